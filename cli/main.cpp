@@ -1,0 +1,13 @@
+// fundo-calc: loads a data file and runs the calculation without windows,
+// writing the same reports beside the data file as the desktop program.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "calc_tool.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return fundo::RunCalcTool(args, std::cout, std::cerr);
+}

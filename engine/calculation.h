@@ -1,0 +1,15 @@
+// The whole calculation: validation, sizing or checking, settlement,
+// footing height, enlargement, reinforcement, overturning.
+#pragma once
+
+#include "problem.h"
+#include "user_interface.h"
+
+namespace fundo {
+
+inline constexpr const char* kInvalidInputNotice = "Số liệu đưa vào có lỗi . Hãy kiểm tra lại";
+
+// True when the calculation ran to its end.
+bool RunCalculation(Problem& problem, UserInterface& ui);
+
+}  // namespace fundo

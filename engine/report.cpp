@@ -1,0 +1,87 @@
+#include "report.h"
+
+#include "file_io.h"
+#include "numbers.h"
+#include "text.h"
+
+namespace fundo {
+
+namespace {
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+    const std::size_t n = CharCount(text);
+    if (n > width) {
+        return FirstChars(text, width);
+    }
+    return std::string(width - n, ' ') + std::string(text);
+}
+
+std::string& PathFor(Problem& p, const std::string& extension) {
+    if (extension == ".RTC") {
+        return p.results.reportRtc;
+    }
+    if (extension == ".CLN") {
+        return p.results.reportCln;
+    }
+    if (extension == ".LUN") {
+        return p.results.reportLun;
+    }
+    return p.results.reportClm;
+}
+
+}  // namespace
+
+std::string ReportPath(const std::string& dataFile, const std::string& extension) {
+    const std::size_t sep = dataFile.find_last_of("/\\");
+    const std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+    const std::size_t dot = dataFile.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart) {
+        return dataFile + extension;
+    }
+    return dataFile.substr(0, dot) + extension;
+}
+
+void ReportFile::Close() { WriteFileAtomically(path_, JoinLinesCrLf(lines_)); }
+
+ReportFile OpenReport(Problem& p, const std::string& extension, const std::string& title, bool withSizes) {
+    ReportFile file(ReportPath(p.currentDataFile, extension));
+    PathFor(p, extension) = file.path();
+    file.Line(std::string("  ") + kProgramTitle);
+    file.Line("  " + title);
+    file.Line();
+    file.Line("1. Đơn vị sử dụng");
+    file.Line(std::string("      Đơn vị chiều dài :") + p.units.lengthLabel());
+    if (extension == ".CLM") {
+        file.Line(std::string("      Đơn vị lực :") + p.units.forceLabel());
+    } else {
+        file.Line(std::string("      Đơn vị lực       :") + p.units.forceLabel());
+    }
+    if (withSizes) {
+        const auto& w = p.work;
+        file.Line();
+        file.Line("2. Kích thước móng");
+        file.Line("      Kích thước BXM   : " + FormatFixed(w.BXM, 0, 2));
+        file.Line("      Kích thước AYM   : " + FormatFixed(w.AYM, 0, 2));
+        file.Line("      Chiều cao        : " + FormatFixed(w.HZM, 0, 2));
+        file.Line("      Chiều sâu        : " + FormatFixed(w.depth, 0, 2));
+        file.Line();
+    }
+    return file;
+}
+
+ReportFile AppendReport(Problem& p, const std::string& extension) {
+    ReportFile file(ReportPath(p.currentDataFile, extension));
+    PathFor(p, extension) = file.path();
+    if (FileExists(file.path())) {
+        file.lines() = SplitLines(ReadWholeFile(file.path()));
+    }
+    return file;
+}
+
+std::string PadLeft8(std::string_view text) { return PadLeft(text, 8); }
+std::string PadLeft10(std::string_view text) { return PadLeft(text, 10); }
+std::string PadLeft6(std::string_view text) { return PadLeft(Trim(text), 6); }
+std::string PadLeft3(std::string_view text) { return PadLeft(Trim(text), 3); }
+std::string Spaces(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
+
+}  // namespace fundo

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs every Debian package the build, the tests and the program need.
+# Idempotent: packages already installed are skipped, so a warm machine does nothing.
+set -eu
+
+PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libuemf-dev libdxflib-dev \
+libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+echo "Cài đặt các gói còn thiếu:$missing"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing
