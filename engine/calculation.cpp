@@ -1,8 +1,127 @@
 #include "calculation.h"
 
+#include "bearing.h"
+#include "engine_common.h"
+#include "file_io.h"
+#include "footing_strength.h"
+#include "settlement.h"
 #include "validation.h"
 
 namespace fundo {
+
+namespace {
+
+// Places an eccentric column flush with its chosen edge and shifts the
+// moments to the footing centre (design mode).
+void PlaceColumn(Problem& p, double Mx0, double My0) {
+    auto& w = p.work;
+    const auto& side = w.sideMarkers;
+    const double bx = ColumnX(p);
+    const double ay = ColumnY(p);
+    if (side[SideRight]) {
+        w.ex = (w.BXM - bx) / 2.0;
+    } else if (side[SideLeft]) {
+        w.ex = (bx - w.BXM) / 2.0;
+    } else if (side[SideTop]) {
+        w.ey = (w.AYM - ay) / 2.0;
+    } else if (side[SideBottom]) {
+        w.ey = (ay - w.AYM) / 2.0;
+    }
+    w.My = w.ex * w.Nz + My0;
+    w.Mx = Mx0 - w.ey * w.Nz;
+}
+
+void Grow(Problem& p, double factor) {
+    auto& w = p.work;
+    w.BXM *= factor;
+    w.AYM *= factor;
+    w.F = w.BXM * w.AYM;
+}
+
+bool Calculate(Problem& p, UserInterface& ui) {
+    auto& w = p.work;
+    const bool design = IsDesign(p);
+    if (design) {
+        ui.SetProgress("Đang tiến hành xác định các kích thước của móng", 40);
+        SizeByRtc(p, ui);
+        SizeByPu(p, ui);
+    } else {
+        ui.SetProgress("Đang tiến hành kiểm tra các kích thước của móng", 40);
+        CheckRtc(p);
+        if (!CheckPu(p)) {
+            ui.ShowNotice("Không đảm bảo khả năng chịu lực của đất");
+            return false;
+        }
+    }
+
+    ui.SetProgress("Đang tiến hành xác định độ lún của móng", 60);
+    bool settlementOk = ComputeSettlement(p);
+    if (!design && !settlementOk) {
+        ui.ShowNotice("Độ lún tính toán lớn hơn độ lún cho phép - Bạn cần tăng kích thước đáy móng");
+        return false;
+    }
+    for (int pass = 0; !settlementOk; ++pass) {
+        if (pass >= kMaxEnlargements) {
+            StopNoConvergence();
+        }
+        ui.SetProgressTask("Độ lún tính toán lớn hơn độ lún cho phép - Chương trình tự động tăng kích thước đáy móng");
+        Grow(p, 1.05);
+        settlementOk = ComputeSettlement(p);
+    }
+
+    ui.SetProgress(design ? "Đang tiến hành xác định chiều cao của móng" : "Đang tiến hành kiểm tra chiều cao của móng",
+                   80);
+    ComputeFootingHeight(p, ui);
+    CheckRtc(p);
+    CheckPu(p);
+    if (!ComputeFootingHeight(p, ui)) {
+        ui.ShowNotice("Chiều cao móng không đảm bảo khả năng chịu lực");
+        return false;
+    }
+    const double Mx0 = w.Mx;
+    const double My0 = w.My;
+
+    if (design) {
+        PlaceColumn(p, Mx0, My0);
+        // The design ends only when every check holds for the final sizes.
+        bool rtcOk = CheckRtc(p);
+        bool puOk = CheckPu(p);
+        settlementOk = true;
+        for (int pass = 0; !(rtcOk && puOk && settlementOk); ++pass) {
+            if (pass >= kMaxEnlargements) {
+                StopNoConvergence();
+            }
+            Grow(p, 1.05);
+            PlaceColumn(p, Mx0, My0);
+            for (int raise = 0; !ComputeFootingHeight(p, ui); ++raise) {
+                if (raise >= kMaxEnlargements) {
+                    StopNoConvergence();
+                }
+                w.HZM *= 1.05;
+            }
+            rtcOk = CheckRtc(p);
+            puOk = CheckPu(p);
+            settlementOk = ComputeSettlement(p);
+        }
+    }
+
+    ui.SetProgress("Đang tiến hành xác định cốt thép cho móng", 100);
+    if (p.options.constructionForm <= 1) {
+        ComputeReinforcement(p);
+    }
+    ComputeOverturning(p);
+    ui.SetProgressTask("Đã hoàn thành tính toán");
+
+    // Rounded up to the next 0.1 for the drawing form.
+    auto text = [](double v) { return FormatFixed(v + 0.04, 10, 1); };
+    p.drawing.sizeBXM = text(w.BXM);
+    p.drawing.sizeAYM = text(w.AYM);
+    p.drawing.sizeHZM = text(w.HZM);
+    p.drawing.stepHeight = text(w.HZM);
+    return true;
+}
+
+}  // namespace
 
 bool RunCalculation(Problem& p, UserInterface& ui) {
     ui.SetProgressTitle("Chương trình Fundo - Tiến hành tính toán xử lý");
@@ -12,7 +131,14 @@ bool RunCalculation(Problem& p, UserInterface& ui) {
         ui.ShowNotice(kInvalidInputNotice);
         return false;
     }
-    return true;
+    try {
+        return Calculate(p, ui);
+    } catch (const CalcStop& stop) {
+        ui.ShowNotice(stop.notice);
+    } catch (const FileError& e) {
+        ui.ShowNotice("Không ghi được tệp kết quả " + e.path() + " : " + e.reason());
+    }
+    return false;
 }
 
 }  // namespace fundo

@@ -1,0 +1,228 @@
+#include "bearing.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine_common.h"
+#include "report.h"
+#include "soil_profile.h"
+#include "validation.h"
+
+namespace fundo {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+const WorkingLayer& BearingLayer(const Problem& p) {
+    const int i = BearingLayerAt(p.work.soil, p.work.depth);
+    return p.work.soil[static_cast<std::size_t>(i - 1)];
+}
+
+double Radians(double degrees) { return degrees * kPi / 180.0; }
+
+// Positive root of a3·b³ + a2·b² − a0 by halving [0, 500000].
+double Bisect(double a3, double a2, double a0) {
+    auto f = [&](double b) { return a3 * b * b * b + a2 * b * b - a0; };
+    double lo = 0.0;
+    double hi = 500000.0;
+    for (int i = 0; i < kMaxHalvings; ++i) {
+        const double mid = (lo + hi) / 2.0;
+        const double fm = f(mid);
+        if (f(lo) * fm <= 0.0) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+        if (std::fabs(fm) < 0.00001) {
+            return mid;
+        }
+    }
+    StopNoConvergence();
+}
+
+void SetPlan(Problem& p, double bxm) {
+    auto& w = p.work;
+    w.BXM = Finite(bxm);
+    w.AYM = w.aspectRatio * w.BXM;
+    w.F = w.BXM * w.AYM;
+}
+
+void Enlarge(Problem& p, double factor) {
+    auto& w = p.work;
+    w.BXM *= factor;
+    w.AYM *= factor;
+    w.F = w.BXM * w.AYM;
+}
+
+bool Accepted(double R, const BaseStress& s) { return R >= s.mean && (1.2 * R >= s.corner || s.mean >= s.corner); }
+
+void AskWidth(Problem& p, UserInterface& ui, const char* basis) {
+    const double bxm = p.work.BXM;
+    const std::string x = FormatFixed(bxm, 0, 3);
+    const double answer = AskValue(
+        ui, std::string("Kích thước BXM của móng (tính theo ") + basis + ") :" + x + " . Hãy đưa vào giá trị bạn chọn.=" + x,
+        0.5 * bxm, 5.0 * bxm);
+    SetPlan(p, answer);
+}
+
+void WriteCheckReport(Problem& p, const char* ext, const char* title, const char* section3, const char* name,
+                      double value, const BaseStress& s, double k) {
+    ReportFile r = OpenReport(p, ext, title, true);
+    r.Line(section3);
+    r.Line(std::string("      ") + name + " = " + Fix2(value));
+    r.Line();
+    r.Line("4. ứng suất đáy móng");
+    r.Line("      Tại tâm móng : " + Fix2(s.mean));
+    r.Line("      Tại góc móng : " + Fix2(s.corner));
+    r.Line();
+    r.Line("5. Hệ số an toàn : " + Fix2(k));
+    r.Close();
+}
+
+}  // namespace
+
+double RtcOfWidth(const Problem& p, double b) {
+    const auto& layer = BearingLayer(p);
+    const double phi = Radians(layer.frictionAngle);
+    const double cot = std::cos(phi) / std::sin(phi);
+    const double D = cot + phi - kPi / 2.0;
+    const double gamma = layer.unitWeight;
+    const double H = p.work.depth;
+    return Finite(kPi * (layer.cohesion * cot + gamma * b / 4.0 + gamma * H) / D + gamma * H);
+}
+
+BaseStress BasePressures(const Problem& p) {
+    const auto& w = p.work;
+    const double mean = w.Nz / (w.BXM * w.AYM) + w.meanUnitWeight * w.depth;
+    const double corner = mean + 6.0 * std::fabs(w.Mx - w.Qy * w.HZM) / (w.BXM * w.AYM * w.AYM) +
+                          6.0 * std::fabs(w.My + w.Qx * w.HZM) / (w.AYM * w.BXM * w.BXM);
+    return {mean, corner};
+}
+
+BearingFactors BearingCapacityFactors(double degrees) {
+    const double phi = Radians(degrees);
+    const double tanPhi = std::sin(phi) / std::cos(phi);
+    const double t = std::tan(kPi / 4.0 + phi / 2.0);
+    const double Nq = t * t + std::exp(kPi * tanPhi);
+    return {Nq, tanPhi * Nq, 1.8 * tanPhi * (Nq - 1.0)};
+}
+
+double PuOfWidth(const Problem& p, double b) {
+    const auto& layer = BearingLayer(p);
+    const auto f = BearingCapacityFactors(layer.frictionAngle);
+    const double q = SelfWeightStress(p.work.soil, p.work.depth);
+    return Finite(0.5 * f.Ngamma * layer.unitWeight * b + f.Nc * layer.cohesion + f.Nq * q);
+}
+
+void SizeByRtc(Problem& p, UserInterface& ui) {
+    auto& w = p.work;
+    const double gammaH = w.meanUnitWeight * w.depth;
+    double R = 0.0;
+    if (p.options.rtcMethod == 1) {
+        R = *ParseNumber(p.params.userRtc);
+        if (!(R > gammaH)) {
+            throw CalcStop{"Giá trị áp lực tính toán qui ước nhỏ hơn áp lực do móng và đất đắp"};
+        }
+        SetPlan(p, std::sqrt(w.Nz * w.aspectRatio * 1.15 * 1.01 / (R - gammaH)));
+    } else {
+        const auto& layer = BearingLayer(p);
+        const double phi = Radians(layer.frictionAngle);
+        const double cot = std::cos(phi) / std::sin(phi);
+        const double D = Finite(cot + phi - kPi / 2.0);
+        if (D == 0.0) {
+            StopNoConvergence();
+        }
+        const double gamma = layer.unitWeight;
+        const double H = w.depth;
+        const double a3 = kPi * gamma / (4.0 * D);
+        const double a2 = kPi * (layer.cohesion * cot + gamma * H) / D + gamma * H - gammaH;
+        const double a0 = w.Nz / (1.15 * w.aspectRatio);
+        SetPlan(p, Bisect(Finite(a3), Finite(a2), Finite(a0)));
+        R = RtcOfWidth(p, w.BXM);
+    }
+    for (int pass = 0; !Accepted(R, BasePressures(p)); ++pass) {
+        if (pass >= kMaxEnlargements) {
+            StopNoConvergence();
+        }
+        Enlarge(p, 1.01);
+        if (p.options.rtcMethod != 1) {
+            R = RtcOfWidth(p, w.BXM);
+        }
+    }
+    if (StepMode(p)) {
+        AskWidth(p, ui, "Rtc");
+    }
+}
+
+bool CheckRtc(Problem& p) {
+    const auto& w = p.work;
+    const double rtc =
+        p.options.rtcMethod == 1 ? *ParseNumber(p.params.userRtc) : Min(RtcOfWidth(p, w.AYM), RtcOfWidth(p, w.BXM));
+    const BaseStress s = BasePressures(p);
+    const double k = Min(rtc / s.mean, 1.2 * rtc / s.corner);
+    const bool verdict = rtc > s.mean && 1.2 * rtc > s.corner;
+    WriteCheckReport(p, ".RTC", "Kết quả kiểm tra ứng suất đáy móng so với Rtc", "3. Xác định áp lực tính toán qui ước",
+                     "Rtc", rtc, s, k);
+    return verdict;
+}
+
+void SizeByPu(Problem& p, UserInterface& ui) {
+    if (p.options.puMethod == 2) {
+        return;
+    }
+    auto& w = p.work;
+    const double gammaH = w.meanUnitWeight * w.depth;
+    double P = 0.0;
+    double b1 = 0.0;
+    if (p.options.puMethod == 1) {
+        P = *ParseNumber(p.params.userPu);
+        if (!(P > gammaH)) {
+            throw CalcStop{"Giá trị sức chịu tải của nền nhỏ hơn áp lực do móng và đất đắp"};
+        }
+        b1 = std::sqrt(w.Nz * w.aspectRatio * 1.01 / (P - gammaH));
+    } else {
+        const auto& layer = BearingLayer(p);
+        const auto f = BearingCapacityFactors(layer.frictionAngle);
+        const double q = SelfWeightStress(w.soil, w.depth);
+        const double Fs = w.safetyFactor;
+        const double a3 = 0.5 * layer.unitWeight * f.Ngamma / Fs;
+        const double a2 = (layer.cohesion * f.Nc + q * f.Nq) / Fs - gammaH;
+        const double a1 = w.Nz / w.aspectRatio;
+        b1 = Bisect(Finite(a3), Finite(a2), Finite(a1));
+    }
+    SetPlan(p, Max(w.BXM, Finite(b1)));
+    if (p.options.puMethod == 0) {
+        P = PuOfWidth(p, w.BXM) / w.safetyFactor;
+    }
+    for (int pass = 0; !Accepted(P, BasePressures(p)); ++pass) {
+        if (pass >= kMaxEnlargements) {
+            StopNoConvergence();
+        }
+        Enlarge(p, 1.01);
+        if (p.options.puMethod == 0) {
+            P = PuOfWidth(p, w.BXM) / w.safetyFactor;
+        }
+    }
+    if (StepMode(p)) {
+        AskWidth(p, ui, "Pu");
+    }
+}
+
+bool CheckPu(Problem& p) {
+    if (p.options.puMethod == 2) {
+        return true;
+    }
+    const auto& w = p.work;
+    const double pu =
+        p.options.puMethod == 1 ? *ParseNumber(p.params.userPu) : Min(PuOfWidth(p, w.AYM), PuOfWidth(p, w.BXM));
+    const BaseStress s = BasePressures(p);
+    const double k = Min(pu / s.mean, 1.2 * pu / s.corner);
+    const double Fs = w.safetyFactor;
+    const bool verdict = pu / Fs > s.mean && 1.2 * pu / Fs > s.corner;
+    WriteCheckReport(p, ".CLN", "Kết quả tính toán khả năng chịu lực của nền đất",
+                     "3. Khả năng chịu lực cực hạn của nền đất", "Pu", pu, s, k);
+    return verdict;
+}
+
+}  // namespace fundo

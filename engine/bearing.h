@@ -1,0 +1,31 @@
+// Base sizing and checks against the conventional design pressure Rtc and
+// the ultimate bearing capacity Pu.
+#pragma once
+
+#include "problem.h"
+#include "user_interface.h"
+
+namespace fundo {
+
+struct BaseStress {
+    double mean;    // σtb, at the centre
+    double corner;  // σmax
+};
+
+// Rtc for a footing of width b (rtcMethod 0).
+double RtcOfWidth(const Problem& p, double b);
+BaseStress BasePressures(const Problem& p);
+
+struct BearingFactors {
+    double Nq, Nc, Ngamma;
+};
+BearingFactors BearingCapacityFactors(double frictionAngleDegrees);
+// Pu for a footing of width b (puMethod 0).
+double PuOfWidth(const Problem& p, double b);
+
+void SizeByRtc(Problem& p, UserInterface& ui);
+bool CheckRtc(Problem& p);
+void SizeByPu(Problem& p, UserInterface& ui);
+bool CheckPu(Problem& p);
+
+}  // namespace fundo

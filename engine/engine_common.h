@@ -1,0 +1,49 @@
+// Pieces shared by the engine steps: the stop signal for a calculation that
+// cannot go on, loop bounds, and number fields that refuse nan and inf.
+#pragma once
+
+#include <string>
+
+#include "numbers.h"
+#include "problem.h"
+
+namespace fundo {
+
+inline constexpr const char* kNoConvergenceNotice = "Quá trình lặp không hội tụ - Hãy kiểm tra lại số liệu";
+
+// Bounds on loops the method itself leaves open.
+inline constexpr int kMaxHalvings = 200;
+inline constexpr int kMaxEnlargements = 2000;
+inline constexpr int kMaxSettlementPoints = 10000;
+
+// Thrown inside a calculation that must stop with a notice; RunCalculation
+// catches it, shows the notice and returns false.
+struct CalcStop {
+    std::string notice;
+};
+
+[[noreturn]] inline void StopNoConvergence() { throw CalcStop{kNoConvergenceNotice}; }
+
+// Guards a value that a report prints or a loop depends on.
+inline double Finite(double x) {
+    if (!(x == x) || x - x != 0.0) {  // nan or inf
+        StopNoConvergence();
+    }
+    return x;
+}
+
+// Report field: fixed-point, refusing nan and inf.
+inline std::string Fix(double x, int width, int decimals) { return FormatFixed(Finite(x), width, decimals); }
+inline std::string Fix2(double x) { return Fix(x, 0, 2); }
+
+inline bool IsDesign(const Problem& p) { return p.options.problemKind == ProblemKind::Design; }
+inline bool StepMode(const Problem& p) { return p.options.stepMode && IsDesign(p); }
+inline bool Circular(const Problem& p) { return p.options.footingShape == 1; }
+// Column widths as the footing-strength steps see them.
+inline double ColumnX(const Problem& p) { return Circular(p) ? p.work.DZC : p.work.BXC; }
+inline double ColumnY(const Problem& p) { return Circular(p) ? p.work.DZC : p.work.AYC; }
+// The smaller of two; when equal, the first.
+inline double Min(double a, double b) { return b < a ? b : a; }
+inline double Max(double a, double b) { return b > a ? b : a; }
+
+}  // namespace fundo

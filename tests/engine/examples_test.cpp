@@ -1,0 +1,69 @@
+// Every example problem calculated by fundo-calc: the reports, notices and
+// exit code must match the expected ones byte for byte.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "calc_tool.h"
+#include "file_io.h"
+#include "text.h"
+
+using namespace fundo;
+
+namespace {
+
+std::vector<std::string> ExampleNames() {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(FUNDO_EXAMPLES_DIR);
+    if (d == nullptr) {
+        return names;
+    }
+    while (dirent* e = ::readdir(d)) {
+        if (e->d_name[0] != '.') {
+            names.emplace_back(e->d_name);
+        }
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Examples : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(Examples, ReportsMatch) {
+    const std::string name = GetParam();
+    const std::string from = std::string(FUNDO_EXAMPLES_DIR) + "/" + name + "/";
+    char tmpl[] = "/tmp/fundo-example-XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    const std::string data = dir + "/" + name + ".FDO";
+    WriteFileAtomically(data, ReadWholeFile(from + name + ".FDO"));
+    std::vector<std::string> args = {"--notices", dir + "/notices.txt"};
+    if (FileExists(from + name + ".answers")) {
+        args.insert(args.end(), {"--answers", from + name + ".answers"});
+    }
+    args.push_back(data);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunCalcTool(args, out, err);
+    EXPECT_EQ(std::to_string(code), Trim(ReadWholeFile(from + "exit_code")));
+    EXPECT_EQ(ReadWholeFile(dir + "/notices.txt"), ReadWholeFile(from + "notices.txt"));
+    for (const char* ext : {".RTC", ".CLN", ".LUN", ".CLM"}) {
+        const std::string expected = from + name + ext;
+        const std::string actual = dir + "/" + name + ext;
+        EXPECT_EQ(FileExists(actual), FileExists(expected)) << ext;
+        if (FileExists(expected) && FileExists(actual)) {
+            EXPECT_EQ(ReadWholeFile(actual), ReadWholeFile(expected)) << ext;
+        }
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Examples, ::testing::ValuesIn(ExampleNames()),
+                         [](const auto& info) { return info.param; });
