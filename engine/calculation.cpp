@@ -4,6 +4,7 @@
 #include "engine_common.h"
 #include "file_io.h"
 #include "footing_strength.h"
+#include "report.h"
 #include "settlement.h"
 #include "validation.h"
 
@@ -131,14 +132,21 @@ bool RunCalculation(Problem& p, UserInterface& ui) {
         ui.ShowNotice(kInvalidInputNotice);
         return false;
     }
+    DeferReports(p);
+    bool ranToEnd = false;
     try {
-        return Calculate(p, ui);
+        ranToEnd = Calculate(p, ui);
     } catch (const CalcStop& stop) {
         ui.ShowNotice(stop.notice);
+    }
+    // Every report written so far reaches the disk, also when the run stopped.
+    try {
+        FlushReports(p);
     } catch (const FileError& e) {
         ui.ShowNotice("Không ghi được tệp kết quả " + e.path() + " : " + e.reason());
+        return false;
     }
-    return false;
+    return ranToEnd;
 }
 
 }  // namespace fundo

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <optional>
+
 #include "file_io.h"
 #include "numbers.h"
 #include "text.h"
@@ -41,10 +43,48 @@ std::string ReportPath(const std::string& dataFile, const std::string& extension
     return dataFile.substr(0, dot) + extension;
 }
 
-void ReportFile::Close() { WriteFileAtomically(path_, JoinLinesCrLf(lines_)); }
+void ReportFile::Close() {
+    auto& store = problem_->results.reportStore;
+    if (!store.deferred) {
+        WriteFileAtomically(path_, JoinLinesCrLf(lines_));
+        return;
+    }
+    for (auto& [path, content] : store.pending) {
+        if (path == path_) {
+            content = JoinLinesCrLf(lines_);
+            return;
+        }
+    }
+    store.pending.emplace_back(path_, JoinLinesCrLf(lines_));
+}
+
+void DeferReports(Problem& p) {
+    p.results.reportStore.deferred = true;
+    p.results.reportStore.pending.clear();
+}
+
+void FlushReports(Problem& p) {
+    auto& store = p.results.reportStore;
+    store.deferred = false;
+    auto pending = std::move(store.pending);
+    store.pending.clear();
+    std::optional<FileError> first;
+    for (const auto& [path, content] : pending) {
+        try {
+            WriteFileAtomically(path, content);
+        } catch (const FileError& e) {
+            if (!first) {
+                first = e;
+            }
+        }
+    }
+    if (first) {
+        throw *first;
+    }
+}
 
 ReportFile OpenReport(Problem& p, const std::string& extension, const std::string& title, bool withSizes) {
-    ReportFile file(ReportPath(p.currentDataFile, extension));
+    ReportFile file(p, ReportPath(p.currentDataFile, extension));
     PathFor(p, extension) = file.path();
     file.Line(std::string("  ") + kProgramTitle);
     file.Line("  " + title);
@@ -70,8 +110,16 @@ ReportFile OpenReport(Problem& p, const std::string& extension, const std::strin
 }
 
 ReportFile AppendReport(Problem& p, const std::string& extension) {
-    ReportFile file(ReportPath(p.currentDataFile, extension));
+    ReportFile file(p, ReportPath(p.currentDataFile, extension));
     PathFor(p, extension) = file.path();
+    if (p.results.reportStore.deferred) {
+        for (const auto& [path, content] : p.results.reportStore.pending) {
+            if (path == file.path()) {
+                file.lines() = SplitLines(content);
+                return file;
+            }
+        }
+    }
     if (FileExists(file.path())) {
         file.lines() = SplitLines(ReadWholeFile(file.path()));
     }

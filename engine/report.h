@@ -20,18 +20,26 @@ std::string ReportPath(const std::string& dataFile, const std::string& extension
 // (temporary file renamed over the old report) by Close().
 class ReportFile {
 public:
-    explicit ReportFile(std::string path) : path_(std::move(path)) {}
+    ReportFile(Problem& problem, std::string path) : problem_(&problem), path_(std::move(path)) {}
     void Line(std::string text = {}) { lines_.push_back(std::move(text)); }
-    // Writes the file; throws FileError when it cannot be written.
+    // Writes the file (or hands it to the problem's deferred store); throws
+    // FileError when it cannot be written.
     void Close();
     const std::string& path() const { return path_; }
     const std::vector<std::string>& lines() const { return lines_; }
     std::vector<std::string>& lines() { return lines_; }
 
 private:
+    Problem* problem_;
     std::string path_;
     std::vector<std::string> lines_;
 };
+
+// Starts keeping reports in memory; FlushReports writes each one once (in
+// the order they were first written) and stops deferring. Throws FileError
+// for the first report that cannot be written; the others are still tried.
+void DeferReports(Problem& problem);
+void FlushReports(Problem& problem);
 
 // Starts a report: header lines 1 to 6 and, with `withSizes`, the footing
 // block. Records the path in the problem's results.

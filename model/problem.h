@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fundo {
@@ -105,6 +106,13 @@ struct EdgePressures {
     double PXphai = 0, PYduoi = 0, PXtrai = 0, PYtren = 0;
 };
 
+// Reports of a running calculation, kept in memory and written once at its
+// end: a design rewrites each report many times while it enlarges the base.
+struct ReportStore {
+    bool deferred = false;
+    std::vector<std::pair<std::string, std::string>> pending;  // path, content
+};
+
 struct CalcResults {
     double serviceBasePressure = 0;
     double additionalBasePressure = 0;
@@ -119,6 +127,7 @@ struct CalcResults {
     std::vector<std::string> barProposalsBXM, barProposalsAYM;
     // Paths of the reports written, empty until written.
     std::string reportRtc, reportCln, reportLun, reportClm;
+    ReportStore reportStore;
 };
 
 struct Problem {
