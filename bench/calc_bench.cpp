@@ -2,32 +2,18 @@
 // problems of data/ (design and check), reports written to a temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 
 #include "calculation.h"
 #include "data_file.h"
+#include "scratch_dir.h"
 #include "scripted_ui.h"
 
 namespace {
 
-class Folder {
-public:
-    Folder() {
-        char tmpl[] = "/tmp/fundo-bench-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void Calculate(benchmark::State& state, const char* example) {
-    Folder folder;
+    fundo::testing::ScratchDir folder;
     fundo::ScriptedUserInterface loadUi;
     fundo::Problem loaded;
     fundo::ReadDataFile(loaded, std::string(FUNDO_DATA_DIR) + "/" + example, loadUi);

@@ -7,39 +7,29 @@ namespace fundo {
 
 namespace {
 
-int LastLayer(const SoilProfile& soil) { return static_cast<int>(soil.size()); }
+// 1 + the number of layer bottoms above z (or at z when `boundaryBelow`),
+// capped at the last layer.
+int LayerIndex(const SoilProfile& soil, double z, bool boundaryBelow) {
+    if (soil.empty()) {
+        return 0;
+    }
+    int i = 1;
+    double bottom = 0.0;
+    for (const auto& layer : soil) {
+        bottom += layer.thickness;
+        if (bottom < z || (boundaryBelow && bottom == z)) {
+            ++i;
+        }
+    }
+    const int last = static_cast<int>(soil.size());
+    return i > last ? last : i;
+}
 
 }  // namespace
 
-int LayerAt(const SoilProfile& soil, double z) {
-    if (soil.empty()) {
-        return 0;
-    }
-    int i = 1;
-    double bottom = 0.0;
-    for (const auto& layer : soil) {
-        bottom += layer.thickness;
-        if (bottom < z) {
-            ++i;
-        }
-    }
-    return i > LastLayer(soil) ? LastLayer(soil) : i;
-}
+int LayerAt(const SoilProfile& soil, double z) { return LayerIndex(soil, z, false); }
 
-int BearingLayerAt(const SoilProfile& soil, double z) {
-    if (soil.empty()) {
-        return 0;
-    }
-    int i = 1;
-    double bottom = 0.0;
-    for (const auto& layer : soil) {
-        bottom += layer.thickness;
-        if (bottom <= z) {
-            ++i;
-        }
-    }
-    return i > LastLayer(soil) ? LastLayer(soil) : i;
-}
+int BearingLayerAt(const SoilProfile& soil, double z) { return LayerIndex(soil, z, true); }
 
 double SelfWeightStress(const SoilProfile& soil, double z) {
     const int i = LayerAt(soil, z);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "scratch_dir.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,23 +29,14 @@ ToolRun Calc(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-class Scratch {
+// A scratch folder holding copies of example data files.
+class Scratch : public fundo::testing::ScratchDir {
 public:
-    Scratch() {
-        char tmpl[] = "/tmp/fundo-cli-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
-    }
-    ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-    // Copies an example's data file into the scratch folder.
     std::string Example(const std::string& name) const {
-        const std::string to = dir_ + "/" + name + ".FDO";
+        const std::string to = File(name + ".FDO");
         WriteFileAtomically(to, ReadWholeFile(std::string(FUNDO_EXAMPLES_DIR) + "/" + name + "/" + name + ".FDO"));
         return to;
     }
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
-
-private:
-    std::string dir_;
 };
 
 }  // namespace

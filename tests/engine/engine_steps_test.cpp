@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "scratch_dir.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,22 +22,10 @@
 #include "validation.h"
 
 using namespace fundo;
+using Scratch = fundo::testing::ScratchDir;
 
 namespace {
 
-class Scratch {
-public:
-    Scratch() {
-        char tmpl[] = "/tmp/fundo-engine-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
-    }
-    ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
-    std::vector<std::string> Lines(const std::string& name) const { return SplitLines(ReadWholeFile(File(name))); }
-
-private:
-    std::string dir_;
-};
 
 // A check problem with the given sizes, validated into working values.
 Problem CheckProblem(const Scratch& s, const std::string& bxm, const std::string& aym, const std::string& hzm) {
