@@ -1,4 +1,5 @@
 # Thin wrapper over CMake: `make run` and `make test`.
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= data/vidu_thietke_cotchunhat.FDO
