@@ -1,0 +1,21 @@
+// What the windows of the desktop program share: the one problem, the
+// folders, and the user-interface channel the engine talks through.
+#pragma once
+
+#include <QString>
+
+#include "problem.h"
+
+namespace fundo {
+
+struct AppState {
+    Problem problem;
+    QString lastDir;     // thumuchh: initial folder of the open and save dialogs
+    QString programDir;  // thumucgoc: folder of the program, with a trailing "/"
+};
+
+// UTF-8 std::string <-> QString at the boundary of the core.
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline std::string S(const QString& s) { return s.toStdString(); }
+
+}  // namespace fundo

@@ -1,0 +1,13 @@
+// Online chat: the support page in the user's browser (no embedded browser
+// in this build); a notice when no address is set.
+#pragma once
+
+#include <QString>
+
+#include "user_interface.h"
+
+namespace fundo {
+
+void OpenOnlineChat(const QString& chatUrl, UserInterface& ui);
+
+}  // namespace fundo
