@@ -1,5 +1,6 @@
 // Online chat: the support page in the user's browser (no embedded browser
-// in this build); a notice when no address is set.
+// in this build); a notice when no address is set, when it is not an http
+// or https address, or when no browser takes it.
 #pragma once
 
 #include <QString>

@@ -3,10 +3,24 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 #include "user_interface.h"
 
 namespace fundo {
+
+// The one way this program hands a page to the user's browser. It holds
+// QDesktopServices::openUrl; tests put a recorder in its place so that no
+// browser starts. Returns whether the page was handed over.
+std::function<bool(const QUrl&)>& UrlOpener();
+bool OpenUrl(const QUrl& url);
+
+// An address from the settings file as a web page: only a valid http or
+// https address is one (a "file:" or other address could start a program).
+// An empty QUrl for anything else.
+QUrl WebPageUrl(const QString& address);
 
 class HelpSystem {
 public:
@@ -18,6 +32,7 @@ public:
     QString TopicPath(int topic) const;
 
 private:
+    QString HelpDir() const;
     void Open(const QString& path);
     QString programDir_;
     UserInterface* ui_;

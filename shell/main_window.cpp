@@ -1,0 +1,632 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "calculation.h"
+#include "chat_window.h"
+#include "data_file.h"
+#include "file_io.h"
+#include "forwarding.h"
+#include "save_as.h"
+#include "version_check.h"
+
+namespace fundo {
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Baitoan1");
+const QString kFdoFilter = QStringLiteral("Tệp tin số liệu(*.FDO)");
+
+QString DefaultProgramDir() {
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(QLatin1Char('/'))) {
+        dir += QLatin1Char('/');
+    }
+    return dir;
+}
+
+QString ErrorNotice(const FileError& e) {
+    return QStringLiteral("Không mở được tệp ") + Q(e.path()) + QStringLiteral(" : ") + Q(e.reason());
+}
+
+}  // namespace
+
+Tfrmchinh::Tfrmchinh(MainWindowOptions options, UserInterface* ui, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)) {
+    setObjectName(QStringLiteral("Tfrmchinh"));
+    if (options_.programDir.isEmpty()) {
+        options_.programDir = DefaultProgramDir();
+    }
+    if (!options_.programDir.endsWith(QLatin1Char('/'))) {
+        options_.programDir += QLatin1Char('/');
+    }
+    if (options_.settingsPath.isEmpty()) {
+        options_.settingsPath = SettingsPath(options_.programDir, options_.programName);
+    }
+    state_.programDir = options_.programDir;
+
+    if (ui == nullptr) {
+        ownUi_ = std::make_unique<QtUserInterface>(this, nullptr);
+        ui_ = ownUi_.get();
+    } else {
+        ui_ = ui;
+    }
+    help_ = std::make_unique<HelpSystem>(state_.programDir, *ui_);
+    if (ownUi_) {
+        ownUi_->SetHelp(help_.get());
+    }
+    text_ = new Tfrm_text(state_, *ui_, *help_, this);
+
+    askOpenFileName = [this](const QString& title, const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, title, folder, filter);
+    };
+    askSaveFileName = [this](const QString& title, const QString& folder, const QString& filter,
+                             const QString& name) {
+        return QFileDialog::getSaveFileName(this, title, QDir(folder).filePath(name), filter);
+    };
+    confirmOverwrite = [this](const QString& path) { return ConfirmOverwrite(this, path); };
+
+    programVersion_ = ProgramVersionString(FUNDO_VERSION_MAJOR, FUNDO_VERSION_MINOR, FUNDO_VERSION_PATCH);
+    setWindowTitle(QStringLiteral("Fundo - Phiên bản ") + programVersion_ +
+                   QStringLiteral(" - Phân tích thiết kế móng đơn Kora - Veldra"));
+
+    // Teal desk with blue Tahoma text, as engineers know the program.
+    auto* desk = new QWidget(this);
+    desk->setObjectName(QStringLiteral("desk"));
+    desk->setAutoFillBackground(true);
+    QPalette pal = desk->palette();
+    pal.setColor(QPalette::Window, QColor(0, 128, 128));
+    desk->setPalette(pal);
+    setCentralWidget(desk);
+    QFont font(QStringLiteral("Tahoma"), 8);
+    setFont(font);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+
+    ini_ = IniFile::Load(options_.settingsPath);
+    settings_ = Settings::FromIni(ini_);
+    state_.lastDir = settings_.lastDir;
+    if (state_.lastDir == QStringLiteral("C:\\") || !QFileInfo(state_.lastDir).isDir()) {
+        state_.lastDir = state_.programDir;
+    }
+    RebuildRecentMenu();
+    DisableResults();
+
+    versionChecker_ = new VersionChecker(programVersion_, settings_.versionUrl, this);
+    connect(versionChecker_, &VersionChecker::newerVersionAvailable, this, &Tfrmchinh::OnNewerVersion);
+    if (options_.startVersionCheck) {
+        versionChecker_->Start(options_.versionCheckIntervalMs);
+    }
+    resize(1000, 700);
+}
+
+Tfrmchinh::~Tfrmchinh() = default;
+
+QAction* Tfrmchinh::AddAction(QMenu* menu, const char* name, const QString& caption, const QString& hint) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setStatusTip(hint);
+    action->setToolTip(hint);
+    if (menu != nullptr) {
+        menu->addAction(action);
+    }
+    return action;
+}
+
+void Tfrmchinh::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    fileMenu_ = bar->addMenu(QStringLiteral("&Tệp tin"));
+    fileMenu_->setObjectName(QStringLiteral("mnufile"));
+    fileMenu_->menuAction()->setObjectName(QStringLiteral("mnufileAction"));
+    fileMenu_->menuAction()->setStatusTip(QStringLiteral("Quản lý các tệp tin bài toán"));
+    connect(AddAction(fileMenu_, "mnunew", QStringLiteral("Tạo tệp &mới"), QStringLiteral("Thực hiện một bài toán mới")),
+            &QAction::triggered, this, &Tfrmchinh::NewProblem);
+    connect(AddAction(fileMenu_, "mnuopen", QStringLiteral("Mở tệp &cũ..."),
+                      QStringLiteral("Thực hiện một bài toán đã tồn tại")),
+            &QAction::triggered, this, &Tfrmchinh::OpenProblem);
+    connect(AddAction(fileMenu_, "mnughi", QStringLiteral("&Ghi tệp"),
+                      QStringLiteral("Ghi lại File đang làm việc với nội dung hiện thời")),
+            &QAction::triggered, this, &Tfrmchinh::SaveProblem);
+    connect(AddAction(fileMenu_, "mnughimoi", QStringLiteral("Ghi tệp với tên &khác..."),
+                      QStringLiteral("Đổi tên File đang làm việc và ghi lại")),
+            &QAction::triggered, this, &Tfrmchinh::SaveProblemAs);
+    fileMenu_->addSeparator();
+    recentTop_ = fileMenu_->addSeparator();
+    recentBottom_ = fileMenu_->addSeparator();
+    connect(AddAction(fileMenu_, "mnuthoat", QStringLiteral("&Thoát "), QStringLiteral("Thoát khỏi chương trình")),
+            &QAction::triggered, this, &Tfrmchinh::ExitAsking);
+
+    QMenu* input = bar->addMenu(QStringLiteral("Nhập &dữ liệu"));
+    input->setObjectName(QStringLiteral("mnunhap"));
+    input->menuAction()->setStatusTip(QStringLiteral("Đưa vào các dữ liệu cần thiết của chương trình"));
+    AddAction(input, "mnuxac", QStringLiteral("Xác lập kiểu &bài toán"), QString());
+    connect(AddAction(input, "mnudonvi", QStringLiteral("Đơn &vị sử dụng"),
+                      QStringLiteral("Xác  định đơn vị sử dụng của bài toán")),
+            &QAction::triggered, this, [this] {
+                if (openUnitsDialog) {
+                    openUnitsDialog();
+                }
+            });
+    // The three data dialogs mark the problem modified when opened.
+    auto markModified = [this] { state_.problem.problemModified = true; };
+    connect(AddAction(input, "mnumong", QStringLiteral("Các dữ liệu về &móng..."),
+                      QStringLiteral("Đưa vào các tham số về móng đơn và tải trọng tương ứng")),
+            &QAction::triggered, this, markModified);
+    connect(AddAction(input, "mnudat", QStringLiteral("Các dữ liệu về &nền đất..."),
+                      QStringLiteral("Đưa vào các đặc trưng cơ lý và hình học của nền đất")),
+            &QAction::triggered, this, markModified);
+    connect(AddAction(input, "mnutskhac", QStringLiteral("Các tham số tính toán &khác..."),
+                      QStringLiteral("Đưa vào các tham số phụ trợ khác dùng trong tính toán ")),
+            &QAction::triggered, this, markModified);
+    input->addSeparator();
+    AddAction(input, "mnuctcl", QStringLiteral("Xử lý &chỉ tiêu cơ lý"), QString());
+
+    QAction* edit = AddAction(nullptr, "mnuedito", QStringLiteral("&Soạn thảo"),
+                              QStringLiteral("Soạn thảo File số liệu dạng Text một cách trực tiếp"));
+    bar->addAction(edit);
+    connect(edit, &QAction::triggered, this, &Tfrmchinh::EditDataFile);
+    QAction* calc = AddAction(nullptr, "mnutinh", QStringLiteral("Tính toán và &xử lý"),
+                              QStringLiteral("Xác định khả năng chịu lực của đất , của móng ..."));
+    bar->addAction(calc);
+    connect(calc, &QAction::triggered, this, &Tfrmchinh::Calculate);
+
+    resultsMenu_ = bar->addMenu(QStringLiteral("&Kết quả tính toán"));
+    resultsMenu_->setObjectName(QStringLiteral("mnuketqua"));
+    resultsMenu_->menuAction()->setObjectName(QStringLiteral("mnuketquaAction"));
+    resultsMenu_->menuAction()->setStatusTip(QStringLiteral("Các dạng kết quả tính toán và xử lý của chương trình"));
+    reportActions_[0] = AddAction(resultsMenu_, "mnuRtc", QStringLiteral("Kiểm tra Rtc"),
+                                  QStringLiteral("So sánh ứng suất đáy móng với áp lực tính toán qui ước"));
+    reportActions_[1] = AddAction(resultsMenu_, "mnukqnen", QStringLiteral("Khả năng chịu lực của &nền"),
+                                  QStringLiteral("Khả năng chịu lực của nền đất dưới móng do tải trọng tương ứng "));
+    reportActions_[2] = AddAction(resultsMenu_, "mnukqlun", QStringLiteral("Kết quả &lún của nền đất"),
+                                  QStringLiteral("Kết quả lún của nền đất dưới móng"));
+    reportActions_[3] = AddAction(resultsMenu_, "mnukqmd", QStringLiteral("Khả năng chịu lực của &móng đơn"),
+                                  QStringLiteral("Khả năng chịu uốn và chịu cắt của móng đơn"));
+    for (int i = 0; i < 4; ++i) {
+        connect(reportActions_[i], &QAction::triggered, this, [this, i] { ShowReport(i); });
+    }
+    resultsMenu_->addSeparator();
+    connect(AddAction(resultsMenu_, "mnuusuat", QStringLiteral("Sơ đồ ứn&g suất đáy móng"),
+                      QStringLiteral("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng")),
+            &QAction::triggered, this, [this] {
+                if (state_.problem.results.pointCount < 2) {
+                    ui_->ShowNotice("Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ");
+                }
+            });
+    QMenu* drawing = resultsMenu_->addMenu(QStringLiteral("Bản &vẽ móng đơn"));
+    drawing->setObjectName(QStringLiteral("mnubanve"));
+    drawing->menuAction()->setStatusTip(QStringLiteral("Thể hiện bản vẽ móng đơn trên màn hình"));
+    connect(AddAction(drawing, "mnuchonthep", QStringLiteral("Chọn &các thông số cho bản vẽ"),
+                      QStringLiteral("Chọn số lượng thanh thép và đường kính thanh")),
+            &QAction::triggered, this, [this] {
+                if (state_.problem.results.pointCount < 2) {
+                    ui_->ShowNotice("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại");
+                }
+            });
+    connect(AddAction(drawing, "mnuve", QStringLiteral("Thể hiện &bản vẽ"),
+                      QStringLiteral("Thể hiện bản vẽ chi tiết cấu tạo móng ")),
+            &QAction::triggered, this, [this] {
+                if (state_.problem.results.pointCount < 2) {
+                    ui_->ShowNotice("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại");
+                }
+            });
+
+    QMenu* helpMenu = bar->addMenu(QStringLiteral("&Giúp đỡ"));
+    helpMenu->setObjectName(QStringLiteral("mnuhelp"));
+    helpMenu->menuAction()->setStatusTip(QStringLiteral("Các trợ giúp cho bạn "));
+    connect(AddAction(helpMenu, "mnuabout", QStringLiteral("Về &chương trình"), QStringLiteral("Thông tin về chương trình")),
+            &QAction::triggered, this, &Tfrmchinh::ShowAbout);
+    helpMenu->addSeparator();
+    connect(AddAction(helpMenu, "mnucontent", QStringLiteral("&Nội dung trợ giúp"),
+                      QStringLiteral("Hiển thị nội dung trợ giúp")),
+            &QAction::triggered, this, [this] { help_->ShowContents(); });
+}
+
+void Tfrmchinh::BuildToolBar() {
+    QToolBar* bar = addToolBar(QStringLiteral("Thanh công cụ"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(true);
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& hint, auto slot) {
+        QAction* a = AddAction(nullptr, name, hint, hint);
+        a->setIcon(style()->standardIcon(icon));
+        bar->addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    button("tbNew", QStyle::SP_FileIcon, QStringLiteral("Thực hiện một bài toán mới"), [this] { NewProblem(); });
+    button("tbOpen", QStyle::SP_DialogOpenButton, QStringLiteral("Thực hiện một bài toán đã tồn tại"),
+           [this] { OpenProblem(); });
+    button("tbSave", QStyle::SP_DialogSaveButton, QStringLiteral("Ghi lại tệp tin đang làm việc với nội dung hiện thời"),
+           [this] { SaveProblem(); });
+    bar->addSeparator();
+    auto trigger = [this](const char* name) {
+        return [this, name] {
+            if (auto* a = findChild<QAction*>(QString::fromLatin1(name))) {
+                a->trigger();
+            }
+        };
+    };
+    button("tbUnits", QStyle::SP_FileDialogDetailedView, QStringLiteral("Xác  định đơn vị sử dụng trong bài toán"),
+           trigger("mnudonvi"));
+    button("tbFooting", QStyle::SP_ComputerIcon, QStringLiteral("Đưa vào các tham số về móng đơn và tải trọng tương ứng"),
+           trigger("mnumong"));
+    button("tbSoil", QStyle::SP_DriveHDIcon, QStringLiteral("Đưa vào các đặc trưng cơ lý và hình học của nền đất"),
+           trigger("mnudat"));
+    button("tbParams", QStyle::SP_FileDialogListView,
+           QStringLiteral("Đưa vào các tham số phụ trợ khác dùng trong tính toán "), trigger("mnutskhac"));
+    button("tbEdit", QStyle::SP_FileDialogContentsView,
+           QStringLiteral("Soạn thảo tệp tin số liệu dạng văn bản một cách trực tiếp"), [this] { EditDataFile(); });
+    bar->addSeparator();
+    button("tbCalc", QStyle::SP_MediaPlay, QStringLiteral("Xác định khả năng chịu lực của đất , của móng ..."),
+           [this] { Calculate(); });
+    bar->addSeparator();
+    // Report, diagram and drawing buttons stay enabled; only the menu items follow the results.
+    button("tbLun", QStyle::SP_ArrowDown, QStringLiteral("Kết quả lún của nền đất dưới móng"), [this] { ShowReport(2); });
+    button("tbRtc", QStyle::SP_FileDialogInfoView, QStringLiteral("So sánh ứng suất đáy móng với áp lực tính toán qui ước"),
+           [this] { ShowReport(0); });
+    button("tbClm", QStyle::SP_FileDialogToParent,
+           QStringLiteral("Khả năng chịu lực (chọc thủng , lực cắt , mô men) của móng đơn"), [this] { ShowReport(3); });
+    button("tbStress", QStyle::SP_TitleBarShadeButton,
+           QStringLiteral("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng"), trigger("mnuusuat"));
+    button("tbChooseBars", QStyle::SP_DialogApplyButton,
+           QStringLiteral("Chọn các thông số để thể hiện bản vẽ chi tiết cấu tạo móng "), trigger("mnuchonthep"));
+    button("tbDrawing", QStyle::SP_DesktopIcon, QStringLiteral("Thể hiện bản vẽ chi tiết cấu tạo móng "),
+           trigger("mnuve"));
+    bar->addSeparator();
+    button("tbHelp", QStyle::SP_DialogHelpButton, QStringLiteral("Hiển thị nội dung trợ giúp"),
+           [this] { help_->ShowContents(); });
+    button("tbExit", QStyle::SP_DialogCloseButton, QStringLiteral("Thoát khỏi chương trình Fundo2000"),
+           [this] { close(); });
+    QAction* remote = button("tbbBlank", QStyle::SP_DriveNetIcon, QStringLiteral("Hỗ trợ từ xa qua Teamview"),
+                             [this] { RemoteSupport(); });
+    remote->setText(QStringLiteral("Hỗ trợ từ xa"));
+    bar->addSeparator();
+    QAction* chat = button("TbChatonline", QStyle::SP_MessageBoxInformation,
+                           QStringLiteral("Chat trực tuyến với kỹ thuật Kora"),
+                           [this] { OpenOnlineChat(settings_.chatUrl, *ui_); });
+    chat->setText(QStringLiteral("Chat trực tuyến"));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QAction* a : {remote, chat}) {
+        if (auto* w = bar->widgetForAction(a)) {
+            if (auto* tb = qobject_cast<QToolButton*>(w)) {
+                tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            }
+        }
+    }
+}
+
+void Tfrmchinh::BuildStatusBar() {
+    hintPanel_ = new QLabel(this);
+    hintPanel_->setObjectName(QStringLiteral("panelHint"));
+    hintPanel_->setFixedWidth(250);
+    filePanel_ = new QLabel(this);
+    filePanel_->setObjectName(QStringLiteral("panelFile"));
+    filePanel_->setFixedWidth(300);
+    datePanel_ = new QLabel(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), this);
+    datePanel_->setObjectName(QStringLiteral("panelDate"));
+    datePanel_->setFixedWidth(100);
+    datePanel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->addWidget(hintPanel_);
+    statusBar()->addWidget(filePanel_);
+    statusBar()->addPermanentWidget(datePanel_);
+}
+
+QString Tfrmchinh::statusText(int panel) const {
+    switch (panel) {
+        case 0: return hintPanel_->text();
+        case 1: return filePanel_->text();
+        default: return datePanel_->text();
+    }
+}
+
+bool Tfrmchinh::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        // Every hint goes to the first panel.
+        hintPanel_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void Tfrmchinh::RebuildRecentMenu() {
+    for (QAction* a : recentActions_) {
+        fileMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    recentActions_.clear();
+    for (int i = 0; i < settings_.recentFiles.size(); ++i) {
+        const QString path = settings_.recentFiles[i];
+        auto* a = new QAction(path, this);
+        a->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+        fileMenu_->insertAction(recentBottom_, a);
+        recentActions_ << a;
+    }
+}
+
+void Tfrmchinh::AddRecent(const QString& path) {
+    settings_.recentFiles.removeAll(path);
+    settings_.recentFiles.prepend(path);
+    while (settings_.recentFiles.size() > kMaxRecentFiles) {
+        settings_.recentFiles.removeLast();
+    }
+    RebuildRecentMenu();
+}
+
+void Tfrmchinh::SetCurrentFileStatus(const QString& path) { filePanel_->setText(path); }
+
+void Tfrmchinh::WriteMarker(const QString& path) { WriteLastFileMarker(FolderOf(options_.settingsPath) + "/", path); }
+
+void Tfrmchinh::DisableResults() {
+    resultsMenu_->setEnabled(false);
+    resultsMenu_->menuAction()->setEnabled(false);
+}
+
+void Tfrmchinh::AskSaveIfModified() {
+    if (state_.problem.problemModified && ui_->AskYesNo("Bài toán đang tồn tại, bạn có ghi đè lên không?")) {
+        SaveProblem();
+    }
+}
+
+bool Tfrmchinh::Load(const QString& path) {
+    SetCurrentFileStatus(path);
+    try {
+        ReadDataFile(state_.problem, S(path), *ui_);
+    } catch (const FileError& e) {
+        ui_->ShowNotice(S(ErrorNotice(e)));
+        return false;
+    }
+    return true;
+}
+
+bool Tfrmchinh::WriteProblem(const QString& path) {
+    try {
+        WriteDataFile(state_.problem, S(path));
+    } catch (const FileError& e) {
+        ui_->ShowNotice("Không ghi được tệp " + e.path() + " : " + e.reason());
+        return false;
+    }
+    return true;
+}
+
+void Tfrmchinh::NewProblem() {
+    AskSaveIfModified();
+    state_.problem.currentDataFile = S(kUntitled);
+    state_.problem.problemModified = false;
+    ResetProblem(state_.problem);
+    DisableResults();
+    if (openUnitsDialog) {
+        openUnitsDialog();
+    }
+}
+
+void Tfrmchinh::OpenProblem() {
+    AskSaveIfModified();
+    const QString path = askOpenFileName(QStringLiteral("Mở tệp tin số liệu"), state_.lastDir, kFdoFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    ResetProblem(state_.problem);
+    DisableResults();
+    if (!Load(path)) {
+        return;
+    }
+    WriteMarker(path);
+    AddRecent(path);
+    state_.lastDir = FolderOf(path);
+}
+
+void Tfrmchinh::OpenRecent(const QString& path) {
+    AskSaveIfModified();
+    // The clicked entry moves to the top of the list.
+    AddRecent(path);
+    if (!Load(QFileInfo(path).absoluteFilePath())) {
+        return;
+    }
+    WriteMarker(Q(state_.problem.currentDataFile));
+}
+
+void Tfrmchinh::OpenDataFile(const QString& path) {
+    if (path.isEmpty() || path == QStringLiteral(" ")) {
+        return;
+    }
+    AskSaveIfModified();
+    if (!Load(path)) {
+        return;
+    }
+    state_.programDir = options_.programDir;
+    WriteMarker(path);
+    AddRecent(path);
+    state_.lastDir = FolderOf(path);
+}
+
+void Tfrmchinh::SaveProblem() {
+    if (Q(state_.problem.currentDataFile) != kUntitled) {
+        if (WriteProblem(Q(state_.problem.currentDataFile))) {
+            state_.problem.problemModified = false;
+        }
+        return;
+    }
+    SaveProblemAs();
+}
+
+void Tfrmchinh::SaveProblemAs() {
+    const QString proposed = QFileInfo(Q(state_.problem.currentDataFile)).fileName();
+    QString path = askSaveFileName(QStringLiteral("Ghi tệp tin"), state_.lastDir, kFdoFilter, proposed);
+    if (path.isEmpty()) {
+        return;
+    }
+    path = WithFdoExtension(path);
+    if (QFileInfo::exists(path)) {
+        if (!confirmOverwrite(path)) {
+            return;
+        }
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadWrite)) {
+            ui_->ShowNotice(S(QStringLiteral("Tệp ") + path + QStringLiteral(" đang mở không thể ghi đè được")));
+            return;
+        }
+    }
+    if (!WriteProblem(path)) {
+        return;
+    }
+    state_.problem.currentDataFile = S(path);
+    SetCurrentFileStatus(path);
+    WriteMarker(path);
+    AddRecent(path);
+    state_.problem.problemModified = false;
+    state_.lastDir = FolderOf(path);
+}
+
+void Tfrmchinh::EditDataFile() {
+    if (!QFileInfo(Q(state_.problem.currentDataFile)).isFile()) {
+        return;
+    }
+    AskSaveIfModified();
+    text_->EditDataFile(Q(state_.problem.currentDataFile));
+    // The text window's Save As may have changed the current data file.
+    Load(Q(state_.problem.currentDataFile));
+}
+
+void Tfrmchinh::Calculate() {
+    AskSaveIfModified();
+    if (!RunCalculation(state_.problem, *ui_)) {
+        return;
+    }
+    state_.problem.resultsEnabled = true;
+    resultsMenu_->setEnabled(true);
+    resultsMenu_->menuAction()->setEnabled(true);
+    const auto& r = state_.problem.results;
+    const std::string* paths[4] = {&r.reportRtc, &r.reportCln, &r.reportLun, &r.reportClm};
+    for (int i = 0; i < 4; ++i) {
+        reportActions_[i]->setEnabled(!paths[i]->empty() && FileExists(*paths[i]));
+    }
+}
+
+void Tfrmchinh::ShowReport(int which) {
+    const auto& r = state_.problem.results;
+    const std::string* paths[4] = {&r.reportRtc, &r.reportCln, &r.reportLun, &r.reportClm};
+    text_->ViewReport(Q(*paths[which]));
+}
+
+void Tfrmchinh::ExitAsking() {
+    AskSaveIfModified();
+    closeAsked_ = true;
+    close();
+}
+
+void Tfrmchinh::closeEvent(QCloseEvent* event) {
+    // Unsaved work is never dropped without a question, however the window closes.
+    if (!closeAsked_) {
+        AskSaveIfModified();
+    }
+    closeAsked_ = false;
+    WriteSettings();
+    event->accept();
+}
+
+void Tfrmchinh::WriteSettings() {
+    settings_.lastDir = state_.lastDir;
+    settings_.ToIni(ini_);
+    try {
+        ini_.Save(options_.settingsPath);
+    } catch (const FileError& e) {
+        ui_->ShowNotice("Không ghi được tệp " + e.path() + " : " + e.reason());
+    }
+}
+
+void Tfrmchinh::SetStartupArguments(const QStringList& args) { startupPath_ = args.join(QLatin1Char(' ')).trimmed(); }
+
+void Tfrmchinh::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!startupOpened_) {
+        startupOpened_ = true;
+        if (!startupPath_.isEmpty()) {
+            const QString path = startupPath_;
+            QTimer::singleShot(0, this, [this, path] { OpenDataFile(path); });
+        }
+    }
+}
+
+void Tfrmchinh::BringToFront() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tfrmchinh::RemoteSupport() {
+    // An outside tool that may not be installed: a failure is not reported.
+    QProcess::startDetached(state_.programDir + QStringLiteral("Help/TeamViewer.exe"), {});
+}
+
+void Tfrmchinh::OnNewerVersion(const QString& latest) {
+    TFrmNewVer notice(programVersion_, latest, settings_.productPage, this);
+    notice.exec();
+}
+
+void Tfrmchinh::ShowAbout() {
+    QDialog about(this);
+    about.setObjectName(QStringLiteral("Tfrm_abou"));
+    about.setWindowTitle(QStringLiteral("Về chương trình tính toán móng đơn Fundo"));
+    auto* layout = new QVBoxLayout(&about);
+    auto* banner = new QLabel(QStringLiteral("Fundo-Phân tích thiết kế móng đơn BTCT"), &about);
+    QFont big(QStringLiteral("Tahoma"), 14, QFont::Bold);
+    banner->setFont(big);
+    banner->setAlignment(Qt::AlignCenter);
+    layout->addWidget(banner);
+    auto* area = new QScrollArea(&about);
+    area->setObjectName(QStringLiteral("credits"));
+    area->setFixedSize(420, 120);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* credits = new QLabel(QStringLiteral("Chương trình phân tích thiết kế móng đơn BTCT\n\n"
+                                              "Phiên bản %1\n\nVersion %1\n\n"
+                                              "Tính toán và thiết kế móng đơn bê tông cốt thép\n"
+                                              "trên nền đất nhiều lớp")
+                                   .arg(programVersion_),
+                               area);
+    credits->setAlignment(Qt::AlignCenter);
+    credits->setMinimumHeight(260);
+    area->setWidget(credits);
+    area->setWidgetResizable(true);
+    layout->addWidget(area);
+    auto* thanks = new QPushButton(QStringLiteral("&Cảm ơn"), &about);
+    thanks->setObjectName(QStringLiteral("bitb_camon"));
+    connect(thanks, &QPushButton::clicked, &about, &QDialog::accept);
+    layout->addWidget(thanks, 0, Qt::AlignCenter);
+    // The credits scroll slowly and start again from the top.
+    QTimer scroll;
+    connect(&scroll, &QTimer::timeout, area, [area] {
+        auto* bar = area->verticalScrollBar();
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + 1);
+    });
+    scroll.start(60);
+    about.exec();
+}
+
+}  // namespace fundo

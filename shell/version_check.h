@@ -4,9 +4,11 @@
 #include <QDialog>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 class QTimer;
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace fundo {
 
@@ -19,12 +21,15 @@ bool IsNewerVersion(const QString& latest, const QString& current);
 
 // Ticks every `intervalMs` from Start(); the first tick asks the address once
 // (500 ms connect time-out), the next stops the timer. Every failure is
-// silent. An empty address makes no request.
+// silent. An empty address, or one that is not http or https, makes no
+// request. The request runs in the background: the window stays live.
 class VersionChecker : public QObject {
     Q_OBJECT
 public:
     VersionChecker(QString programVersion, QString versionUrl, QObject* parent = nullptr);
     void Start(int intervalMs = 50000);
+    // Time the server has to accept and send its headers (500 ms).
+    void SetConnectTimeout(int ms) { connectTimeoutMs_ = ms > 0 ? ms : 1; }
     bool checked() const { return checked_; }
     QString latestVersion() const { return latest_; }
 
@@ -34,10 +39,12 @@ signals:
 
 private:
     void Tick();
+    void Finish(QNetworkReply* reply);
     QString programVersion_;
     QString url_;
     QString latest_;
     bool checked_ = false;
+    int connectTimeoutMs_ = 500;
     QTimer* timer_ = nullptr;
     QNetworkAccessManager* network_ = nullptr;
 };
@@ -48,6 +55,11 @@ class TFrmNewVer : public QDialog {
 public:
     TFrmNewVer(const QString& programVersion, const QString& latestVersion, const QString& productPage,
                QWidget* parent = nullptr);
+
+private:
+    // "Đồng ý" and the link: the product page in the browser, then close.
+    void OpenProductPage();
+    QUrl productPage_;
 };
 
 }  // namespace fundo

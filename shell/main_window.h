@@ -1,0 +1,122 @@
+// The main window: the current problem's identity, every command in the
+// menu bar and the toolbar, recent files, settings and the status bar.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "app_state.h"
+#include "help_system.h"
+#include "message_windows.h"
+#include "settings_file.h"
+#include "text_window.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace fundo {
+
+class ForwardingServer;
+class VersionChecker;
+
+struct MainWindowOptions {
+    QString programDir;    // with a trailing "/"; the executable's folder by default
+    QString settingsPath;  // the settings file; derived from the program when empty
+    QString programName = QStringLiteral("fundo");
+    bool startVersionCheck = true;
+    int versionCheckIntervalMs = 50000;
+};
+
+class Tfrmchinh : public QMainWindow {
+    Q_OBJECT
+public:
+    // `ui` is the channel the engine and the commands talk through; null
+    // means the program's own message windows.
+    explicit Tfrmchinh(MainWindowOptions options, UserInterface* ui = nullptr, QWidget* parent = nullptr);
+    ~Tfrmchinh() override;
+
+    AppState& state() { return state_; }
+    UserInterface& ui() { return *ui_; }
+    Tfrm_text& textWindow() { return *text_; }
+    const Settings& settings() const { return settings_; }
+    QString programVersion() const { return programVersion_; }
+    QString statusText(int panel) const;
+
+    // Replaceable dialogs (tests answer them without a window).
+    std::function<QString(const QString& title, const QString& folder, const QString& filter)> askOpenFileName;
+    std::function<QString(const QString& title, const QString& folder, const QString& filter, const QString& name)>
+        askSaveFileName;
+    std::function<bool(const QString& path)> confirmOverwrite;
+    // Opens the units dialog after New (filled in with the input dialogs).
+    std::function<void()> openUnitsDialog;
+
+    void AskSaveIfModified();
+    void OpenDataFile(const QString& path);
+    // Command-line arguments joined by blanks and trimmed, opened once the
+    // window is first shown.
+    void SetStartupArguments(const QStringList& args);
+    void WriteSettings();
+
+public slots:
+    void NewProblem();
+    void OpenProblem();
+    void OpenRecent(const QString& path);
+    void SaveProblem();
+    void SaveProblemAs();
+    void EditDataFile();
+    void Calculate();
+    void ShowReport(int which);  // 0 .RTC, 1 .CLN, 2 .LUN, 3 .CLM
+    void ExitAsking();
+    void BringToFront();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QAction* AddAction(QMenu* menu, const char* name, const QString& caption, const QString& hint);
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void RebuildRecentMenu();
+    void AddRecent(const QString& path);
+    void SetCurrentFileStatus(const QString& path);
+    // Loads a data file; false when it could not be opened (the error shown).
+    bool Load(const QString& path);
+    bool WriteProblem(const QString& path);
+    void WriteMarker(const QString& path);
+    void DisableResults();
+    void ShowAbout();
+    void RemoteSupport();
+    void OnNewerVersion(const QString& latest);
+
+    MainWindowOptions options_;
+    AppState state_;
+    Settings settings_;
+    IniFile ini_;
+    QString programVersion_;
+    std::unique_ptr<QtUserInterface> ownUi_;
+    UserInterface* ui_ = nullptr;
+    std::unique_ptr<HelpSystem> help_;
+    Tfrm_text* text_ = nullptr;
+    QLabel* hintPanel_ = nullptr;
+    QLabel* filePanel_ = nullptr;
+    QLabel* datePanel_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentTop_ = nullptr;
+    QAction* recentBottom_ = nullptr;
+    QList<QAction*> recentActions_;
+    QMenu* resultsMenu_ = nullptr;
+    QAction* reportActions_[4] = {};
+    QString startupPath_;
+    bool startupOpened_ = false;
+    bool closeAsked_ = false;
+    VersionChecker* versionChecker_ = nullptr;
+};
+
+}  // namespace fundo

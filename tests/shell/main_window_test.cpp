@@ -1,0 +1,260 @@
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+
+#include "data_file.h"
+#include "file_io.h"
+#include "forwarding.h"
+#include "main_window.h"
+#include "scratch_dir.h"
+#include "scripted_ui.h"
+#include "settings_file.h"
+#include "shell_test.h"
+#include "text.h"
+
+using fundo::testing::ScratchDir;
+
+namespace {
+
+QString Example(const char* name) {
+    return QStringLiteral(FUNDO_EXAMPLES_DIR "/%1/%1.FDO").arg(QString::fromLatin1(name));
+}
+
+// A main window working in a scratch folder, talking through scripted answers.
+struct Fixture {
+    ScratchDir dir;
+    fundo::ScriptedUserInterface ui;
+    std::unique_ptr<fundo::Tfrmchinh> window;
+    QString nextOpen;
+    QString nextSave;
+    bool overwrite = true;
+
+    Fixture() { Make(); }
+    void Make() {
+        fundo::MainWindowOptions options;
+        options.programDir = QString::fromStdString(dir.path());
+        options.settingsPath = QString::fromStdString(dir.File("fundo.INI"));
+        options.startVersionCheck = false;
+        window = std::make_unique<fundo::Tfrmchinh>(options, &ui);
+        window->askOpenFileName = [this](const QString&, const QString&, const QString&) { return nextOpen; };
+        window->askSaveFileName = [this](const QString&, const QString&, const QString&, const QString&) {
+            return nextSave;
+        };
+        window->confirmOverwrite = [this](const QString&) { return overwrite; };
+    }
+    QString File(const char* name) const { return QString::fromStdString(dir.File(name)); }
+    QAction* Action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QMenu* Menu(const char* name) const { return window->findChild<QMenu*>(QString::fromLatin1(name)); }
+    void CopyExample(const char* name, const char* to) const {
+        fundo::WriteFileAtomically(dir.File(to), fundo::ReadWholeFile(Example(name).toStdString()));
+    }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menusAndCaptions() {
+        Fixture f;
+        const struct {
+            const char* name;
+            const char* caption;
+            const char* hint;
+        } items[] = {
+            {"mnunew", "Tạo tệp &mới", "Thực hiện một bài toán mới"},
+            {"mnuopen", "Mở tệp &cũ...", "Thực hiện một bài toán đã tồn tại"},
+            {"mnughi", "&Ghi tệp", "Ghi lại File đang làm việc với nội dung hiện thời"},
+            {"mnughimoi", "Ghi tệp với tên &khác...", "Đổi tên File đang làm việc và ghi lại"},
+            {"mnuthoat", "&Thoát ", "Thoát khỏi chương trình"},
+            {"mnudonvi", "Đơn &vị sử dụng", "Xác  định đơn vị sử dụng của bài toán"},
+            {"mnutinh", "Tính toán và &xử lý", "Xác định khả năng chịu lực của đất , của móng ..."},
+            {"mnuRtc", "Kiểm tra Rtc", "So sánh ứng suất đáy móng với áp lực tính toán qui ước"},
+            {"mnukqmd", "Khả năng chịu lực của &móng đơn", "Khả năng chịu uốn và chịu cắt của móng đơn"},
+            {"mnucontent", "&Nội dung trợ giúp", "Hiển thị nội dung trợ giúp"},
+        };
+        for (const auto& item : items) {
+            QAction* a = f.Action(item.name);
+            QVERIFY2(a != nullptr, item.name);
+            QCOMPARE(a->text(), QString::fromUtf8(item.caption));
+            QCOMPARE(a->statusTip(), QString::fromUtf8(item.hint));
+        }
+        QVERIFY(f.window->windowTitle().startsWith(QStringLiteral("Fundo - Phiên bản ")));
+        QVERIFY(f.window->windowTitle().endsWith(QStringLiteral(" - Phân tích thiết kế móng đơn Kora - Veldra")));
+        QVERIFY(!f.Menu("mnuketqua")->isEnabled());
+        QCOMPARE(f.window->statusText(2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(f.window->state().lastDir, QString::fromStdString(f.dir.path()) + "/");
+    }
+
+    void saveAsOpenRoundTrip() {
+        Fixture f;
+        auto& problem = f.window->state().problem;
+        fundo::ScriptedUserInterface quiet;
+        QCOMPARE(fundo::ReadDataFile(problem, Example("design_rect_basic").toStdString(), quiet),
+                 fundo::ReadResult::Loaded);
+        problem.currentDataFile = "Baitoan1";
+        problem.problemModified = true;
+        const std::string original = fundo::DataFileText(problem, "x");
+
+        // Save of a never-saved problem goes to Save As; the extension is added.
+        f.nextSave = f.File("bai toan");
+        f.Action("mnughi")->trigger();
+        const QString saved = f.File("bai toan.FDO");
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(QString::fromStdString(problem.currentDataFile), saved);
+        QVERIFY(!problem.problemModified);
+        QCOMPARE(f.window->statusText(1), saved);
+        QCOMPARE(QString::fromStdString(fundo::ReadWholeFile(f.dir.File("fundo2000.sys"))), saved + "\r\n");
+        QCOMPARE(f.Action("mnuRecent1")->text(), saved);
+
+        // New: no question for an unmodified problem; everything cleared.
+        f.Action("mnunew")->trigger();
+        QVERIFY(f.ui.questions.empty());
+        QCOMPARE(problem.currentDataFile, std::string("Baitoan1"));
+        QCOMPARE(problem.loads.Nz, std::string());
+
+        // Open brings the same texts back.
+        f.nextOpen = saved;
+        f.Action("mnuopen")->trigger();
+        QCOMPARE(fundo::DataFileText(problem, "x"), original);
+        QCOMPARE(QString::fromStdString(problem.currentDataFile), saved);
+
+        // A following Save writes the same file.
+        problem.loads.Nz = "150";
+        f.Action("mnughi")->trigger();
+        QVERIFY(fundo::ReadWholeFile(saved.toStdString()).find("NZ=150\r\n") != std::string::npos);
+        QVERIFY(f.ui.notices.empty());
+    }
+
+    void saveAsOverwriteRules() {
+        Fixture f;
+        auto& problem = f.window->state().problem;
+        problem.loads.Nz = "77";
+        fundo::WriteFileAtomically(f.dir.File("cu.fdo"), "old");
+        f.nextSave = f.File("cu.fdo");
+        f.overwrite = false;
+        f.Action("mnughimoi")->trigger();
+        QCOMPARE(fundo::ReadWholeFile(f.dir.File("cu.fdo")), std::string("old"));
+        QCOMPARE(problem.currentDataFile, std::string("Baitoan1"));
+        f.overwrite = true;
+        f.Action("mnughimoi")->trigger();
+        QVERIFY(fundo::ReadWholeFile(f.dir.File("cu.fdo")).find("NZ=77") != std::string::npos);
+        QCOMPARE(QString::fromStdString(problem.currentDataFile), f.File("cu.fdo"));
+        // A name ending in .txt gets .FDO behind it.
+        f.nextSave = f.File("ghi.txt");
+        f.Action("mnughimoi")->trigger();
+        QVERIFY(QFile::exists(f.File("ghi.txt.FDO")));
+        // A folder that does not exist: the error is shown, nothing changes.
+        f.nextSave = f.File("khong co/a.FDO");
+        f.Action("mnughimoi")->trigger();
+        QCOMPARE(f.ui.notices.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(problem.currentDataFile), f.File("ghi.txt.FDO"));
+    }
+
+    void calculateEnablesReportsWhoseFilesExist() {
+        Fixture f;
+        f.CopyExample("design_pu_not_computed", "mong.FDO");
+        f.nextOpen = f.File("mong.FDO");
+        f.Action("mnuopen")->trigger();
+        f.Action("mnutinh")->trigger();
+        QVERIFY(f.Menu("mnuketqua")->isEnabled());
+        QVERIFY(f.Action("mnuRtc")->isEnabled());
+        QVERIFY(!f.Action("mnukqnen")->isEnabled());  // Pu not computed: no .CLN
+        QVERIFY(f.Action("mnukqlun")->isEnabled());
+        QVERIFY(f.Action("mnukqmd")->isEnabled());
+
+        // A stopped calculation leaves the menu as it was.
+        f.window->state().problem.loads.Nz = "-1";
+        f.Action("mnutinh")->trigger();
+        QVERIFY(f.Menu("mnuketqua")->isEnabled());
+        QVERIFY(f.Action("mnuRtc")->isEnabled());
+        QVERIFY(!f.Action("mnukqnen")->isEnabled());
+        QCOMPARE(f.ui.notices.back(), std::string("Số liệu đưa vào có lỗi . Hãy kiểm tra lại"));
+
+        // Open resets: the results menu is disabled again.
+        f.Action("mnuopen")->trigger();
+        QVERIFY(!f.Menu("mnuketqua")->isEnabled());
+    }
+
+    void drawingCommandsNeedSettlementPoints() {
+        Fixture f;
+        f.Action("mnuusuat")->trigger();
+        f.Action("mnuchonthep")->trigger();
+        f.Action("mnuve")->trigger();
+        QCOMPARE(f.ui.notices, (std::vector<std::string>{"Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ",
+                                                          "Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại",
+                                                          "Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại"}));
+    }
+
+    void unsavedWorkIsNeverDroppedSilently() {
+        Fixture f;
+        f.CopyExample("check_rect_ok", "a.FDO");
+        f.window->state().problem.problemModified = true;
+        f.nextOpen = f.File("a.FDO");
+        f.Action("mnuopen")->trigger();
+        QCOMPARE(f.ui.questions, std::vector<std::string>{"Bài toán đang tồn tại, bạn có ghi đè lên không?"});
+        // Opening the footing dialog marks the problem; the close box then asks.
+        f.Action("mnumong")->trigger();
+        f.window->close();
+        QCOMPARE(f.ui.questions.size(), std::size_t{2});
+        // The menu's exit asks once only.
+        f.window->show();
+        f.ui.questions.clear();
+        f.Action("mnuthoat")->trigger();
+        QCOMPARE(f.ui.questions.size(), std::size_t{1});
+    }
+
+    void settingsFileInUtf16WithSurplusKeysRemoved() {
+        Fixture f;
+        f.window.reset();
+        fundo::IniFile ini = fundo::IniFile::Parse(QStringLiteral(
+            "[Files]\r\nMRU1=/a/một.FDO\r\nMRU2=/b.FDO\r\nMRU3=/c.FDO\r\nMRU4=\r\nMRU5=/e.FDO\r\n"
+            "[LastDir]\r\n=C:\\\r\n[Web]\r\nChatUrl=http://127.0.0.1:9/chat\r\n"));
+        ini.Save(f.File("fundo.INI"));
+        f.Make();
+        QCOMPARE(f.window->settings().recentFiles,
+                 (QStringList{QStringLiteral("/a/một.FDO"), "/b.FDO", "/c.FDO", "/e.FDO"}));
+        QCOMPARE(f.window->state().lastDir, QString::fromStdString(f.dir.path()) + "/");
+        QCOMPARE(f.window->settings().chatUrl, QStringLiteral("http://127.0.0.1:9/chat"));
+        f.window->close();
+        const std::string bytes = fundo::ReadWholeFile(f.dir.File("fundo.INI"));
+        QVERIFY(bytes.rfind("\xFF\xFE[\0F\0", 0) == 0 || bytes.substr(0, 6) == std::string("\xFF\xFE[\0F\0", 6));
+        const fundo::IniFile back = fundo::IniFile::Load(f.File("fundo.INI"));
+        QCOMPARE(back.Value("Files", "MRU1"), QStringLiteral("/a/một.FDO"));
+        QCOMPARE(back.Value("Files", "MRU4"), QStringLiteral("/e.FDO"));
+        QVERIFY(!back.Has("Files", "MRU5"));
+        QCOMPARE(back.Value("LastDir", QString()), QString::fromStdString(f.dir.path()) + "/");
+        QCOMPARE(back.Value("Web", "ChatUrl"), QStringLiteral("http://127.0.0.1:9/chat"));
+        // A folder that no longer exists falls back to the program folder too.
+        fundo::IniFile gone;
+        gone.Set("LastDir", QString(), f.File("xoa roi"));
+        gone.Save(f.File("fundo.INI"));
+        f.Make();
+        QCOMPARE(f.window->state().lastDir, QString::fromStdString(f.dir.path()) + "/");
+    }
+
+    void commandLineAndForwardedNames() {
+        Fixture f;
+        f.CopyExample("check_rect_ok", "bai toan 1.FDO");
+        // An unquoted path with a blank arrives as two arguments.
+        f.window->SetStartupArguments({f.File("bai"), QStringLiteral("toan 1.FDO ")});
+        f.window->show();
+        QTRY_COMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), f.File("bai toan 1.FDO"));
+        QCOMPARE(f.window->state().problem.options.problemKind, fundo::ProblemKind::Check);
+
+        f.CopyExample("design_circular_4layers", "tròn.FDO");
+        fundo::ForwardingServer server;
+        const QString name = QStringLiteral("fundo-test-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(server.Listen(name));
+        connect(&server, &fundo::ForwardingServer::openFileRequested, f.window.get(),
+                [&f](const QString& path) { f.window->OpenDataFile(path); });
+        QVERIFY(fundo::SendOpenFile(f.File("tròn.FDO"), name));
+        QTRY_COMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), f.File("tròn.FDO"));
+        QCOMPARE(f.window->state().problem.options.footingShape, 1);
+        f.window->OpenDataFile(QStringLiteral(" "));
+        QCOMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), f.File("tròn.FDO"));
+    }
+};
+FUNDO_SHELL_TEST(MainWindowTest);
+
+#include "main_window_test.moc"
