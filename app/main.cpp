@@ -11,6 +11,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 
 #include "forwarding.h"
 #include "main_window.h"
@@ -53,7 +54,25 @@ protected:
 
 }  // namespace
 
+// The sending side needs no display: it only talks to the running program.
+int SendToRunningProgram(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString file = QCoreApplication::arguments().mid(2).join(QLatin1Char(' ')).trimmed();
+    if (file.isEmpty()) {
+        std::fputs("Cách dùng: fundo --send TỆP.FDO\n", stderr);
+        return 2;
+    }
+    if (!fundo::SendOpenFile(QFileInfo(file).absoluteFilePath())) {
+        std::fputs("Không tìm thấy chương trình Fundo đang chạy\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--send") == 0) {
+        return SendToRunningProgram(argc, argv);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
     // The same look and number formats whatever the machine's settings.
@@ -63,21 +82,7 @@ int main(int argc, char** argv) {
     QFont::insertSubstitution(QStringLiteral("vnMono"), QStringLiteral("DejaVu Sans Mono"));
     QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    QStringList args = QApplication::arguments().mid(1);
-    if (!args.isEmpty() && args.first() == QStringLiteral("--send")) {
-        const QString file = args.mid(1).join(QLatin1Char(' ')).trimmed();
-        if (file.isEmpty()) {
-            std::fputs("Cách dùng: fundo --send TỆP.FDO\n", stderr);
-            return 2;
-        }
-        const QString absolute = QFileInfo(file).absoluteFilePath();
-        if (!fundo::SendOpenFile(absolute)) {
-            std::fputs("Không tìm thấy chương trình Fundo đang chạy\n", stderr);
-            return 1;
-        }
-        return 0;
-    }
-
+    const QStringList args = QApplication::arguments().mid(1);
     Tfrmadv splash;
     splash.show();
     QApplication::processEvents();

@@ -19,3 +19,20 @@ inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 inline std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace fundo
+
+#include <QFileInfo>
+
+namespace fundo {
+
+// Folder holding the library files and example problems: beside the program
+// in the build tree, or the installed data folder next to the binaries.
+inline QString DataFolder(const QString& programDir) {
+    const QString installed = programDir + QStringLiteral("../share/fundo/");
+    if (!QFileInfo::exists(programDir + QStringLiteral("vidu_thietke_cotchunhat.FDO")) &&
+        QFileInfo(installed).isDir()) {
+        return installed;
+    }
+    return programDir;
+}
+
+}  // namespace fundo
