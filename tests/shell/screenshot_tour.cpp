@@ -1,0 +1,75 @@
+// Pictures of the windows for a person to look at: runs only when
+// FUNDO_SHOTS_DIR names a folder (the offscreen platform renders them).
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "file_io.h"
+#include "main_window.h"
+#include "scratch_dir.h"
+#include "scripted_ui.h"
+#include "shell_test.h"
+
+class ScreenshotTour : public QObject {
+    Q_OBJECT
+private slots:
+    void windows() {
+        const QString out = qEnvironmentVariable("FUNDO_SHOTS_DIR");
+        if (out.isEmpty()) {
+            QSKIP("set FUNDO_SHOTS_DIR to take the pictures");
+        }
+        fundo::testing::ScratchDir dir;
+        const std::string data = dir.File("vidu.FDO");
+        fundo::WriteFileAtomically(data, fundo::ReadWholeFile(FUNDO_DATA_DIR "/vidu_thietke_cotchunhat.FDO"));
+        fundo::MainWindowOptions options;
+        options.programDir = QString::fromStdString(dir.path());
+        options.startVersionCheck = false;
+        fundo::Tfrmchinh window(options);  // the program's own message windows
+        window.resize(1100, 650);
+        window.show();
+        window.OpenDataFile(QString::fromStdString(data));
+        auto* ui = dynamic_cast<fundo::QtUserInterface*>(&window.ui());
+        QVERIFY(ui != nullptr);
+        ui->progressWindow()->close();
+        window.grab().save(out + "/main_window.png");
+
+        // The calculation shows its progress; the report opens in the text window.
+        QTimer::singleShot(0, [&] {});
+        window.findChild<QAction*>("mnutinh")->trigger();
+        ui->progressWindow()->grab().save(out + "/progress.png");
+        window.grab().save(out + "/main_after_calculation.png");
+        QTimer::singleShot(200, [&] {
+            auto& text = window.textWindow();
+            text.resize(1000, 600);
+            text.grab().save(out + "/text_window_report.png");
+            text.close();
+        });
+        window.findChild<QAction*>("mnukqlun")->trigger();
+
+        QTimer::singleShot(200, [&] {
+            ui->noticeWindow()->grab().save(out + "/notice.png");
+            ui->noticeWindow()->accept();
+        });
+        window.findChild<QAction*>("mnuusuat")->trigger();  // before enough points? shows nothing or a notice
+        QTimer::singleShot(200, [&] {
+            ui->questionWindow()->grab().save(out + "/question.png");
+            ui->questionWindow()->reject();
+        });
+        ui->AskYesNo("Bài toán đang tồn tại, bạn có ghi đè lên không?");
+        QTimer::singleShot(200, [&] {
+            ui->promptWindow()->grab().save(out + "/prompt.png");
+            ui->promptWindow()->accept();
+        });
+        ui->PromptValue("Chiều cao tính toán của móng :0.356 . Hãy đưa vào giá trị lựa chọn của bạn.", "0.356");
+        QTimer::singleShot(200, [&] {
+            auto& text = window.textWindow();
+            text.resize(1000, 600);
+            text.grab().save(out + "/text_window_data.png");
+            text.close();
+        });
+        window.findChild<QAction*>("mnuedito")->trigger();
+        window.close();
+    }
+};
+FUNDO_SHELL_TEST(ScreenshotTour);
+
+#include "screenshot_tour.moc"
