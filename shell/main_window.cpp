@@ -22,12 +22,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "basic_dialogs.h"
 #include "calculation.h"
 #include "chat_window.h"
 #include "data_file.h"
 #include "file_io.h"
+#include "footing_dialog.h"
 #include "forwarding.h"
+#include "library_pickers.h"
 #include "save_as.h"
+#include "soil_dialog.h"
+#include "soil_index_windows.h"
 #include "version_check.h"
 
 namespace fundo {
@@ -75,7 +80,18 @@ Tfrmchinh::Tfrmchinh(MainWindowOptions options, UserInterface* ui, QWidget* pare
     if (ownUi_) {
         ownUi_->SetHelp(help_.get());
     }
+    // Every window is made once and reused for the whole run.
     text_ = new Tfrm_text(state_, *ui_, *help_, this);
+    bt_ = new Tfrmbt(state_, *ui_, *help_, *text_, this);
+    thep_ = new Tfrmthep(state_, *ui_, *help_, *text_, this);
+    dattv_ = new Tfrmdattv(state_, *ui_, *help_, *text_, this);
+    xac_ = new Tfrmxac(state_, this);
+    donvi_ = new Tfrmdonvi(state_, *help_, this);
+    khac_ = new Tfrmkhac(state_, *help_, *bt_, *thep_, this);
+    mong_ = new Tfrmmong(state_, *ui_, *help_, this);
+    dat_ = new Tfrmdat(state_, *ui_, *help_, this);
+    dat_->openSoilLibrary = [this] { dattv_->Pick(); };
+    ctcl_ = new Tfrmctcl(*ui_, *help_, *text_, this);
 
     askOpenFileName = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
@@ -85,6 +101,7 @@ Tfrmchinh::Tfrmchinh(MainWindowOptions options, UserInterface* ui, QWidget* pare
         return QFileDialog::getSaveFileName(this, title, QDir(folder).filePath(name), filter);
     };
     confirmOverwrite = [this](const QString& path) { return ConfirmOverwrite(this, path); };
+    openUnitsDialog = [this] { donvi_->Edit(); };
 
     programVersion_ = ProgramVersionString(FUNDO_VERSION_MAJOR, FUNDO_VERSION_MINOR, FUNDO_VERSION_PATCH);
     setWindowTitle(QStringLiteral("Fundo - Phiên bản ") + programVersion_ +
@@ -161,27 +178,33 @@ void Tfrmchinh::BuildMenus() {
     QMenu* input = bar->addMenu(QStringLiteral("Nhập &dữ liệu"));
     input->setObjectName(QStringLiteral("mnunhap"));
     input->menuAction()->setStatusTip(QStringLiteral("Đưa vào các dữ liệu cần thiết của chương trình"));
-    AddAction(input, "mnuxac", QStringLiteral("Xác lập kiểu &bài toán"), QString());
+    connect(AddAction(input, "mnuxac", QStringLiteral("Xác lập kiểu &bài toán"), QString()), &QAction::triggered,
+            this, [this] { xac_->Edit(); });
     connect(AddAction(input, "mnudonvi", QStringLiteral("Đơn &vị sử dụng"),
                       QStringLiteral("Xác  định đơn vị sử dụng của bài toán")),
-            &QAction::triggered, this, [this] {
-                if (openUnitsDialog) {
-                    openUnitsDialog();
-                }
-            });
+            &QAction::triggered, this, [this] { donvi_->Edit(); });
     // The three data dialogs mark the problem modified when opened.
-    auto markModified = [this] { state_.problem.problemModified = true; };
     connect(AddAction(input, "mnumong", QStringLiteral("Các dữ liệu về &móng..."),
                       QStringLiteral("Đưa vào các tham số về móng đơn và tải trọng tương ứng")),
-            &QAction::triggered, this, markModified);
+            &QAction::triggered, this, [this] {
+                state_.problem.problemModified = true;
+                mong_->Edit();
+            });
     connect(AddAction(input, "mnudat", QStringLiteral("Các dữ liệu về &nền đất..."),
                       QStringLiteral("Đưa vào các đặc trưng cơ lý và hình học của nền đất")),
-            &QAction::triggered, this, markModified);
+            &QAction::triggered, this, [this] {
+                state_.problem.problemModified = true;
+                dat_->Edit();
+            });
     connect(AddAction(input, "mnutskhac", QStringLiteral("Các tham số tính toán &khác..."),
                       QStringLiteral("Đưa vào các tham số phụ trợ khác dùng trong tính toán ")),
-            &QAction::triggered, this, markModified);
+            &QAction::triggered, this, [this] {
+                state_.problem.problemModified = true;
+                khac_->Edit();
+            });
     input->addSeparator();
-    AddAction(input, "mnuctcl", QStringLiteral("Xử lý &chỉ tiêu cơ lý"), QString());
+    connect(AddAction(input, "mnuctcl", QStringLiteral("Xử lý &chỉ tiêu cơ lý"), QString()), &QAction::triggered, this,
+            [this] { ctcl_->Edit(); });
 
     QAction* edit = AddAction(nullptr, "mnuedito", QStringLiteral("&Soạn thảo"),
                               QStringLiteral("Soạn thảo File số liệu dạng Text một cách trực tiếp"));
@@ -417,10 +440,15 @@ void Tfrmchinh::NewProblem() {
     state_.problem.currentDataFile = S(kUntitled);
     state_.problem.problemModified = false;
     ResetProblem(state_.problem);
-    DisableResults();
+    AfterReset();
     if (openUnitsDialog) {
         openUnitsDialog();
     }
+}
+
+void Tfrmchinh::AfterReset() {
+    DisableResults();
+    mong_->ClearSketch();
 }
 
 void Tfrmchinh::OpenProblem() {
@@ -430,7 +458,7 @@ void Tfrmchinh::OpenProblem() {
         return;
     }
     ResetProblem(state_.problem);
-    DisableResults();
+    AfterReset();
     if (!Load(path)) {
         return;
     }

@@ -22,6 +22,15 @@ namespace fundo {
 
 class ForwardingServer;
 class VersionChecker;
+class Tfrmxac;
+class Tfrmdonvi;
+class Tfrmkhac;
+class Tfrmbt;
+class Tfrmthep;
+class Tfrmdattv;
+class Tfrmmong;
+class Tfrmdat;
+class Tfrmctcl;
 
 struct MainWindowOptions {
     QString programDir;    // with a trailing "/"; the executable's folder by default
@@ -42,6 +51,13 @@ public:
     AppState& state() { return state_; }
     UserInterface& ui() { return *ui_; }
     Tfrm_text& textWindow() { return *text_; }
+    Tfrmxac& problemTypeDialog() { return *xac_; }
+    Tfrmdonvi& unitsDialog() { return *donvi_; }
+    Tfrmkhac& parametersDialog() { return *khac_; }
+    Tfrmmong& footingDialog() { return *mong_; }
+    Tfrmdat& soilDialog() { return *dat_; }
+    Tfrmdattv& soilLibrary() { return *dattv_; }
+    Tfrmctcl& soilIndexWindow() { return *ctcl_; }
     const Settings& settings() const { return settings_; }
     QString programVersion() const { return programVersion_; }
     QString statusText(int panel) const;
@@ -51,7 +67,7 @@ public:
     std::function<QString(const QString& title, const QString& folder, const QString& filter, const QString& name)>
         askSaveFileName;
     std::function<bool(const QString& path)> confirmOverwrite;
-    // Opens the units dialog after New (filled in with the input dialogs).
+    // The units dialog that follows New.
     std::function<void()> openUnitsDialog;
 
     void AskSaveIfModified();
@@ -91,6 +107,8 @@ private:
     bool WriteProblem(const QString& path);
     void WriteMarker(const QString& path);
     void DisableResults();
+    // What a new or opened problem clears besides the problem itself.
+    void AfterReset();
     void ShowAbout();
     void RemoteSupport();
     void OnNewerVersion(const QString& latest);
@@ -104,6 +122,15 @@ private:
     UserInterface* ui_ = nullptr;
     std::unique_ptr<HelpSystem> help_;
     Tfrm_text* text_ = nullptr;
+    Tfrmbt* bt_ = nullptr;
+    Tfrmthep* thep_ = nullptr;
+    Tfrmdattv* dattv_ = nullptr;
+    Tfrmxac* xac_ = nullptr;
+    Tfrmdonvi* donvi_ = nullptr;
+    Tfrmkhac* khac_ = nullptr;
+    Tfrmmong* mong_ = nullptr;
+    Tfrmdat* dat_ = nullptr;
+    Tfrmctcl* ctcl_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QLabel* filePanel_ = nullptr;
     QLabel* datePanel_ = nullptr;

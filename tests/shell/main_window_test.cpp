@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QFile>
 #include <QMenu>
 
@@ -28,6 +30,7 @@ struct Fixture {
     QString nextOpen;
     QString nextSave;
     bool overwrite = true;
+    int unitsDialogs = 0;
 
     Fixture() { Make(); }
     void Make() {
@@ -41,6 +44,7 @@ struct Fixture {
             return nextSave;
         };
         window->confirmOverwrite = [this](const QString&) { return overwrite; };
+        window->openUnitsDialog = [this] { ++unitsDialogs; };
     }
     QString File(const char* name) const { return QString::fromStdString(dir.File(name)); }
     QAction* Action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -110,6 +114,7 @@ private slots:
         // New: no question for an unmodified problem; everything cleared.
         f.Action("mnunew")->trigger();
         QVERIFY(f.ui.questions.empty());
+        QCOMPARE(f.unitsDialogs, 1);
         QCOMPARE(problem.currentDataFile, std::string("Baitoan1"));
         QCOMPARE(problem.loads.Nz, std::string());
 
@@ -194,6 +199,11 @@ private slots:
         f.Action("mnuopen")->trigger();
         QCOMPARE(f.ui.questions, std::vector<std::string>{"Bài toán đang tồn tại, bạn có ghi đè lên không?"});
         // Opening the footing dialog marks the problem; the close box then asks.
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
         f.Action("mnumong")->trigger();
         f.window->close();
         QCOMPARE(f.ui.questions.size(), std::size_t{2});

@@ -1,0 +1,405 @@
+#include "basic_dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+#include "dialog_kit.h"
+#include "library_pickers.h"
+
+namespace fundo {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// A drop-down list whose face is a plain field of the box colour (Base),
+// drawn as the style draws an edit field with its arrow; the style would
+// otherwise paint a shaded button face.
+class ChoiceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        QStyleOptionComboBox face = option;
+        face.editable = true;
+        painter.drawComplexControl(QStyle::CC_ComboBox, face);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons) {
+        row->addWidget(button);
+    }
+    row->addStretch();
+    return row;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Tfrmxac
+
+Tfrmxac::Tfrmxac(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+    setObjectName(QStringLiteral("Tfrmxac"));
+    setWindowTitle(QStringLiteral("Xác lập kiểu bài toán"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto* layout = new QVBoxLayout(this);
+    auto addBox = [&](const char* labelName, const char* name, const QString& label, const QString& hint,
+                      const QStringList& choices, int ProblemOptions::*field) {
+        QComboBox* box = AddChoiceBox(name, hint, choices, field);
+        QLabel* caption = MakeLabel(this, label, labelName);
+        caption->setBuddy(box);
+        layout->addWidget(caption);
+        layout->addWidget(box);
+        layout->addSpacing(4);
+    };
+    addBox("lblhdm", "combohdm", QStringLiteral("Hình dạng của móng đơn"),
+           QStringLiteral("Hình dạng trên mặt bằng của móng đơn"),
+           {QStringLiteral("Móng và cột hình chữ nhật (vuông)"), QStringLiteral("Móng chữ nhật có cột hình tròn")},
+           &ProblemOptions::footingShape);
+    addBox("lblctm", "comboctm", QStringLiteral("Hình thức cấu tạo móng đơn"),
+           QStringLiteral("Hình thức cấu tạo của móng "), {QStringLiteral("Móng bê tông cốt thép dạng toàn khối")},
+           &ProblemOptions::constructionForm);
+    addBox("lblrtc", "combortc", QStringLiteral("PP  xác định áp lực tính toán qui ước"),
+           QStringLiteral("Tên phương pháp xác định áp lực tính toán qui ước (Rtc)"),
+           {QStringLiteral("Lý thuyết cân bằng giới hạn"), QStringLiteral("Giá trị đưa vào bởi người sử dụng")},
+           &ProblemOptions::rtcMethod);
+    addBox("lblpu", "combopu", QStringLiteral("PP  xác định sức chịu tải của nền đất"),
+           QStringLiteral("Tên phương pháp tính toán sức chịu tải của nền đất"),
+           {QStringLiteral("Phương pháp Terzaghi"), QStringLiteral("Giá trị đưa vào bởi người sử dụng"),
+            QStringLiteral("Không tính toán")},
+           &ProblemOptions::puMethod);
+    addBox("lblpplun", "combopplun", QStringLiteral("Phương pháp tính lún của móng"),
+           QStringLiteral("Tên phương pháp tính toán độ lún của móng"),
+           {QStringLiteral("Phương pháp cộng lún các lớp phân tố"), QStringLiteral("Không tính toán")},
+           &ProblemOptions::settlementMethod);
+
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("grbtuychon"));
+    stepMode_ = new QCheckBox(QStringLiteral("Tính toán từng bước - thay đổi giá trị"), frame);
+    stepMode_->setObjectName(QStringLiteral("chbtungbuoc"));
+    SetHint(stepMode_, QStringLiteral("Thực hiện từng bước các tính toán để thay đổi các kết quả trung gian"));
+    connect(stepMode_, &QCheckBox::toggled, this, [this](bool on) { state_.problem.options.stepMode = on; });
+    report_ = new QCheckBox(QStringLiteral("Thiết lập báo cáo sau khi tính toán"), frame);
+    report_->setObjectName(QStringLiteral("chbbaocao"));
+    SetHint(report_, QStringLiteral("Các kết quả tính toán sẽ được đưa vào một báo cáo tóm tắt"));
+    report_->setEnabled(false);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(stepMode_);
+    frameLayout->addWidget(report_);
+    layout->addWidget(frame);
+
+    QPushButton* ok =
+        MakeButton(this, QStringLiteral("Nhận"), "bitb_nhan", QStringLiteral("Chấp nhận kiểu bài toán hiện thời"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // The help button of this dialog does nothing.
+    QPushButton* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
+                                         QStringLiteral("Các trợ giúp cụ thể khi chọn kiểu bài toán"));
+    layout->addSpacing(6);
+    layout->addLayout(ButtonRow({ok, helpButton}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Refresh();
+}
+
+QComboBox* Tfrmxac::AddChoiceBox(const char* name, const QString& hint,
+                                 const QStringList& choices, int ProblemOptions::*field) {
+    auto* box = new ChoiceBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(false);
+    box->addItems(choices);
+    box->setMinimumWidth(330);
+    MakeLightYellow(box);
+    SetHint(box, hint);
+    box->installEventFilter(this);
+    connect(box, &QComboBox::currentIndexChanged, this,
+            [this, field](int index) { state_.problem.options.*field = index; });
+    boxes_.emplace_back(box, field);
+    return box;
+}
+
+bool Tfrmxac::eventFilter(QObject* watched, QEvent* event) {
+    const bool isBox =
+        std::any_of(boxes_.begin(), boxes_.end(), [watched](const auto& b) { return b.first == watched; });
+    if (isBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const std::pair<QObject*, int> stroke{watched, key->key()};
+        const auto found = std::find(pressed_.begin(), pressed_.end(), stroke);
+        if (event->type() == QEvent::KeyPress) {
+            if (found == pressed_.end()) {
+                pressed_.push_back(stroke);
+            }
+        } else if (!key->isAutoRepeat() && found != pressed_.end()) {
+            pressed_.erase(found);
+            // The boxes take no typed text: any key but the two arrows puts
+            // the first choice back.
+            if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) {
+                auto* box = static_cast<QComboBox*>(watched);
+                box->setCurrentIndex(0);
+                // Shown as the first choice means code 0, even if the box already showed it.
+                for (const auto& [b, field] : boxes_) {
+                    if (b == box) {
+                        state_.problem.options.*field = 0;
+                    }
+                }
+            }
+        }
+    } else if (isBox && event->type() == QEvent::FocusOut) {
+        std::erase_if(pressed_, [watched](const auto& s) { return s.first == watched; });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmxac::Refresh() {
+    const ProblemOptions& options = state_.problem.options;
+    for (const auto& [box, field] : boxes_) {
+        const QSignalBlocker block(box);
+        const int code = options.*field;
+        // A code the box does not offer (constructionForm -1) shows no choice.
+        box->setCurrentIndex(code >= 0 && code < box->count() ? code : -1);
+    }
+    const QSignalBlocker blockStep(stepMode_);
+    stepMode_->setChecked(options.stepMode);
+    const QSignalBlocker blockReport(report_);
+    report_->setChecked(options.reportFlag);
+    pressed_.clear();
+}
+
+void Tfrmxac::Edit() {
+    Refresh();
+    adjustSize();
+    CentreOnScreen(this);
+    exec();
+}
+
+// ---------------------------------------------------------------- Tfrmdonvi
+
+Tfrmdonvi::Tfrmdonvi(AppState& state, HelpSystem& help, QWidget* parent) : QDialog(parent), state_(state) {
+    setObjectName(QStringLiteral("Tfrmdonvi"));
+    setWindowTitle(QStringLiteral("Đơn vị sử dụng"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    InstallHelpKey(this, help);
+
+    auto* layout = new QVBoxLayout(this);
+    auto addGroup = [&](const char* name, const QString& caption, const QStringList& choices,
+                        const std::array<const char*, 3>& buttonNames, int topic) {
+        auto* group = new QGroupBox(caption, this);
+        group->setObjectName(QString::fromLatin1(name));
+        SetHelpTopic(group, topic);
+        auto* buttons = new QButtonGroup(group);
+        buttons->setExclusive(true);
+        auto* row = new QHBoxLayout(group);
+        for (int code = 0; code < 3; ++code) {
+            auto* radio = new QRadioButton(choices[code], group);
+            radio->setObjectName(QString::fromLatin1(buttonNames[code]));
+            radio->setMinimumWidth(80);
+            buttons->addButton(radio, code);
+            row->addWidget(radio);
+        }
+        layout->addWidget(group);
+        return buttons;
+    };
+    length_ = addGroup("rgchieudai", QStringLiteral("Đơn vị chiều dài"),
+                       {QStringLiteral("Mét"), QStringLiteral("Cm"), QStringLiteral("Mm")}, {"rbmet", "rbcm", "rbmm"},
+                       13);
+    force_ = addGroup("rgluc", QStringLiteral("Đơn vị lực"),
+                      {QStringLiteral("Tấn"), QStringLiteral("KG"), QStringLiteral("KN")}, {"rbtan", "rbkg", "rbkn"},
+                      15);
+    // Every change is the problem's at once, so lengthToCm (a function of
+    // lengthUnit) follows the length unit however the dialog is closed.
+    connect(length_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            state_.problem.units.lengthUnit = id;
+        }
+    });
+    connect(force_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            state_.problem.units.forceUnit = id;
+        }
+    });
+
+    QPushButton* ok = MakeButton(this, QStringLiteral("Nhận"), "bitb_nhan", QString());
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* helpButton =
+        MakeButton(this, QStringLiteral("&Giúp đỡ"), "bitb_giup", QStringLiteral("Một số trợ giúp"));
+    connect(helpButton, &QPushButton::clicked, this, [&help] { help.ShowTopic(12); });
+    layout->addSpacing(6);
+    layout->addLayout(ButtonRow({ok, helpButton}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Refresh();
+}
+
+void Tfrmdonvi::Refresh() {
+    for (const auto& [group, code] :
+         {std::pair{length_, state_.problem.units.lengthUnit}, std::pair{force_, state_.problem.units.forceUnit}}) {
+        const QSignalBlocker block(group);
+        if (QAbstractButton* button = group->button(code)) {
+            button->setChecked(true);
+        } else if (QAbstractButton* checked = group->checkedButton()) {
+            group->setExclusive(false);
+            checked->setChecked(false);
+            group->setExclusive(true);
+        }
+    }
+}
+
+void Tfrmdonvi::Edit() {
+    Refresh();
+    adjustSize();
+    CentreOnScreen(this);
+    exec();
+}
+
+// ---------------------------------------------------------------- Tfrmkhac
+
+Tfrmkhac::Tfrmkhac(AppState& state, HelpSystem& help, Tfrmbt& concretePicker, Tfrmthep& steelPicker, QWidget* parent)
+    : QDialog(parent), state_(state), concretePicker_(concretePicker), steelPicker_(steelPicker) {
+    setObjectName(QStringLiteral("Tfrmkhac"));
+    setWindowTitle(QStringLiteral("Các tham số tính toán"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetHint(this, QStringLiteral("Các tham số tính toán của vật liệu và các hệ số có liên quan"));
+    InstallHelpKey(this, help);
+
+    auto* layout = new QVBoxLayout(this);
+
+    auto* general = new QGroupBox(QStringLiteral(" Các tham số tính toán"), this);
+    general->setObjectName(QStringLiteral("grbthamso"));
+    auto* generalGrid = new QGridLayout(general);
+    AddBox(generalGrid, 0, "edigmtb", QStringLiteral("Trọng lượng riêng trung bình "),
+           QStringLiteral("Trọng lượng riêng trung bình của bản thân móng và lớp đất đắp"), 38,
+           &CalcParameters::meanUnitWeight);
+    AddBox(generalGrid, 1, "edibeday", QStringLiteral("Bề dày một lớp đất phân tố"),
+           QStringLiteral("Bề dày một lớp đất phân tố khi xác định độ lún của móng"), 39,
+           &CalcParameters::sliceThickness);
+    AddBox(generalGrid, 2, "edihsat", QStringLiteral("Hệ số an toàn"),
+           QStringLiteral("Hệ số an toàn khi xác định sức chịu tải của nền đất"), 36, &CalcParameters::safetyFactor);
+    AddBox(generalGrid, 3, "edidolun", QStringLiteral("Độ lún cho phép (cm)"), QString(), 37,
+           &CalcParameters::allowableSettlement);
+    layout->addWidget(general);
+
+    auto* concrete = new QGroupBox(QStringLiteral(" Các tham số về bê tông "), this);
+    concrete->setObjectName(QStringLiteral("grbbetong"));
+    SetHint(concrete, QStringLiteral("Các giá trị cường độ tính toán của vật liệu bê tông"));
+    auto* concreteGrid = new QGridLayout(concrete);
+    AddBox(concreteGrid, 0, "edirn", QStringLiteral("Cường độ chịu nén"), QString(), 43, &CalcParameters::Rn);
+    AddBox(concreteGrid, 1, "edirk", QStringLiteral("Cường độ chịu kéo"), QString(), 43, &CalcParameters::Rk);
+    QPushButton* concreteLibrary = MakeButton(concrete, QStringLiteral("Thư viện &bê tông..."), "btbbetong",
+                                              QStringLiteral("Lấy loại bê tông từ thư viện mẫu"));
+    concreteGrid->addWidget(concreteLibrary, 2, 1);
+    connect(concreteLibrary, &QPushButton::clicked, this, [this] {
+        concretePicker_.Pick();
+        Refresh();
+    });
+    layout->addWidget(concrete);
+
+    auto* steel = new QGroupBox(QStringLiteral(" Các tham số về thép "), this);
+    steel->setObjectName(QStringLiteral("grbthep"));
+    SetHint(steel, QStringLiteral("Cường độ tính toán của vật liệu thép"));
+    auto* steelGrid = new QGridLayout(steel);
+    AddBox(steelGrid, 0, "edira", QStringLiteral("Cường độ chịu kéo,nén"), QString(), 44, &CalcParameters::Ra);
+    QPushButton* steelLibrary = MakeButton(steel, QStringLiteral("Thư viện &thép..."), "btbthep", QString());
+    steelGrid->addWidget(steelLibrary, 1, 1);
+    connect(steelLibrary, &QPushButton::clicked, this, [this] {
+        steelPicker_.Pick();
+        Refresh();
+    });
+    layout->addWidget(steel);
+
+    // The three groups line their boxes up in one column, the library
+    // buttons as wide as the boxes.
+    int fieldWidth = std::max(concreteLibrary->sizeHint().width(), steelLibrary->sizeHint().width());
+    int labelWidth = 0;
+    for (const auto& [box, field] : boxes_) {
+        fieldWidth = std::max(fieldWidth, box->sizeHint().width());
+    }
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    }
+    for (const auto& [box, field] : boxes_) {
+        box->setFixedWidth(fieldWidth);
+    }
+    concreteLibrary->setFixedWidth(fieldWidth);
+    steelLibrary->setFixedWidth(fieldWidth);
+    for (QGridLayout* grid : {generalGrid, concreteGrid, steelGrid}) {
+        grid->setColumnMinimumWidth(0, labelWidth);
+    }
+
+    QPushButton* ok =
+        MakeButton(this, QStringLiteral("&Nhận "), "bitb_nhan", QStringLiteral("Chấp nhận loại bê tông hiện thời"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
+                                         QStringLiteral("Các trợ giúp cụ thể khi chọn một loại bê tông từ thư viện"));
+    connect(helpButton, &QPushButton::clicked, this, [&help] { help.ShowTopic(5); });
+    layout->addSpacing(6);
+    layout->addLayout(ButtonRow({ok, helpButton}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Refresh();
+}
+
+QLineEdit* Tfrmkhac::AddBox(QGridLayout* grid, int row, const char* name, const QString& label, const QString& hint,
+                            int topic, std::string CalcParameters::*field) {
+    QWidget* group = grid->parentWidget();
+    auto* box = new QLineEdit(group);
+    box->setObjectName(QString::fromLatin1(name));
+    MakeLightYellow(box);
+    if (!hint.isEmpty()) {
+        SetHint(box, hint);
+    }
+    SetHelpTopic(box, topic);
+    QLabel* caption = MakeLabel(group, label, (QByteArray("lbl") + QByteArray(name).mid(3)).constData());
+    caption->setBuddy(box);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(box, row, 1);
+    // Written as typed, never checked: the calculation validates it.
+    connect(box, &QLineEdit::textChanged, this,
+            [this, field](const QString& text) { state_.problem.params.*field = S(text); });
+    boxes_.emplace_back(box, field);
+    return box;
+}
+
+void Tfrmkhac::Refresh() {
+    for (const auto& [box, field] : boxes_) {
+        const QSignalBlocker block(box);
+        box->setText(Q(state_.problem.params.*field));
+        box->setCursorPosition(0);
+    }
+}
+
+void Tfrmkhac::Edit() {
+    Refresh();
+    adjustSize();
+    CentreOnScreen(this);
+    exec();
+}
+
+}  // namespace fundo

@@ -1,0 +1,87 @@
+// The three small dialogs: problem type `Tfrmxac`, units
+// `Tfrmdonvi` and other parameters `Tfrmkhac`. Each works directly on the
+// problem: every change is written at once, there is no cancel, "Nhận" only
+// closes, and no value is checked. Each is created once; Edit() shows the
+// current problem's values and runs the dialog modally.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app_state.h"
+#include "help_system.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+
+namespace fundo {
+
+class Tfrmbt;
+class Tfrmthep;
+
+// "Xác lập kiểu bài toán": the ProblemOptions choices.
+class Tfrmxac : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmxac(AppState& state, QWidget* parent = nullptr);
+    void Edit();
+    // Shows the problem's current options in the controls.
+    void Refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* AddChoiceBox(const char* name, const QString& hint, const QStringList& choices,
+                            int ProblemOptions::*field);
+
+    AppState& state_;
+    std::vector<std::pair<QComboBox*, int ProblemOptions::*>> boxes_;
+    QCheckBox* stepMode_ = nullptr;
+    QCheckBox* report_ = nullptr;
+    // Keys pressed in each box, so that only the release of a key typed
+    // into a box counts (not the Tab whose press moved the focus there).
+    std::vector<std::pair<QObject*, int>> pressed_;
+};
+
+// "Đơn vị sử dụng": the UnitSystem.
+class Tfrmdonvi : public QDialog {
+    Q_OBJECT
+public:
+    Tfrmdonvi(AppState& state, HelpSystem& help, QWidget* parent = nullptr);
+    void Edit();
+    void Refresh();
+
+private:
+    AppState& state_;
+    QButtonGroup* length_ = nullptr;
+    QButtonGroup* force_ = nullptr;
+};
+
+// "Các tham số tính toán": the material strengths and calculation
+// parameters; the concrete and steel library pickers fill the strengths.
+class Tfrmkhac : public QDialog {
+    Q_OBJECT
+public:
+    Tfrmkhac(AppState& state, HelpSystem& help, Tfrmbt& concretePicker, Tfrmthep& steelPicker,
+             QWidget* parent = nullptr);
+    void Edit();
+    void Refresh();
+
+private:
+    QLineEdit* AddBox(QGridLayout* grid, int row, const char* name, const QString& label, const QString& hint,
+                      int topic, std::string CalcParameters::*field);
+
+    AppState& state_;
+    Tfrmbt& concretePicker_;
+    Tfrmthep& steelPicker_;
+    std::vector<std::pair<QLineEdit*, std::string CalcParameters::*>> boxes_;
+};
+
+}  // namespace fundo

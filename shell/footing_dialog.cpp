@@ -1,0 +1,643 @@
+#include "footing_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "numbers.h"
+
+namespace fundo {
+
+namespace {
+
+const QColor kOpenColour(255, 255, 234);   // light yellow: open for input
+const QColor kClosedColour(192, 192, 192); // silver grey: closed
+// The kept text of a closed box must stay readable on the grey.
+const QColor kClosedText(96, 96, 96);
+
+const char* const kHelpTopic = "helpTopic";
+
+void SetHint(QWidget* w, const QString& hint) {
+    w->setToolTip(hint);
+    w->setStatusTip(hint);
+}
+
+void SetTopic(QWidget* w, int topic) { w->setProperty(kHelpTopic, topic); }
+
+QLabel* Caption(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// A closed box keeps its text; only its colour and its input change.
+void OpenEdit(QLineEdit* edit, bool open) {
+    edit->setEnabled(open);
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Base, open ? kOpenColour : kClosedColour);
+    pal.setColor(QPalette::Disabled, QPalette::Text, kClosedText);
+    edit->setPalette(pal);
+}
+
+// ---- the sketch -------------------------------------------------------
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kNavy = qRgb(0, 0, 128);
+const QRgb kYellow = qRgb(255, 255, 0);
+const QRgb kMaroon = qRgb(128, 0, 0);
+
+// The plan is turned by 2π/17 about the footing's corner.
+constexpr double kTurn = 0.36959913571644626;
+
+// Column height above the plan, in pixels.
+constexpr int kColumnRise = 25;
+
+// Maps a plan point into the oblique view: turned about (x0, y0) and moved
+// right by `shift` pixels.
+QPoint Turn(int x, int y, int x0, int y0, double shift) {
+    const double dx = x - x0;
+    const double dy = y - y0;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const double alpha = x == x0 ? std::numbers::pi / 2 : std::atan(dy / dx);
+    return {x0 + static_cast<int>(nint(d * std::cos(alpha + kTurn) + shift)),
+            y0 + static_cast<int>(nint(d * std::sin(alpha + kTurn)))};
+}
+
+// Fills the 4-connected area around `seed` of the pixels `fillable` accepts.
+// A face is closed by its outline, so its area never leaves the bounding
+// box of the face's corners; an area that does means the seed missed a face
+// only a pixel or two thick, and filling it would paint the whole picture:
+// then nothing is filled.
+template <typename Fillable>
+void FloodFill(QImage& image, QPoint seed, QRgb colour, Fillable fillable, const QRect& face) {
+    const int width = image.width();
+    const int height = image.height();
+    auto at = [&](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
+    if (!image.rect().contains(seed) || !fillable(at(seed.x(), seed.y()))) {
+        return;
+    }
+    std::vector<unsigned char> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    std::vector<QPoint> stack{seed};
+    std::vector<QPoint> area;
+    seen[static_cast<std::size_t>(seed.y()) * width + seed.x()] = 1;
+    // Each pixel enters the stack at most once: the loop ends after at most
+    // width * height steps.
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        if (!face.contains(p)) {
+            return;
+        }
+        area.push_back(p);
+        const QPoint next[4] = {{p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
+        for (const QPoint& n : next) {
+            if (n.x() < 0 || n.y() < 0 || n.x() >= width || n.y() >= height) {
+                continue;
+            }
+            unsigned char& mark = seen[static_cast<std::size_t>(n.y()) * width + n.x()];
+            if (mark == 0 && fillable(at(n.x(), n.y()))) {
+                mark = 1;
+                stack.push_back(n);
+            }
+        }
+    }
+    for (const QPoint& p : area) {
+        reinterpret_cast<QRgb*>(image.scanLine(p.y()))[p.x()] = colour;
+    }
+}
+
+QRect Bounds(std::initializer_list<QPoint> corners) {
+    return QPolygon(QList<QPoint>(corners)).boundingRect();
+}
+
+void FillWhite(QImage& image, QPoint seed, QRgb colour, const QRect& face) {
+    FloodFill(image, seed, colour, [](QRgb c) { return c == kWhite; }, face);
+}
+
+void FillInsideYellow(QImage& image, QPoint seed, QRgb colour, const QRect& face) {
+    FloodFill(image, seed, colour, [](QRgb c) { return c != kYellow; }, face);
+}
+
+// Each set of lines has a painter of its own: the flood fills write the
+// image's pixels directly, which must not happen under an active painter.
+void Polyline(QImage& image, QRgb colour, std::initializer_list<QPoint> points) {
+    const QList<QPoint> list(points);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(colour), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(list.data(), static_cast<int>(list.size()));
+}
+
+}  // namespace
+
+Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent)
+    : QDialog(parent),
+      state_(state),
+      ui_(ui),
+      help_(help),
+      sketch_(kSketchWidth, kSketchHeight, QImage::Format_RGB32) {
+    setObjectName(QStringLiteral("Tfrmmong"));
+    setWindowTitle(QStringLiteral("Nhập các số liệu về kích thước và tải trọng tác dụng lên móng"));
+    SetHint(this, QStringLiteral("Thực hiện nhập các thông số về móng đơn"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    sketch_.fill(Qt::white);
+
+    // Top left: the depth of the base.
+    depth_ = AddEdit("edichieusau", [](Problem& q) -> std::string& { return q.footing.depth; });
+    SetHint(depth_, QStringLiteral("Chiều sâu đặt móng kể từ mặt lớp đất thứ nhất"));
+    SetTopic(depth_, 18);
+    auto* depthRow = new QHBoxLayout;
+    depthRow->addWidget(Caption(this, "lblchieusau", QStringLiteral("Chiều sâu đặt móng")));
+    depthRow->addStretch();
+    depthRow->addWidget(depth_);
+
+    // Loads.
+    auto* loads = new QGroupBox(QStringLiteral(" Tải trọng "), this);
+    loads->setObjectName(QStringLiteral("grbtaitrong"));
+    SetHint(loads, QStringLiteral("Các giá trị tải trọng"));
+    SetTopic(loads, 19);
+    {
+        struct Row {
+            const char* edit;
+            const char* label;
+            const char* caption;
+            std::string ColumnLoads::*field;
+        };
+        const Row rows[] = {
+            {"ediNz", "lblNz", "Lực dọc Nz =", &ColumnLoads::Nz},
+            {"ediQx", "lblQx", "Lực cắt Qx =", &ColumnLoads::Qx},
+            {"ediQy", "lblQy", "Lực cắt Qy =", &ColumnLoads::Qy},
+            {"ediMx", "lblMx", "Mô men Mx =", &ColumnLoads::Mx},
+            {"ediMy", "lblMy", "Mô men My =", &ColumnLoads::My},
+        };
+        auto* grid = new QGridLayout(loads);
+        int r = 0;
+        for (const Row& row : rows) {
+            auto member = row.field;
+            QLineEdit* edit = AddEdit(row.edit, [member](Problem& q) -> std::string& { return q.loads.*member; });
+            edit->setParent(loads);
+            grid->addWidget(Caption(loads, row.label, QString::fromUtf8(row.caption)), r, 0);
+            grid->addWidget(edit, r, 1);
+            ++r;
+        }
+    }
+
+    // Design mode.
+    design_ = new QRadioButton(QStringLiteral("Bài toán thiết kế"), this);
+    design_->setObjectName(QStringLiteral("rbtthietke"));
+    SetHint(design_, QStringLiteral("Bài toán thiết kế"));
+    SetTopic(design_, 24);
+    design_->setChecked(true);
+
+    aspect_ = AddEdit("edihstl", [](Problem& q) -> std::string& { return q.footing.aspectRatio; });
+    SetHint(aspect_, QStringLiteral("Hệ số tỷ lệ giữa 2 cạnh móng (trong bài toán thiết kế)"));
+    SetTopic(aspect_, 21);
+    auto* aspectRow = new QHBoxLayout;
+    aspectRow->addWidget(Caption(this, "lblhstl", QStringLiteral("Hệ số tỷ lệ")));
+    aspectRow->addStretch();
+    aspectRow->addWidget(aspect_);
+
+    const QString eccentricHint = QStringLiteral("Lựa chọn dạng móng có cột lệch");
+    eccDesign_ = new QCheckBox(QStringLiteral("Cột đặt lệch tâm"), this);
+    eccDesign_->setObjectName(QStringLiteral("Chblechtk"));
+    SetHint(eccDesign_, eccentricHint);
+
+    sides_ = new QGroupBox(this);
+    sides_->setObjectName(QStringLiteral("Rdiogrlechtk"));
+    SetHint(sides_, eccentricHint);
+    sideButtons_ = new QButtonGroup(this);
+    {
+        const char* names[] = {"rbtlechtrai", "rbtlechphai", "rbtlechtren", "rbtlechduoi"};
+        const char* captions[] = {"Lệch ngang (BX) bên trái", "Lệch ngang (BX) bên phải", "Lệch dọc (AY) phía trên",
+                                  "Lệch dọc (AY) phía dưới"};
+        auto* box = new QVBoxLayout(sides_);
+        for (int i = 0; i < 4; ++i) {
+            auto* button = new QRadioButton(QString::fromUtf8(captions[i]), sides_);
+            button->setObjectName(QString::fromLatin1(names[i]));
+            SetHint(button, eccentricHint);
+            sideButtons_->addButton(button, i);
+            box->addWidget(button);
+        }
+    }
+
+    // Column section.
+    auto* column = new QGroupBox(QStringLiteral(" Kích thước cột "), this);
+    column->setObjectName(QStringLiteral("grbcot"));
+    SetHint(column, QStringLiteral("Các kích thước tiết diện cột"));
+    SetTopic(column, 17);
+    {
+        auto* grid = new QGridLayout(column);
+        bxc_ = AddEdit("ediBXC", [](Problem& q) -> std::string& { return q.column.BXC; });
+        ayc_ = AddEdit("ediAYC", [](Problem& q) -> std::string& { return q.column.AYC; });
+        dzc_ = AddEdit("ediDZC", [](Problem& q) -> std::string& { return q.column.DZC; });
+        QLineEdit* edits[] = {bxc_, ayc_, dzc_};
+        const char* labels[] = {"lblBXC", "lblAYC", "lblDZC"};
+        const char* captions[] = {"BXC =", "AYC =", "DZC ="};
+        for (int i = 0; i < 3; ++i) {
+            edits[i]->setParent(column);
+            grid->addWidget(Caption(column, labels[i], QString::fromLatin1(captions[i])), i, 0);
+            grid->addWidget(edits[i], i, 1);
+        }
+    }
+
+    // Check mode.
+    check_ = new QRadioButton(QStringLiteral("Bài toán kiểm tra"), this);
+    check_->setObjectName(QStringLiteral("rbtkiemtra"));
+    SetHint(check_, QStringLiteral("Bài toán kiểm tra"));
+    SetTopic(check_, 23);
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(design_);
+    modes->addButton(check_);
+
+    footingGroup_ = new QGroupBox(QStringLiteral(" Kích thước móng "), this);
+    footingGroup_->setObjectName(QStringLiteral("grbmong"));
+    SetHint(footingGroup_, QStringLiteral("Các kích thước cơ bản của móng"));
+    SetTopic(footingGroup_, 22);
+    {
+        auto* grid = new QGridLayout(footingGroup_);
+        bxm_ = AddEdit("ediBXM", [](Problem& q) -> std::string& { return q.footing.BXM; });
+        aym_ = AddEdit("ediAYM", [](Problem& q) -> std::string& { return q.footing.AYM; });
+        hzm_ = AddEdit("ediHZM", [](Problem& q) -> std::string& { return q.footing.HZM; });
+        // Shown for the look of the group; it edits nothing and stays empty.
+        dmong_ = new QLineEdit(footingGroup_);
+        dmong_->setObjectName(QStringLiteral("ediDmong"));
+        dmong_->setFixedWidth(80);
+        QLineEdit* edits[] = {bxm_, aym_, hzm_, dmong_};
+        const char* labels[] = {"lblBXM", "lblAYM", "lblHZM", "lblDmong"};
+        const char* captions[] = {"BXM =", "AYM =", "HZM =", "D móng ="};
+        for (int i = 0; i < 4; ++i) {
+            edits[i]->setParent(footingGroup_);
+            grid->addWidget(Caption(footingGroup_, labels[i], QString::fromUtf8(captions[i])), i, 0);
+            grid->addWidget(edits[i], i, 1);
+        }
+    }
+
+    eccCheck_ = new QCheckBox(QStringLiteral("Cột đặt lệch tâm"), this);
+    eccCheck_->setObjectName(QStringLiteral("Chblechkt"));
+    SetHint(eccCheck_, eccentricHint);
+
+    offsetGroup_ = new QGroupBox(this);
+    offsetGroup_->setObjectName(QStringLiteral("grblech"));
+    SetHint(offsetGroup_, eccentricHint);
+    {
+        auto* grid = new QGridLayout(offsetGroup_);
+        offsetX_ = AddEdit("edilechX", [](Problem& q) -> std::string& { return q.footing.offsetX; });
+        offsetY_ = AddEdit("edilechY", [](Problem& q) -> std::string& { return q.footing.offsetY; });
+        offsetX_->setParent(offsetGroup_);
+        offsetY_->setParent(offsetGroup_);
+        grid->addWidget(Caption(offsetGroup_, "lbllechX", QStringLiteral("Phương BX =")), 0, 0);
+        grid->addWidget(offsetX_, 0, 1);
+        grid->addWidget(Caption(offsetGroup_, "lbllechY", QStringLiteral("Phương  AY =")), 1, 0);
+        grid->addWidget(offsetY_, 1, 1);
+    }
+
+    // The sketch.
+    auto* pictureCaption = Caption(this, "lblhinhve", QStringLiteral("Hình vẽ minh hoạ"));
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("pnlhinhve"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picture_ = new QLabel(panel);
+    picture_->setObjectName(QStringLiteral("imghinhve"));
+    picture_->setFixedSize(kSketchWidth, kSketchHeight);
+    SetHint(picture_, QStringLiteral("Thề hiện hình vẽ minh hoạ của móng trong bài toán kiểm tra"));
+    SetTopic(picture_, 26);
+    {
+        auto* box = new QVBoxLayout(panel);
+        box->setContentsMargins(1, 1, 1, 1);
+        box->addWidget(picture_);
+    }
+    view_ = new QPushButton(QStringLiteral("&Xem hình vẽ"), this);
+    view_->setObjectName(QStringLiteral("btbxem"));
+    SetHint(view_, QStringLiteral("Xem hình vẽ sơ bộ móng với kích thước hiện thời"));
+    SetTopic(view_, 25);
+    view_->setAutoDefault(false);
+    ShowSketch();
+
+    auto* ok = new QPushButton(QStringLiteral("&Nhận "), this);
+    ok->setObjectName(QStringLiteral("btbnhan"));
+    SetHint(ok, QStringLiteral("Chấp nhận loại bê tông hiện thời"));
+    SetTopic(ok, 16);
+    ok->setDefault(true);
+    auto* helpButton = new QPushButton(QStringLiteral("&Giúp đỡ "), this);
+    helpButton->setObjectName(QStringLiteral("btbgiup"));
+    SetHint(helpButton, QStringLiteral("Các trợ giúp cụ thể khi chọn một loại bê tông từ thư viện"));
+    helpButton->setAutoDefault(false);
+
+    // Layout: the design-mode entries under the loads on the left, the
+    // check-mode entries under the column section in the middle, the sketch
+    // on the right.
+    auto* left = new QVBoxLayout;
+    left->addLayout(aspectRow);
+    left->addWidget(eccDesign_);
+    left->addWidget(sides_);
+    left->addStretch();
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(footingGroup_);
+    middle->addWidget(eccCheck_);
+    middle->addWidget(offsetGroup_);
+    middle->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(pictureCaption);
+    right->addWidget(panel);
+    right->addWidget(view_);
+    right->addStretch();
+
+    auto* grid = new QGridLayout;
+    grid->addLayout(depthRow, 0, 0);
+    grid->addWidget(loads, 1, 0, Qt::AlignTop);
+    grid->addWidget(column, 1, 1, Qt::AlignTop);
+    grid->addWidget(design_, 2, 0);
+    grid->addWidget(check_, 2, 1);
+    grid->addLayout(left, 3, 0);
+    grid->addLayout(middle, 3, 1);
+    grid->addLayout(right, 0, 2, 4, 1);
+    grid->setColumnMinimumWidth(0, 230);
+    grid->setColumnMinimumWidth(1, 200);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(helpButton);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(design_, &QRadioButton::clicked, this, [this] { SetModeFromButton(true); });
+    connect(check_, &QRadioButton::clicked, this, [this] { SetModeFromButton(false); });
+    connect(eccDesign_, &QCheckBox::clicked, this, [this](bool ticked) { SetEccentric(true, ticked); });
+    connect(eccCheck_, &QCheckBox::clicked, this, [this](bool ticked) { SetEccentric(false, ticked); });
+    connect(sideButtons_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!refreshing_) {
+            state_.problem.footing.offsetSide = id;
+        }
+    });
+    connect(view_, &QPushButton::clicked, this, &Tfrmmong::DrawSketch);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(helpButton, &QPushButton::clicked, this, [this] { help_.ShowTopic(2); });
+
+    Refresh();
+}
+
+QLineEdit* Tfrmmong::AddEdit(const char* name, std::function<std::string&(Problem&)> field) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFixedWidth(80);
+    OpenEdit(edit, true);
+    // Every keystroke goes straight into the problem; there is no cancel.
+    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+        if (!refreshing_) {
+            field(state_.problem) = S(text);
+        }
+    });
+    texts_.push_back({edit, std::move(field)});
+    return edit;
+}
+
+void Tfrmmong::Edit() { exec(); }
+
+void Tfrmmong::showEvent(QShowEvent* event) {
+    // However it is opened, the dialog shows the problem as it is now (New
+    // and Open change it while the dialog is hidden).
+    if (!event->spontaneous()) {
+        Refresh();
+    }
+    QDialog::showEvent(event);
+}
+
+void Tfrmmong::Refresh() {
+    // Putting the texts into the boxes must not write them back: a box may
+    // hold fewer characters than the problem's text.
+    refreshing_ = true;
+    Problem& p = state_.problem;
+    for (const TextBinding& t : texts_) {
+        t.edit->setText(Q(t.field(p)));
+        t.edit->setCursorPosition(0);
+    }
+    dmong_->clear();
+    const bool design = p.options.problemKind == ProblemKind::Design;
+    design_->setChecked(design);
+    check_->setChecked(!design);
+    eccDesign_->setChecked(p.footing.eccentricDesign);
+    eccCheck_->setChecked(p.footing.eccentricCheck);
+    // No side chosen shows no ticked button (a group would otherwise keep
+    // the last one).
+    sideButtons_->setExclusive(false);
+    for (QAbstractButton* b : sideButtons_->buttons()) {
+        b->setChecked(sideButtons_->id(b) == p.footing.offsetSide);
+    }
+    sideButtons_->setExclusive(true);
+    refreshing_ = false;
+    ApplyRules();
+}
+
+void Tfrmmong::ApplyRules() {
+    const Problem& p = state_.problem;
+    const bool rect = p.options.footingShape != 1;
+    const bool design = p.options.problemKind == ProblemKind::Design;
+
+    OpenEdit(bxc_, rect);
+    OpenEdit(ayc_, rect);
+    OpenEdit(dzc_, !rect);
+
+    OpenEdit(aspect_, design);
+    eccDesign_->setEnabled(design && rect);
+    sides_->setEnabled(design && rect && p.footing.eccentricDesign);
+
+    footingGroup_->setEnabled(!design);
+    OpenEdit(bxm_, !design);
+    OpenEdit(aym_, !design);
+    OpenEdit(hzm_, !design);
+    OpenEdit(dmong_, false);
+    eccCheck_->setEnabled(!design && rect);
+    const bool offsets = !design && rect && p.footing.eccentricCheck;
+    offsetGroup_->setEnabled(offsets);
+    OpenEdit(offsetX_, offsets);
+    OpenEdit(offsetY_, offsets);
+
+    // The sketch shows a centred column only: with the column off centre
+    // it is wiped and cannot be drawn.
+    const bool eccentric = design ? p.footing.eccentricDesign : p.footing.eccentricCheck;
+    view_->setEnabled(!eccentric);
+    if (eccentric) {
+        ClearSketch();
+    }
+}
+
+void Tfrmmong::SetModeFromButton(bool design) {
+    if (refreshing_) {
+        return;
+    }
+    state_.problem.options.problemKind = design ? ProblemKind::Design : ProblemKind::Check;
+    ApplyRules();
+}
+
+void Tfrmmong::SetEccentric(bool design, bool ticked) {
+    if (refreshing_) {
+        return;
+    }
+    (design ? state_.problem.footing.eccentricDesign : state_.problem.footing.eccentricCheck) = ticked;
+    ApplyRules();
+}
+
+void Tfrmmong::ClearSketch() {
+    sketch_.fill(Qt::white);
+    ShowSketch();
+}
+
+void Tfrmmong::ShowSketch() { picture_->setPixmap(QPixmap::fromImage(sketch_)); }
+
+void Tfrmmong::DrawSketch() {
+    const Problem& p = state_.problem;
+    if (p.options.footingShape == 1) {
+        return;  // a circular column has no sketch
+    }
+    const char* const badSizes = "Kích thước của móng hoặc của cột không phù hợp";
+    const bool check = p.options.problemKind == ProblemKind::Check;
+    const std::optional<double> bxc = ParseNumber(p.column.BXC);
+    const std::optional<double> ayc = ParseNumber(p.column.AYC);
+    std::optional<double> bxm, aym, hzm;
+    if (check) {
+        bxm = ParseNumber(p.footing.BXM);
+        aym = ParseNumber(p.footing.AYM);
+        hzm = ParseNumber(p.footing.HZM);
+    }
+    if (!bxc || !ayc || (check && (!bxm || !aym || !hzm))) {
+        ui_.ShowNotice(badSizes);
+        return;
+    }
+
+    ClearSketch();
+    const int W = sketch_.width();
+    const int H = sketch_.height();
+    if (*bxc <= 0 || *ayc <= 0) {
+        ui_.ShowNotice("Vị trí của cột không phù hợp");
+        return;
+    }
+    const double sc = std::min(W / *bxc, H / *ayc);
+    double b = 0;
+    double a = 0;
+    double q = 0;
+    double r = 0;
+    if (check) {
+        if (!(*bxm > *bxc && *aym > *ayc && *hzm > 0)) {
+            ui_.ShowNotice("Dữ liệu đưa vào không hợp lý");
+            return;
+        }
+        b = *bxm;
+        a = *aym;
+        q = std::min({W / b, H / a, sc});
+        r = 0.6 * q * *hzm;
+    } else {
+        b = 5 * *bxc;
+        a = 5 * *ayc;
+        q = sc / 8;
+        r = 30;
+    }
+    const double wd = 0.6 * q * b;
+    const double hd = 0.6 * q * a;
+    const double wcd = 0.6 * q * *bxc;
+    const double hcd = 0.6 * q * *ayc;
+    // Sizes near the ends of the number range overflow the scale; such a
+    // footing cannot be drawn.
+    if (!std::isfinite(wd) || !std::isfinite(hd) || !std::isfinite(wcd) || !std::isfinite(hcd)) {
+        ui_.ShowNotice(badSizes);
+        return;
+    }
+    // A block taller than a few pictures looks the same as one that reaches
+    // past the bottom edge; the limit keeps the pixel count an int.
+    const int rise = static_cast<int>(nint(std::min(r, 4.0 * H)));
+
+    const int w = static_cast<int>(nint(wd));
+    const int h = static_cast<int>(nint(hd));
+    const int x0 = (W - w) / 2;
+    const int y0 = (H - h) / 2 - 20;
+    const int x1 = x0 + w;
+    const int y1 = y0 + h;
+    const double shift = w / 4.0;
+    auto T = [&](int x, int y) { return Turn(x, y, x0, y0, shift); };
+    const QPoint P1 = T(x0, y0);
+    const QPoint P2 = T(x0, y1);
+    const QPoint P3 = T(x1, y1);
+    const QPoint P4 = T(x1, y0);
+    const QPoint down(0, rise);
+
+    // The block: top face, front face, right face.
+    Polyline(sketch_, kRed, {P1, P2, P3, P4, P1});
+    FillWhite(sketch_, {(P2.x() + P4.x()) / 2, (P2.y() + P4.y()) / 2}, kBlue, Bounds({P1, P2, P3, P4}));
+    Polyline(sketch_, kRed, {P2, P2 + down, P3 + down, P3});
+    FillWhite(sketch_, {(P2.x() + P3.x()) / 2, (P2.y() + P3.y() + rise) / 2}, kNavy,
+              Bounds({P2, P2 + down, P3 + down, P3}));
+    Polyline(sketch_, kRed, {P3 + down, P4 + down, P4});
+    FillWhite(sketch_, {(P3.x() + P4.x()) / 2, (P3.y() + P4.y() + rise) / 2}, kNavy,
+              Bounds({P3, P3 + down, P4 + down, P4}));
+
+    // The column, rising above the middle of the block.
+    const int wc = static_cast<int>(nint(wcd));
+    const int hc = static_cast<int>(nint(hcd));
+    const int cx0 = (W - wc) / 2;
+    const int cy0 = (H - hc) / 2 - 20;
+    const int cx1 = cx0 + wc;
+    const int cy1 = cy0 + hc;
+    const QPoint Q1 = T(cx0, cy0);
+    const QPoint Q2 = T(cx0, cy1);
+    const QPoint Q3 = T(cx1, cy1);
+    const QPoint Q4 = T(cx1, cy0);
+    const QPoint up(0, kColumnRise);
+
+    Polyline(sketch_, kYellow, {Q1 - up, Q2 - up, Q3 - up, Q4 - up, Q1 - up});
+    FillInsideYellow(sketch_, {(Q2.x() + Q4.x()) / 2, (Q2.y() + Q4.y()) / 2 - kColumnRise}, kMaroon,
+                     Bounds({Q1 - up, Q2 - up, Q3 - up, Q4 - up}));
+    Polyline(sketch_, kYellow, {Q2 - up, Q2, Q3});
+    Polyline(sketch_, kYellow, {Q3 - up, Q3});
+    FillInsideYellow(sketch_, {(Q2.x() + Q3.x()) / 2, (Q2.y() + Q3.y() - kColumnRise) / 2}, kMaroon,
+                     Bounds({Q2 - up, Q2, Q3, Q3 - up}));
+    Polyline(sketch_, kYellow, {Q3, Q4, Q4 - up});
+    FillInsideYellow(sketch_, {(Q3.x() + Q4.x()) / 2, (Q3.y() + Q4.y() - kColumnRise) / 2}, kMaroon,
+                     Bounds({Q3 - up, Q3, Q4, Q4 - up}));
+    ShowSketch();
+}
+
+void Tfrmmong::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        ShowHelpFor(focusWidget());
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// F1 opens the topic of the focused control, or of the nearest group
+// around it that has one.
+void Tfrmmong::ShowHelpFor(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
+        const QVariant topic = w->property(kHelpTopic);
+        if (topic.isValid()) {
+            help_.ShowTopic(topic.toInt());
+            return;
+        }
+    }
+}
+
+}  // namespace fundo

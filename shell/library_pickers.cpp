@@ -1,0 +1,264 @@
+#include "library_pickers.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+#include "dialog_kit.h"
+#include "library_files.h"
+
+namespace fundo {
+
+namespace {
+
+struct Heading {
+    const char* text;
+    int stop;  // the tab stop it stands over (0: the left edge)
+};
+
+struct PickerSetup {
+    const char* objectName;
+    const char* caption;
+    std::vector<Heading> headings;
+    const char* listHint;
+    int helpTopic;
+    int tabDialogUnits;
+    const char* fileName;
+    const char* editHint;
+    const char* notice;
+    std::vector<std::string> (*rows)(const std::vector<std::string>&);
+    void (*apply)(Problem&, std::string_view);
+};
+
+const PickerSetup& Setup(LibraryKind kind) {
+    static const PickerSetup concrete{"Tfrmbt",
+                                      "Lấy một loại bê tông từ thư viện",
+                                      {{"Mác bê tông", 0}, {"Rn", 1}, {"Rc", 2}},
+                                      "Các loại bê tông có trong thư viện",
+                                      42,
+                                      40,
+                                      kConcreteLibraryFile,
+                                      "Chỉnh lại các thông số trong thư viện bê tông",
+                                      "Bạn phải chọn một loại bê tông đã có trong thư viện!",
+                                      ConcreteRows,
+                                      ApplyConcreteRow};
+    static const PickerSetup steel{"Tfrmthep",
+                                   "Lấy một loại thép từ thư viện",
+                                   {{"Loại thép", 0}, {"Ra", 1}},
+                                   "Các loại bê tông có trong thư viện",
+                                   40,
+                                   50,
+                                   kSteelLibraryFile,
+                                   "Chỉnh lại các thông số trong thư viện thép",
+                                   "Bạn phải chọn một loại thép trong thư viện đã",
+                                   SteelRows,
+                                   ApplySteelRow};
+    static const PickerSetup soil{"Tfrmdattv",
+                                  "Lấy một loại đất từ thư viện",
+                                  {{"Loại đất", 0}, {"(g)", 2}, {"(f)", 3}, {"C", 4}, {"Eo", 5}},
+                                  "Thư viện các loại đất có sẵn",
+                                  30,
+                                  40,
+                                  kSoilLibraryFile,
+                                  "Chỉnh lại các thông số trong thư viện các loại đất",
+                                  "Bạn phải chọn một loại đất đã có trong thư viện!",
+                                  SoilRows,
+                                  ApplySoilRow};
+    switch (kind) {
+        case LibraryKind::Steel: return steel;
+        case LibraryKind::Soil: return soil;
+        default: return concrete;
+    }
+}
+
+// Pixels of `units` horizontal dialog units in the font of `widget`: a
+// dialog unit is a quarter of the font's average character width.
+qreal DialogUnitsToPixels(const QWidget* widget, int units) {
+    const QFontMetricsF metrics(widget->font());
+    const QString sample = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return metrics.horizontalAdvance(sample) / sample.size() * units / 4.0;
+}
+
+// Left margin of the text inside a list row.
+int RowTextMargin(const QWidget* widget) { return widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1; }
+
+// Gap kept between a field cut short and the next field.
+constexpr qreal kFieldGap = 6;
+
+// Draws each row's TAB-separated fields at the tab stops, field k at stop k,
+// so that they stand under the headings however long a name is: a field too
+// long for the room before the next non-empty field is cut with an ellipsis.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    TabStopDelegate(qreal tabStop, QObject* parent) : QStyledItemDelegate(parent), tabStop_(tabStop) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QStringList fields = opt.text.split(QLatin1Char('\t'));
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const int margin = widget != nullptr ? RowTextMargin(widget) : 2;
+        const QRectF area = QRectF(opt.rect).adjusted(margin, 0, -margin, 0);
+        const QFontMetricsF metrics(opt.font);
+        painter->save();
+        painter->setFont(opt.font);
+        const bool selected = (opt.state & QStyle::State_Selected) != 0;
+        painter->setPen(opt.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setClipRect(opt.rect);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (fields[i].isEmpty()) {
+                continue;
+            }
+            qsizetype next = i + 1;
+            while (next < fields.size() && fields[next].isEmpty()) {
+                ++next;
+            }
+            const qreal left = area.left() + static_cast<qreal>(i) * tabStop_;
+            const qreal right =
+                next < fields.size() ? area.left() + static_cast<qreal>(next) * tabStop_ - kFieldGap : area.right();
+            if (right <= left) {
+                continue;
+            }
+            const QString shown = metrics.elidedText(fields[i], Qt::ElideRight, right - left);
+            painter->drawText(QRectF(left, area.top(), right - left, area.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        }
+        painter->restore();
+    }
+
+private:
+    qreal tabStop_;
+};
+
+}  // namespace
+
+LibraryPicker::LibraryPicker(LibraryKind kind, AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text,
+                             QWidget* parent)
+    : QDialog(parent), kind_(kind), state_(state), ui_(ui), help_(help), text_(text), list_(new QListWidget(this)) {
+    const PickerSetup& setup = Setup(kind);
+    setObjectName(QString::fromLatin1(setup.objectName));
+    setWindowTitle(QString::fromUtf8(setup.caption));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetHelpTopic(this, setup.helpTopic);
+    InstallHelpKey(this, help_);
+
+    list_->setObjectName(QStringLiteral("lstthuvien"));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MakeLightYellow(list_);
+    SetHint(list_, QString::fromUtf8(setup.listHint));
+    // Tab stops every so many dialog units, widened when this font's heading
+    // would not fit before the next one.
+    qreal tabStop = DialogUnitsToPixels(list_, setup.tabDialogUnits);
+    for (std::size_t k = 0; k + 1 < setup.headings.size(); ++k) {
+        const int span = setup.headings[k + 1].stop - setup.headings[k].stop;
+        const qreal width = QFontMetricsF(font()).horizontalAdvance(QString::fromUtf8(setup.headings[k].text));
+        tabStop = std::max(tabStop, (width + kFieldGap) / span);
+    }
+    list_->setItemDelegate(new TabStopDelegate(tabStop, list_));
+    const int lastStop = setup.headings.back().stop;
+    const int listWidth = static_cast<int>(tabStop * (lastStop + 1.5)) + 2 * list_->frameWidth() + 24;
+    list_->setFixedSize(std::max(listWidth, 300), list_->fontMetrics().height() * 14);
+
+    // The headings stand over the tab stops of the rows.
+    auto* headings = new QWidget(this);
+    headings->setObjectName(QStringLiteral("pnltieude"));
+    const int left = list_->frameWidth() + RowTextMargin(list_);
+    int number = 1;
+    int height = 0;
+    for (const Heading& heading : setup.headings) {
+        auto* label = new QLabel(QString::fromUtf8(heading.text), headings);
+        label->setObjectName(QStringLiteral("lbltieude%1").arg(number++));
+        label->adjustSize();
+        label->move(left + static_cast<int>(heading.stop * tabStop), 0);
+        height = std::max(height, label->height());
+    }
+    headings->setFixedSize(list_->width(), height);
+
+    QPushButton* take = MakeButton(this, QStringLiteral("&Nhận "), "bitb_nhan",
+                                   QStringLiteral("Chấp nhận loại bê tông hiện thời"));
+    take->setDefault(true);
+    QPushButton* cancel = MakeButton(this, QStringLiteral("&Hủy bỏ "), "bitb_huy",
+                                     QStringLiteral("Không chọn bê tông từ thư viện"));
+    QPushButton* edit =
+        MakeButton(this, QStringLiteral("Chỉnh lại..."), "bitb_chinh", QString::fromUtf8(setup.editHint));
+    QPushButton* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
+                                         QStringLiteral("Các trợ giúp cụ thể khi chọn một loại bê tông từ thư viện"));
+    connect(take, &QPushButton::clicked, this, &LibraryPicker::TakeSelected);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edit, &QPushButton::clicked, this, &LibraryPicker::EditLibrary);
+    const int topic = setup.helpTopic;
+    connect(helpButton, &QPushButton::clicked, this, [this, topic] { help_.ShowTopic(topic); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(take);
+    buttons->addWidget(cancel);
+    buttons->addWidget(edit);
+    buttons->addWidget(helpButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
+    layout->addWidget(headings);
+    layout->addWidget(list_);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString LibraryPicker::LibraryPath() const {
+    return DataFolder(state_.programDir) + QString::fromLatin1(Setup(kind_).fileName);
+}
+
+void LibraryPicker::ReloadList() {
+    list_->clear();
+    for (const std::string& row : Setup(kind_).rows(ReadLibraryFile(S(LibraryPath())))) {
+        list_->addItem(Q(row));
+    }
+}
+
+bool LibraryPicker::Pick() {
+    ReloadList();
+    adjustSize();
+    CentreOnScreen(this);
+    list_->setFocus();
+    return exec() == QDialog::Accepted;
+}
+
+void LibraryPicker::TakeSelected() {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) {
+        ui_.ShowNotice(Setup(kind_).notice);
+        return;
+    }
+    Setup(kind_).apply(state_.problem, S(selected.front()->text()));
+    accept();
+}
+
+void LibraryPicker::EditLibrary() {
+    text_.EditLibrary(LibraryPath());
+    ReloadList();
+}
+
+Tfrmbt::Tfrmbt(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent)
+    : LibraryPicker(LibraryKind::Concrete, state, ui, help, text, parent) {}
+
+Tfrmthep::Tfrmthep(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent)
+    : LibraryPicker(LibraryKind::Steel, state, ui, help, text, parent) {}
+
+Tfrmdattv::Tfrmdattv(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent)
+    : LibraryPicker(LibraryKind::Soil, state, ui, help, text, parent) {}
+
+}  // namespace fundo

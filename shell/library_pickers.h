@@ -1,0 +1,75 @@
+// The three library pickers: concrete `Tfrmbt`, steel `Tfrmthep`
+// and soil `Tfrmdattv`. Each shows its library file as a list, re-read every
+// time it is shown, and copies the values of the picked row into the problem.
+#pragma once
+
+#include <QDialog>
+
+#include "app_state.h"
+#include "help_system.h"
+#include "text_window.h"
+#include "user_interface.h"
+
+class QListWidget;
+class QPushButton;
+
+namespace fundo {
+
+enum class LibraryKind { Concrete, Steel, Soil };
+
+class LibraryPicker : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the picker modally; true when the values of a row were taken.
+    bool Pick();
+
+    LibraryKind kind() const { return kind_; }
+    // The library file: DataFolder(programDir) + the file name.
+    QString LibraryPath() const;
+    QListWidget* list() const { return list_; }
+    // Empties the list and reads the library file again.
+    void ReloadList();
+
+public slots:
+    // "&Nhận ": takes the selected row into the problem and closes; with no
+    // row selected, a notice, and the picker stays open.
+    void TakeSelected();
+    // "Chỉnh lại...": the library in the text window, then the list again.
+    void EditLibrary();
+
+protected:
+    LibraryPicker(LibraryKind kind, AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text,
+                  QWidget* parent);
+
+private:
+    LibraryKind kind_;
+    AppState& state_;
+    UserInterface& ui_;
+    HelpSystem& help_;
+    Tfrm_text& text_;
+    QListWidget* list_ = nullptr;
+};
+
+// "Lấy một loại bê tông từ thư viện": writes Rn and Rk.
+class Tfrmbt : public LibraryPicker {
+    Q_OBJECT
+public:
+    Tfrmbt(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent = nullptr);
+};
+
+// "Lấy một loại thép từ thư viện": writes Ra.
+class Tfrmthep : public LibraryPicker {
+    Q_OBJECT
+public:
+    Tfrmthep(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent = nullptr);
+};
+
+// "Lấy một loại đất từ thư viện": writes the soil dialog's entry texts γ, φ,
+// c and E0 (soilEntryTexts[1..4]); the thickness stays.
+class Tfrmdattv : public LibraryPicker {
+    Q_OBJECT
+public:
+    Tfrmdattv(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent = nullptr);
+};
+
+}  // namespace fundo
