@@ -6,14 +6,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include <numbers>
 #include <optional>
 
+#include "dialog_kit.h"
 #include "numbers.h"
 
 namespace fundo {
@@ -31,15 +31,6 @@ const QColor kOpenColour(255, 255, 234);   // light yellow: open for input
 const QColor kClosedColour(192, 192, 192); // silver grey: closed
 // The kept text of a closed box must stay readable on the grey.
 const QColor kClosedText(96, 96, 96);
-
-const char* const kHelpTopic = "helpTopic";
-
-void SetHint(QWidget* w, const QString& hint) {
-    w->setToolTip(hint);
-    w->setStatusTip(hint);
-}
-
-void SetTopic(QWidget* w, int topic) { w->setProperty(kHelpTopic, topic); }
 
 QLabel* Caption(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -161,11 +152,12 @@ Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget
     SetHint(this, QStringLiteral("Thực hiện nhập các thông số về móng đơn"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     sketch_.fill(Qt::white);
+    InstallHelpKey(this, help_);
 
     // Top left: the depth of the base.
     depth_ = AddEdit("edichieusau", [](Problem& q) -> std::string& { return q.footing.depth; });
     SetHint(depth_, QStringLiteral("Chiều sâu đặt móng kể từ mặt lớp đất thứ nhất"));
-    SetTopic(depth_, 18);
+    SetHelpTopic(depth_, 18);
     auto* depthRow = new QHBoxLayout;
     depthRow->addWidget(Caption(this, "lblchieusau", QStringLiteral("Chiều sâu đặt móng")));
     depthRow->addStretch();
@@ -175,7 +167,7 @@ Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget
     auto* loads = new QGroupBox(QStringLiteral(" Tải trọng "), this);
     loads->setObjectName(QStringLiteral("grbtaitrong"));
     SetHint(loads, QStringLiteral("Các giá trị tải trọng"));
-    SetTopic(loads, 19);
+    SetHelpTopic(loads, 19);
     {
         struct Row {
             const char* edit;
@@ -206,12 +198,12 @@ Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget
     design_ = new QRadioButton(QStringLiteral("Bài toán thiết kế"), this);
     design_->setObjectName(QStringLiteral("rbtthietke"));
     SetHint(design_, QStringLiteral("Bài toán thiết kế"));
-    SetTopic(design_, 24);
+    SetHelpTopic(design_, 24);
     design_->setChecked(true);
 
     aspect_ = AddEdit("edihstl", [](Problem& q) -> std::string& { return q.footing.aspectRatio; });
     SetHint(aspect_, QStringLiteral("Hệ số tỷ lệ giữa 2 cạnh móng (trong bài toán thiết kế)"));
-    SetTopic(aspect_, 21);
+    SetHelpTopic(aspect_, 21);
     auto* aspectRow = new QHBoxLayout;
     aspectRow->addWidget(Caption(this, "lblhstl", QStringLiteral("Hệ số tỷ lệ")));
     aspectRow->addStretch();
@@ -244,7 +236,7 @@ Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget
     auto* column = new QGroupBox(QStringLiteral(" Kích thước cột "), this);
     column->setObjectName(QStringLiteral("grbcot"));
     SetHint(column, QStringLiteral("Các kích thước tiết diện cột"));
-    SetTopic(column, 17);
+    SetHelpTopic(column, 17);
     {
         auto* grid = new QGridLayout(column);
         bxc_ = AddEdit("ediBXC", [](Problem& q) -> std::string& { return q.column.BXC; });
@@ -264,7 +256,7 @@ Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget
     check_ = new QRadioButton(QStringLiteral("Bài toán kiểm tra"), this);
     check_->setObjectName(QStringLiteral("rbtkiemtra"));
     SetHint(check_, QStringLiteral("Bài toán kiểm tra"));
-    SetTopic(check_, 23);
+    SetHelpTopic(check_, 23);
     auto* modes = new QButtonGroup(this);
     modes->addButton(design_);
     modes->addButton(check_);
@@ -272,7 +264,7 @@ Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget
     footingGroup_ = new QGroupBox(QStringLiteral(" Kích thước móng "), this);
     footingGroup_->setObjectName(QStringLiteral("grbmong"));
     SetHint(footingGroup_, QStringLiteral("Các kích thước cơ bản của móng"));
-    SetTopic(footingGroup_, 22);
+    SetHelpTopic(footingGroup_, 22);
     {
         auto* grid = new QGridLayout(footingGroup_);
         bxm_ = AddEdit("ediBXM", [](Problem& q) -> std::string& { return q.footing.BXM; });
@@ -320,7 +312,7 @@ Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget
     picture_->setObjectName(QStringLiteral("imghinhve"));
     picture_->setFixedSize(kSketchWidth, kSketchHeight);
     SetHint(picture_, QStringLiteral("Thề hiện hình vẽ minh hoạ của móng trong bài toán kiểm tra"));
-    SetTopic(picture_, 26);
+    SetHelpTopic(picture_, 26);
     {
         auto* box = new QVBoxLayout(panel);
         box->setContentsMargins(1, 1, 1, 1);
@@ -329,14 +321,14 @@ Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget
     view_ = new QPushButton(QStringLiteral("&Xem hình vẽ"), this);
     view_->setObjectName(QStringLiteral("btbxem"));
     SetHint(view_, QStringLiteral("Xem hình vẽ sơ bộ móng với kích thước hiện thời"));
-    SetTopic(view_, 25);
+    SetHelpTopic(view_, 25);
     view_->setAutoDefault(false);
     ShowSketch();
 
     auto* ok = new QPushButton(QStringLiteral("&Nhận "), this);
     ok->setObjectName(QStringLiteral("btbnhan"));
     SetHint(ok, QStringLiteral("Chấp nhận loại bê tông hiện thời"));
-    SetTopic(ok, 16);
+    SetHelpTopic(ok, 16);
     ok->setDefault(true);
     auto* helpButton = new QPushButton(QStringLiteral("&Giúp đỡ "), this);
     helpButton->setObjectName(QStringLiteral("btbgiup"));
@@ -618,26 +610,6 @@ void Tfrmmong::DrawSketch() {
     FillInsideYellow(sketch_, {(Q3.x() + Q4.x()) / 2, (Q3.y() + Q4.y() - kColumnRise) / 2}, kMaroon,
                      Bounds({Q3 - up, Q3, Q4, Q4 - up}));
     ShowSketch();
-}
-
-void Tfrmmong::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        ShowHelpFor(focusWidget());
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-// F1 opens the topic of the focused control, or of the nearest group
-// around it that has one.
-void Tfrmmong::ShowHelpFor(QWidget* widget) {
-    for (QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
-        const QVariant topic = w->property(kHelpTopic);
-        if (topic.isValid()) {
-            help_.ShowTopic(topic.toInt());
-            return;
-        }
-    }
 }
 
 }  // namespace fundo

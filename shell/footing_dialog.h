@@ -46,7 +46,6 @@ public:
     static constexpr int kSketchHeight = 249;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -60,7 +59,6 @@ private:
     void SetModeFromButton(bool design);
     void SetEccentric(bool design, bool ticked);
     void ShowSketch();
-    void ShowHelpFor(QWidget* widget);
 
     AppState& state_;
     UserInterface& ui_;
