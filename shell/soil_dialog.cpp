@@ -18,6 +18,7 @@
 
 #include <cmath>
 
+#include "dialog_kit.h"
 #include "numbers.h"
 
 namespace fundo {
@@ -26,7 +27,6 @@ namespace {
 
 const QColor kOpenColour(255, 255, 234);
 const QColor kClosedColour(192, 192, 192);
-const char* const kHelpTopic = "helpTopic";
 constexpr char kTab = '\t';
 
 const std::string kNotSuitable = "Các chỉ tiêu cơ lý của lớp đất hiện thời không phù hợp";
@@ -71,22 +71,13 @@ QLabel* Label(QWidget* parent, const QString& text, const char* name, QWidget* b
     return label;
 }
 
-void SetHint(QWidget* w, const QString& hint) {
-    w->setToolTip(hint);
-    w->setStatusTip(hint);
-}
-
+// Enter in an entry box must not close the dialog or run a command: the
+// kit's buttons are not auto-default.
 QPushButton* Button(QWidget* parent, const QString& caption, const char* name, const QString& hint, int topic) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty()) {
-        SetHint(button, hint);
-    }
+    QPushButton* button = MakeButton(parent, caption, name, hint);
     if (topic > 0) {
-        button->setProperty(kHelpTopic, topic);
+        SetHelpTopic(button, topic);
     }
-    // Enter in an entry box must not close the dialog or run a command.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -157,15 +148,9 @@ protected:
             static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier) {
             return false;
         }
-        for (auto* w = qobject_cast<QWidget*>(watched); w != nullptr; w = w->parentWidget()) {
-            const int topic = w->property(kHelpTopic).toInt();
-            if (topic > 0) {
-                help_.ShowTopic(topic);
-                return true;
-            }
-            if (w->isWindow()) {
-                break;
-            }
+        const int topic = HelpTopicOf(qobject_cast<QWidget*>(watched));
+        if (topic > 0) {
+            help_.ShowTopic(topic);
         }
         return true;  // a control without a topic has no help
     }
@@ -298,7 +283,7 @@ Tfrmdat::Tfrmdat(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* 
     // The layer being typed.
     auto* group = new QGroupBox(QStringLiteral(" Các đặc trưng cơ lý của lớp đất "), this);
     group->setObjectName(QStringLiteral("grpdactrung"));
-    group->setProperty(kHelpTopic, 29);
+    SetHelpTopic(group, 29);
     static const char* const kEntryNames[5] = {"ediday", "editlt", "edigms", "edilucdinh", "edie0"};
     for (std::size_t i = 0; i < entry_.size(); ++i) {
         entry_[i] = TextBox(group, kEntryNames[i]);
@@ -331,7 +316,7 @@ Tfrmdat::Tfrmdat(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* 
     const qreal stop = DialogUnitsX(font(), 40);
     list_->setObjectName(QStringLiteral("lstdat"));
     SetHint(list_, QStringLiteral("Danh sách các lớp đất đã nhập vào"));
-    list_->setProperty(kHelpTopic, 28);
+    SetHelpTopic(list_, 28);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setItemDelegate(new TabStopDelegate(stop, list_));
     list_->setMinimumSize(static_cast<int>(stop * 5) + 2 * list_->frameWidth() + 24, 200);
