@@ -2,6 +2,7 @@
 // cannot go on, loop bounds, and number fields that refuse nan and inf.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "numbers.h"
@@ -26,7 +27,7 @@ struct CalcStop {
 
 // Guards a value that a report prints or a loop depends on.
 inline double Finite(double x) {
-    if (!(x == x) || x - x != 0.0) {  // nan or inf
+    if (!std::isfinite(x)) {
         StopNoConvergence();
     }
     return x;

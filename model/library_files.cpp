@@ -9,19 +9,6 @@ namespace {
 
 constexpr char kTab = '\t';
 
-// The outer blanks of a picked row's part. Only spaces: the TABs are the
-// row's field separators, and trimming them would move an empty field's
-// neighbour into its place (the row "B20\t90\t" must give Rn 90, Rk empty).
-std::string_view TrimSpaces(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && s.back() == ' ') {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 template <typename Split, typename Row>
 std::vector<std::string> Rows(const std::vector<std::string>& lines, Split split, Row row) {
     std::vector<std::string> rows;

@@ -21,6 +21,9 @@ std::string CharsFrom(std::string_view text, std::size_t from);
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
+// Removes leading and trailing spaces only: where TAB separates fields, an
+// empty field must keep its place.
+std::string_view TrimSpaces(std::string_view text);
 
 // Turns the ASCII letters a-z into A-Z; every other byte stays.
 std::string UpperAscii(std::string_view text);

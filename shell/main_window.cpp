@@ -547,18 +547,18 @@ void Tfrmchinh::Calculate() {
     state_.problem.resultsEnabled = true;
     resultsMenu_->setEnabled(true);
     resultsMenu_->menuAction()->setEnabled(true);
-    const auto& r = state_.problem.results;
-    const std::string* paths[4] = {&r.reportRtc, &r.reportCln, &r.reportLun, &r.reportClm};
+    const auto paths = ReportPaths();
     for (int i = 0; i < 4; ++i) {
-        reportActions_[i]->setEnabled(!paths[i]->empty() && FileExists(*paths[i]));
+        reportActions_[i]->setEnabled(!paths[i].isEmpty() && QFileInfo(paths[i]).isFile());
     }
 }
 
-void Tfrmchinh::ShowReport(int which) {
+std::array<QString, 4> Tfrmchinh::ReportPaths() const {
     const auto& r = state_.problem.results;
-    const std::string* paths[4] = {&r.reportRtc, &r.reportCln, &r.reportLun, &r.reportClm};
-    text_->ViewReport(Q(*paths[which]));
+    return {Q(r.reportRtc), Q(r.reportCln), Q(r.reportLun), Q(r.reportClm)};
 }
+
+void Tfrmchinh::ShowReport(int which) { text_->ViewReport(ReportPaths()[static_cast<std::size_t>(which)]); }
 
 void Tfrmchinh::ExitAsking() {
     AskSaveIfModified();

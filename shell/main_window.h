@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -107,6 +108,8 @@ private:
     bool WriteProblem(const QString& path);
     void WriteMarker(const QString& path);
     void DisableResults();
+    // Paths of the four reports (.RTC, .CLN, .LUN, .CLM) of the last calculation.
+    std::array<QString, 4> ReportPaths() const;
     // What a new or opened problem clears besides the problem itself.
     void AfterReset();
     void ShowAbout();

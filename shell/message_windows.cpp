@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app_state.h"
+#include "dialog_kit.h"
 
 namespace fundo {
 
@@ -24,22 +25,6 @@ QLineEdit* ReadOnlyLine(QWidget* parent, const char* name) {
     return edit;
 }
 
-QPushButton* Button(QWidget* parent, const QString& caption, const char* name, const QString& hint) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void CentreOnScreen(QWidget* w) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        w->move(area.center() - w->rect().center());
-    }
-}
-
 }  // namespace
 
 Tfrm_thongbao::Tfrm_thongbao(QWidget* parent) : QDialog(parent), text_(ReadOnlyLine(this, "Edit1")) {
@@ -48,7 +33,7 @@ Tfrm_thongbao::Tfrm_thongbao(QWidget* parent) : QDialog(parent), text_(ReadOnlyL
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("Image1"));
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    auto* ok = Button(this, QStringLiteral("Nhận"), "bitb_nhan", QStringLiteral("Đóng cửa sổ thông báo lại"));
+    auto* ok = MakeButton(this, QStringLiteral("Nhận"), "bitb_nhan", QStringLiteral("Đóng cửa sổ thông báo lại"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
@@ -77,11 +62,11 @@ Tfrm_hoidap::Tfrm_hoidap(HelpSystem* help, QWidget* parent)
     : QDialog(parent), text_(ReadOnlyLine(this, "Edit1")), help_(help) {
     setObjectName(QStringLiteral("Tfrm_hoidap"));
     setWindowTitle(QStringLiteral("Thông báo  của chương trình Fundo2000"));
-    auto* yes = Button(this, QStringLiteral("Đồ&ng ý "), "bitb_dongy",
+    auto* yes = MakeButton(this, QStringLiteral("Đồ&ng ý "), "bitb_dongy",
                        QStringLiteral("Đồng ý với quyết định của chương trình"));
-    auto* no = Button(this, QStringLiteral("&Không "), "bitb_khong",
+    auto* no = MakeButton(this, QStringLiteral("&Không "), "bitb_khong",
                       QStringLiteral("Không đồng ý với quyết định của chương trình"));
-    auto* helpButton = Button(this, QStringLiteral("&Giúp đỡ "), "bitb_giup", QStringLiteral("Các trợ giúp trực tuyến"));
+    auto* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "bitb_giup", QStringLiteral("Các trợ giúp trực tuyến"));
     yes->setDefault(true);
     connect(yes, &QPushButton::clicked, this, [this] {
         traloiht = true;
@@ -130,7 +115,7 @@ Tfrmtiendo::Tfrmtiendo(QWidget* parent)
     bar_->setObjectName(QStringLiteral("ProgressBar1"));
     bar_->setRange(0, 100);
     bar_->setValue(0);
-    auto* close = Button(this, QStringLiteral("&Kết thúc "), "bitb_ketthuc", QString());
+    auto* close = MakeButton(this, QStringLiteral("&Kết thúc "), "bitb_ketthuc", QString());
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
@@ -165,7 +150,7 @@ Tfrmnhap::Tfrmnhap(QWidget* parent)
     label->setObjectName(QStringLiteral("Label1"));
     value_->setObjectName(QStringLiteral("edigiatri"));
     value_->setMaxLength(13);
-    auto* ok = Button(this, QStringLiteral("&Nhận "), "bitb_nhan", QString());
+    auto* ok = MakeButton(this, QStringLiteral("&Nhận "), "bitb_nhan", QString());
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;

@@ -20,6 +20,7 @@
 
 #include "dialog_kit.h"
 #include "numbers.h"
+#include "text.h"
 
 namespace fundo {
 
@@ -34,17 +35,6 @@ const std::string kNotSuitable = "Các chỉ tiêu cơ lý của lớp đất hi
 const std::string kNotSuitableInsert = "Các chỉ tiêu cơ lý của lớp đất hiện thời không hpù hợp";
 const std::string kNoLayerToInsertAt = "Chưa có số liệu về đất hoặc bạn chưa chọn";
 const std::string kNoLayerToDelete = "Chưa có dữ liệu về đất hoặc bạn chưa chọn";
-
-// Outer blanks only: a TAB is a field separator and must keep an empty
-// field in its own column.
-std::string TrimBlanks(std::string_view text) {
-    const std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t e = text.find_last_not_of(' ');
-    return std::string(text.substr(b, e - b + 1));
-}
 
 void Paint(QLineEdit* box, const QColor& colour) {
     QPalette pal = box->palette();
@@ -164,7 +154,7 @@ private:
 std::optional<std::string> BuildSoilEntry(const std::array<std::string, 5>& texts) {
     std::string entry;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string value = TrimBlanks(texts[i]);
+        const std::string value(TrimSpaces(texts[i]));
         if (!IsNumber(value)) {
             return std::nullopt;
         }
@@ -176,9 +166,11 @@ std::optional<std::string> BuildSoilEntry(const std::array<std::string, 5>& text
     return entry;
 }
 
+// Spaces only are trimmed: a TAB separates fields and keeps an empty one in
+// its own column.
 std::array<std::string, 5> SplitSoilEntry(const std::string& entry) {
     std::array<std::string, 5> texts;
-    std::string rest = TrimBlanks(entry);
+    std::string rest(TrimSpaces(entry));
     for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
         const std::size_t tab = rest.find(kTab);
         if (tab == std::string::npos) {
@@ -188,7 +180,7 @@ std::array<std::string, 5> SplitSoilEntry(const std::string& entry) {
             return texts;
         }
         texts[i] = rest.substr(0, tab);
-        rest = TrimBlanks(std::string_view(rest).substr(tab + 1));
+        rest = std::string(TrimSpaces(std::string_view(rest).substr(tab + 1)));
     }
     texts.back() = rest;
     return texts;
