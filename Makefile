@@ -1,10 +1,13 @@
-# Thin wrapper over CMake: `make run` and `make test`.
+# Thin wrapper over CMake: `make run` and `make test`; `make fuzz` builds the
+# fuzz target apart (clang, its own build folder, never part of the above).
 MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= data/vidu_thietke_cotchunhat.FDO
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test clean fuzz fuzz-run
 
 all: build
 
@@ -20,6 +23,19 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The fuzzer adds what it finds to the first corpus folder, so the seeds in
+# tests/fuzz/corpus stay as committed.
+fuzz:
+	@./scripts/install-deps.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DFUNDO_FUZZ=ON -DFUNDO_BUILD_GUI=OFF -DFUNDO_BUILD_TESTS=OFF -DFUNDO_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_calc
+	@mkdir -p $(FUZZ_BUILD)/corpus
+
+fuzz-run: fuzz
+	@$(FUZZ_BUILD)/bin/fuzz_calc -max_total_time=$(FUZZ_TIME) -timeout=10 \
+		-artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 
 clean:
 	rm -rf $(BUILD)

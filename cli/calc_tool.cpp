@@ -15,7 +15,7 @@ namespace fundo {
 namespace {
 
 const char* kUsage =
-    "Cách dùng: fundo-calc [--answers TỆP] [--notices TỆP] [--json] [--resave RA.FDO] TỆP.FDO\n";
+    "Cách dùng: fundo-calc [--answers TỆP] [--notices TỆP] [--json] [--resave RA.FDO] [--] TỆP.FDO\n";
 
 std::string JsonString(const std::string& s) {
     std::string out = "\"";
@@ -58,7 +58,8 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd) {
         {"RTC", &r.reportRtc}, {"CLN", &r.reportCln}, {"LUN", &r.reportLun}, {"CLM", &r.reportClm}};
     bool first = true;
     for (const auto& [name, path] : reports) {
-        if (path->empty()) {
+        // A report the run never wrote, or could not write, is not listed.
+        if (path->empty() || !FileExists(*path)) {
             continue;
         }
         out << (first ? "\n" : ",\n") << "    \"" << name << "\": " << JsonString(*path);
@@ -76,8 +77,21 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string resaveFile;
     std::string dataFile;
     bool json = false;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (optionsEnded || a == "--") {
+            // After "--" every argument is a file name, even one starting with "-".
+            if (!optionsEnded) {
+                optionsEnded = true;
+            } else if (dataFile.empty()) {
+                dataFile = a;
+            } else {
+                err << kUsage;
+                return 2;
+            }
+            continue;
+        }
         auto next = [&](std::string& into) {
             if (i + 1 >= args.size()) {
                 return false;

@@ -2,12 +2,19 @@
 // writing the same reports beside the data file as the desktop program.
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "calc_tool.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return fundo::RunCalcTool(args, std::cout, std::cerr);
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        return fundo::RunCalcTool(args, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Nothing is half-written: every file goes through a temporary file.
+        std::fputs("Không đủ bộ nhớ để tiếp tục\n", stderr);
+        return 2;
+    }
 }

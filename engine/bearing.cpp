@@ -48,15 +48,6 @@ void SetPlan(Problem& p, double bxm) {
     w.F = w.BXM * w.AYM;
 }
 
-void Enlarge(Problem& p, double factor) {
-    auto& w = p.work;
-    w.BXM *= factor;
-    w.AYM *= factor;
-    w.F = w.BXM * w.AYM;
-}
-
-bool Accepted(double R, const BaseStress& s) { return R >= s.mean && (1.2 * R >= s.corner || s.mean >= s.corner); }
-
 void AskWidth(Problem& p, UserInterface& ui, const char* basis) {
     const double bxm = p.work.BXM;
     const std::string x = FormatFixed(bxm, 0, 3);
@@ -81,6 +72,8 @@ void WriteCheckReport(Problem& p, const char* ext, const char* title, const char
 }
 
 }  // namespace
+
+bool SizeAccepted(double R, const BaseStress& s) { return R >= s.mean && (1.2 * R >= s.corner || s.mean >= s.corner); }
 
 double RtcOfWidth(const Problem& p, double b) {
     const auto& layer = BearingLayer(p);
@@ -141,11 +134,11 @@ void SizeByRtc(Problem& p, UserInterface& ui) {
         SetPlan(p, Bisect(Finite(a3), Finite(a2), Finite(a0)));
         R = RtcOfWidth(p, w.BXM);
     }
-    for (int pass = 0; !Accepted(R, BasePressures(p)); ++pass) {
+    for (int pass = 0; !SizeAccepted(R, BasePressures(p)); ++pass) {
         if (pass >= kMaxEnlargements) {
             StopNoConvergence();
         }
-        Enlarge(p, 1.01);
+        GrowBase(p, 1.01);
         if (p.options.rtcMethod != 1) {
             R = RtcOfWidth(p, w.BXM);
         }
@@ -177,7 +170,9 @@ void SizeByPu(Problem& p, UserInterface& ui) {
     double b1 = 0.0;
     if (p.options.puMethod == 1) {
         P = *ParseNumber(p.params.userPu);
-        if (!(P > gammaH)) {
+        // The check divides the user value by Fs: when Pu/Fs is not above
+        // the weight of footing and fill, no base can ever pass it.
+        if (!(P > gammaH) || !(P / w.safetyFactor > gammaH)) {
             throw CalcStop{"Giá trị sức chịu tải của nền nhỏ hơn áp lực do móng và đất đắp"};
         }
         b1 = std::sqrt(w.Nz * w.aspectRatio * 1.01 / (P - gammaH));
@@ -195,11 +190,11 @@ void SizeByPu(Problem& p, UserInterface& ui) {
     if (p.options.puMethod == 0) {
         P = PuOfWidth(p, w.BXM) / w.safetyFactor;
     }
-    for (int pass = 0; !Accepted(P, BasePressures(p)); ++pass) {
+    for (int pass = 0; !SizeAccepted(P, BasePressures(p)); ++pass) {
         if (pass >= kMaxEnlargements) {
             StopNoConvergence();
         }
-        Enlarge(p, 1.01);
+        GrowBase(p, 1.01);
         if (p.options.puMethod == 0) {
             P = PuOfWidth(p, w.BXM) / w.safetyFactor;
         }

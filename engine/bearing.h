@@ -15,6 +15,9 @@ struct BaseStress {
 // Rtc for a footing of width b (rtcMethod 0).
 double RtcOfWidth(const Problem& p, double b);
 BaseStress BasePressures(const Problem& p);
+// The sizing loops' acceptance of a base against a pressure R (Rtc, or Pu
+// as the sizing uses it): R ≥ σtb and (1.2·R ≥ σmax or σtb ≥ σmax).
+bool SizeAccepted(double R, const BaseStress& s);
 
 struct BearingFactors {
     double Nq, Nc, Ngamma;

@@ -1,5 +1,7 @@
 #include "calculation.h"
 
+#include <optional>
+
 #include "bearing.h"
 #include "engine_common.h"
 #include "file_io.h"
@@ -32,11 +34,24 @@ void PlaceColumn(Problem& p, double Mx0, double My0) {
     w.Mx = Mx0 - w.ey * w.Nz;
 }
 
-void Grow(Problem& p, double factor) {
-    auto& w = p.work;
-    w.BXM *= factor;
-    w.AYM *= factor;
-    w.F = w.BXM * w.AYM;
+// Design mode: grows the base by 5 % per pass from the size of `first`
+// until the settlement holds. Only the last size's report is built; a loop
+// that gives up (no larger base can hold, or a bound is reached) leaves it
+// too before the calculation stops.
+void GrowUntilSettled(Problem& p, UserInterface& ui, SettlementRun first, long& settlementWork) {
+    SettlementRun last = std::move(first);
+    for (int pass = 0; last.outcome() == SettlementOutcome::Exceeds && !last.stopped() && pass < kMaxEnlargements &&
+                       CanGrowBase(p, 1.05) && settlementWork <= kMaxSettlementWork;
+         ++pass) {
+        ui.SetProgressTask("Độ lún tính toán lớn hơn độ lún cho phép - Chương trình tự động tăng kích thước đáy móng");
+        GrowBase(p, 1.05);
+        last = SettlementRun(p);
+        settlementWork += p.results.pointCount;
+    }
+    last.WriteReport(p);
+    if (last.outcome() != SettlementOutcome::Holds) {
+        StopNoConvergence();
+    }
 }
 
 bool Calculate(Problem& p, UserInterface& ui) {
@@ -56,18 +71,16 @@ bool Calculate(Problem& p, UserInterface& ui) {
     }
 
     ui.SetProgress("Đang tiến hành xác định độ lún của móng", 60);
-    bool settlementOk = ComputeSettlement(p);
-    if (!design && !settlementOk) {
-        ui.ShowNotice("Độ lún tính toán lớn hơn độ lún cho phép - Bạn cần tăng kích thước đáy móng");
-        return false;
-    }
-    for (int pass = 0; !settlementOk; ++pass) {
-        if (pass >= kMaxEnlargements) {
-            StopNoConvergence();
+    SettlementRun settlement(p);
+    long settlementWork = 0;  // points computed by the enlargement loops
+    if (design && settlement.outcome() != SettlementOutcome::Holds) {
+        GrowUntilSettled(p, ui, std::move(settlement), settlementWork);
+    } else {
+        settlement.WriteReport(p);
+        if (settlement.outcome() != SettlementOutcome::Holds) {
+            ui.ShowNotice("Độ lún tính toán lớn hơn độ lún cho phép - Bạn cần tăng kích thước đáy móng");
+            return false;
         }
-        ui.SetProgressTask("Độ lún tính toán lớn hơn độ lún cho phép - Chương trình tự động tăng kích thước đáy móng");
-        Grow(p, 1.05);
-        settlementOk = ComputeSettlement(p);
     }
 
     ui.SetProgress(design ? "Đang tiến hành xác định chiều cao của móng" : "Đang tiến hành kiểm tra chiều cao của móng",
@@ -87,22 +100,42 @@ bool Calculate(Problem& p, UserInterface& ui) {
         // The design ends only when every check holds for the final sizes.
         bool rtcOk = CheckRtc(p);
         bool puOk = CheckPu(p);
-        settlementOk = true;
-        for (int pass = 0; !(rtcOk && puOk && settlementOk); ++pass) {
-            if (pass >= kMaxEnlargements) {
-                StopNoConvergence();
-            }
-            Grow(p, 1.05);
-            PlaceColumn(p, Mx0, My0);
-            for (int raise = 0; !ComputeFootingHeight(p, ui); ++raise) {
-                if (raise >= kMaxEnlargements) {
-                    StopNoConvergence();
+        std::optional<SettlementRun> last;  // the settlement of the last pass
+        auto settled = [&]() { return !last || last->outcome() == SettlementOutcome::Holds; };
+        bool givenUp = false;
+        try {
+            for (int pass = 0; !(rtcOk && puOk && settled()); ++pass) {
+                const bool hopeless =
+                    last && (last->stopped() || last->outcome() == SettlementOutcome::ExceedsForEveryLargerBase);
+                if (pass >= kMaxEnlargements || hopeless || !CanGrowBase(p, 1.05) ||
+                    settlementWork > kMaxSettlementWork) {
+                    givenUp = true;
+                    break;
                 }
-                w.HZM *= 1.05;
+                GrowBase(p, 1.05);
+                PlaceColumn(p, Mx0, My0);
+                for (int raise = 0; !ComputeFootingHeight(p, ui); ++raise) {
+                    if (raise >= kMaxEnlargements) {
+                        StopNoConvergence();
+                    }
+                    w.HZM *= 1.05;
+                }
+                rtcOk = CheckRtc(p);
+                puOk = CheckPu(p);
+                last.emplace(p);
+                settlementWork += p.results.pointCount;
             }
-            rtcOk = CheckRtc(p);
-            puOk = CheckPu(p);
-            settlementOk = ComputeSettlement(p);
+        } catch (const CalcStop&) {
+            if (last) {
+                last->WriteReport(p);
+            }
+            throw;
+        }
+        if (last) {
+            last->WriteReport(p);  // the final size's report, built once
+        }
+        if (givenUp) {
+            StopNoConvergence();
         }
     }
 

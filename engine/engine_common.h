@@ -16,6 +16,10 @@ inline constexpr const char* kNoConvergenceNotice = "Quá trình lặp không h�
 inline constexpr int kMaxHalvings = 200;
 inline constexpr int kMaxEnlargements = 2000;
 inline constexpr int kMaxSettlementPoints = 10000;
+// Settlement points one calculation may compute in its enlargement loops
+// (ten full tables; an ordinary design needs a few hundred): beyond it a
+// loop gives up as if it had not converged, so no input makes a run grind.
+inline constexpr long kMaxSettlementWork = 100000;
 
 // Thrown inside a calculation that must stop with a notice; RunCalculation
 // catches it, shows the notice and returns false.
@@ -43,6 +47,28 @@ inline bool Circular(const Problem& p) { return p.options.footingShape == 1; }
 // Column widths as the footing-strength steps see them.
 inline double ColumnX(const Problem& p) { return Circular(p) ? p.work.DZC : p.work.BXC; }
 inline double ColumnY(const Problem& p) { return Circular(p) ? p.work.DZC : p.work.AYC; }
+// No footing is larger than this (1000 m, in centimetres): a loop that
+// would grow the base beyond it cannot reach an acceptable size.
+inline constexpr double kMaxBaseCm = 100000.0;
+
+// True when both plan sizes multiplied by `factor` stay within any footing.
+inline bool CanGrowBase(const Problem& p, double factor) {
+    const double cm = p.units.lengthToCm();
+    return p.work.BXM * factor * cm <= kMaxBaseCm && p.work.AYM * factor * cm <= kMaxBaseCm;
+}
+
+// Multiplies both plan sizes by `factor` and updates the area; stops the
+// calculation instead of growing beyond any footing.
+inline void GrowBase(Problem& p, double factor) {
+    if (!CanGrowBase(p, factor)) {
+        StopNoConvergence();
+    }
+    auto& w = p.work;
+    w.BXM *= factor;
+    w.AYM *= factor;
+    w.F = w.BXM * w.AYM;
+}
+
 // The smaller of two; when equal, the first.
 inline double Min(double a, double b) { return b < a ? b : a; }
 inline double Max(double a, double b) { return b > a ? b : a; }

@@ -1,7 +1,5 @@
 #include "report.h"
 
-#include <optional>
-
 #include "file_io.h"
 #include "numbers.h"
 #include "text.h"
@@ -68,19 +66,9 @@ void FlushReports(Problem& p) {
     store.deferred = false;
     auto pending = std::move(store.pending);
     store.pending.clear();
-    std::optional<FileError> first;
-    for (const auto& [path, content] : pending) {
-        try {
-            WriteFileAtomically(path, content);
-        } catch (const FileError& e) {
-            if (!first) {
-                first = e;
-            }
-        }
-    }
-    if (first) {
-        throw *first;
-    }
+    // The reports of one calculation belong together: either all of them
+    // replace the previous ones or none does.
+    WriteFilesAtomically(pending);
 }
 
 ReportFile OpenReport(Problem& p, const std::string& extension, const std::string& title, bool withSizes) {

@@ -35,9 +35,9 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Starts keeping reports in memory; FlushReports writes each one once (in
-// the order they were first written) and stops deferring. Throws FileError
-// for the first report that cannot be written; the others are still tried.
+// Starts keeping reports in memory; FlushReports writes each one once and
+// stops deferring. The reports are replaced as a set: when one cannot be
+// written none is replaced and FileError names the one that failed.
 void DeferReports(Problem& problem);
 void FlushReports(Problem& problem);
 

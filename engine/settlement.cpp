@@ -1,5 +1,7 @@
 #include "settlement.h"
 
+#include <vector>
+
 #include "engine_common.h"
 #include "report.h"
 #include "soil_profile.h"
@@ -10,101 +12,218 @@ namespace {
 
 const std::string kRule = "  " + std::string(73, '~');
 
+// The rows are built by appending to one string: a table may hold 10,000
+// of each.
 std::string PointRow(const SettlementPoint& pt) {
-    return "  " + FormatInt(pt.k, 3) + " " + Spaces(6) + " " + Fix(pt.z, 6, 3) + " " + Spaces(10) + " " +
-           Fix(pt.sigmaBt, 8, 3) + " " + Spaces(8) + " " + Fix(pt.sigmaGl, 8, 3);
+    std::string row;
+    row.reserve(64);
+    row.append("  ").append(FormatInt(pt.k, 3)).append(8, ' ').append(Fix(pt.z, 6, 3)).append(12, ' ');
+    row.append(Fix(pt.sigmaBt, 8, 3)).append(10, ' ').append(Fix(pt.sigmaGl, 8, 3));
+    return row;
 }
 
 std::string LayerRow(int k, double h, double sbtMean, double sglMean, double s) {
-    return "  " + Spaces(3) + " " + FormatInt(k, 6) + " " + Spaces(6) + " " + Fix(h, 10, 3) + " " + Spaces(8) + " " +
-           Fix(sbtMean, 8, 3) + " " + Spaces(8) + " " + Fix(sglMean, 8, 3) + " " + Fix(s, 8, 5);
+    std::string row;
+    row.reserve(88);
+    row.append(6, ' ').append(FormatInt(k, 6)).append(8, ' ').append(Fix(h, 10, 3)).append(10, ' ');
+    row.append(Fix(sbtMean, 8, 3)).append(10, ' ').append(Fix(sglMean, 8, 3)).append(1, ' ').append(Fix(s, 8, 5));
+    return row;
 }
 
-// Bottom of an elementary layer starting at z: the nominal thickness, cut
-// at the shallowest soil boundary strictly inside it.
-double SliceBottom(const SoilProfile& soil, double z, double slice) {
-    const double nominal = z + slice;
-    double boundary = 0.0;
-    for (const auto& layer : soil) {
-        boundary += layer.thickness;
-        if (boundary > z && boundary < nominal) {
-            return boundary;
+// The soil profile walked downwards: the queries of the settlement table
+// come at ever greater depths, so each keeps a cursor instead of walking
+// the layers from the top for every point. The sums are accumulated in the
+// same order as the profile queries do, so the values are the same to the
+// last bit.
+class ProfileWalk {
+public:
+    explicit ProfileWalk(const SoilProfile& soil) : soil_(soil) {
+        double top = 0.0;
+        double sigma = 0.0;
+        for (const auto& layer : soil) {
+            tops_.push_back(top);
+            sigmas_.push_back(sigma);
+            sigma += layer.unitWeight * layer.thickness;
+            top += layer.thickness;
+            bottoms_.push_back(top);
         }
     }
-    return nominal;
+
+    // LayerAt: 1 + the number of layer bottoms above z, capped at the last.
+    std::size_t LayerAt(double z, std::size_t& cursor) const {
+        while (cursor < bottoms_.size() && bottoms_[cursor] < z) {
+            ++cursor;
+        }
+        return cursor < bottoms_.size() ? cursor : bottoms_.size() - 1;
+    }
+
+    double SelfWeightStress(double z, std::size_t& cursor) const {
+        const std::size_t i = LayerAt(z, cursor);
+        return sigmas_[i] + soil_[i].unitWeight * (z - tops_[i]);
+    }
+
+    double ModulusAt(double z, std::size_t& cursor) const { return soil_[LayerAt(z, cursor)].modulus; }
+
+    // Bottom of an elementary layer starting at z: the nominal thickness,
+    // cut at the shallowest soil boundary strictly inside it.
+    double SliceBottom(double z, double slice, std::size_t& cursor) const {
+        const double nominal = z + slice;
+        while (cursor < bottoms_.size() && !(bottoms_[cursor] > z)) {
+            ++cursor;
+        }
+        if (cursor < bottoms_.size() && bottoms_[cursor] < nominal) {
+            return bottoms_[cursor];
+        }
+        return nominal;
+    }
+
+private:
+    const SoilProfile& soil_;
+    std::vector<double> tops_;
+    std::vector<double> sigmas_;
+    std::vector<double> bottoms_;
+};
+
+bool Exceeds(const Problem& p, double settlement) {
+    return settlement * p.units.lengthToCm() > p.work.allowableSettlement;
 }
 
 }  // namespace
 
-bool ComputeSettlement(Problem& p) {
+SettlementRun::SettlementRun(Problem& p) {
     if (p.options.settlementMethod == 1) {
-        return true;
+        return;
     }
+    computed_ = true;
     const auto& w = p.work;
     auto& r = p.results;
+    const double sbtBase = SelfWeightStress(w.soil, w.depth);
+    const double pressure = w.Nz / w.F / 1.15 + w.meanUnitWeight * w.depth;
+    const double pgl = pressure - sbtBase;
+    r.serviceBasePressure = pressure;
+    r.additionalBasePressure = pgl;
+    // A larger base moves the additional pressure towards its value under
+    // an infinite base, never beyond it, and spreads it deeper: the
+    // settlement with the smaller of the two pressures and this base's
+    // influence factors is a floor for every larger base.
+    const double pglLow = Min(pgl, w.meanUnitWeight * w.depth - sbtBase);
+    bool floorEnded = !(pglLow > 0.0);
+    double floor = 0.0;
+
+    r.settlementPoints.clear();
+    slices_.reserve(r.settlementPoints.capacity());  // the last run's size is a good guess
+    const ProfileWalk walk(w.soil);
+    std::size_t stressCursor = 0;
+    std::size_t modulusCursor = 0;
+    std::size_t sliceCursor = 0;
+    double z = w.depth;
+    double sbt = sbtBase;
+    double alpha = CentreInfluenceFactor(w.BXM, w.AYM, 0.0);
+    for (int k = 1;; ++k) {
+        if (k > kMaxSettlementPoints) {
+            stopped_ = true;
+            break;
+        }
+        const SettlementPoint point{k, z, sbt, pgl * alpha};
+        r.settlementPoints.push_back(point);
+        // Without additional pressure nothing settles: stop at the base.
+        if (pgl <= 0.0 || (point.sigmaGl > 0.0 && point.sigmaGl < 0.1 * point.sigmaBt)) {
+            break;
+        }
+        const double floorTop = pglLow * alpha;
+        if (floorTop > 0.0 && floorTop < 0.1 * sbt) {
+            floorEnded = true;
+        }
+        const double zb = walk.SliceBottom(z, w.sliceThickness, sliceCursor);
+        if (!std::isfinite(zb) || !(zb > z)) {
+            stopped_ = true;  // a slice too thin to move on at this depth
+            break;
+        }
+        const double sbtBottom = walk.SelfWeightStress(zb, stressCursor);
+        const double alphaBottom = CentreInfluenceFactor(w.BXM, w.AYM, zb - w.depth);
+        const double h = zb - z;
+        const double E = walk.ModulusAt(0.5 * zb + 0.5 * z, modulusCursor);
+        const double sglMean = (point.sigmaGl + pgl * alphaBottom) / 2.0;
+        const double Sk = 0.8 * h * sglMean / E;
+        slices_.push_back({h, (sbt + sbtBottom) / 2.0, sglMean, Sk});
+        total_ += Sk;
+        if (!floorEnded) {
+            floor += 0.8 * h * ((floorTop + pglLow * alphaBottom) / 2.0) / E;
+        }
+        z = zb;
+        sbt = sbtBottom;
+        alpha = alphaBottom;
+    }
+    const SettlementPoint& last = r.settlementPoints.back();
+    r.pointCount = last.k;
+    r.compressibleDepth = last.z - w.depth;
+    r.totalSettlement = total_;
+    if (!std::isfinite(total_) || !std::isfinite(pgl) || !std::isfinite(pressure)) {
+        stopped_ = true;
+    }
+    if (stopped_ || Exceeds(p, total_)) {
+        // A small margin keeps rounding from declaring a reachable size hopeless.
+        outcome_ = !stopped_ && Exceeds(p, floor * (1.0 + 1e-9)) ? SettlementOutcome::ExceedsForEveryLargerBase
+                                                                  : SettlementOutcome::Exceeds;
+    }
+}
+
+void SettlementRun::WriteReport(Problem& p) const {
+    if (!computed_) {
+        return;
+    }
+    const auto& r = p.results;
     ReportFile rep = OpenReport(p, ".LUN", "Kết quả tính lún của móng đơn", true);
+    auto stop = [&]() {
+        rep.Close();
+        StopNoConvergence();
+    };
+    if (!std::isfinite(r.serviceBasePressure) || !std::isfinite(r.additionalBasePressure)) {
+        stop();
+    }
     rep.Line("3. Kết quả phân tích lún tại tâm móng");
     rep.Line(kRule);
     rep.Line("  " + PadLeft3("STT") + " " + PadLeft6("Lớp PT") + " " + PadLeft6("Độ sâu") + " " +
              PadLeft10("Chiều dày") + " " + PadLeft8("Usbt") + " " + PadLeft8("Usbttb") + " " + PadLeft8("Usgl") +
              " " + PadLeft8("Usgltb") + " " + PadLeft8("Độ lún"));
     rep.Line(kRule);
-
-    const double pressure = w.Nz / w.F / 1.15 + w.meanUnitWeight * w.depth;
-    const double pgl = pressure - SelfWeightStress(w.soil, w.depth);
-    r.serviceBasePressure = Finite(pressure);
-    r.additionalBasePressure = Finite(pgl);
-    double S = 0.0;
-
-    r.settlementPoints.clear();
-    double z = w.depth;
-    for (int k = 1;; ++k) {
-        if (k > kMaxSettlementPoints) {
-            StopNoConvergence();
+    auto finitePoint = [](const SettlementPoint& pt) {
+        return std::isfinite(pt.z) && std::isfinite(pt.sigmaBt) && std::isfinite(pt.sigmaGl);
+    };
+    for (std::size_t i = 0; i < slices_.size(); ++i) {
+        const Slice& s = slices_[i];
+        const SettlementPoint& pt = r.settlementPoints[i];
+        if (!finitePoint(pt) || !std::isfinite(s.h) || !std::isfinite(s.sbtMean) || !std::isfinite(s.sglMean) ||
+            !std::isfinite(s.s)) {
+            stop();
         }
-        const SettlementPoint point{k, z, SelfWeightStress(w.soil, z),
-                                    pgl * CentreInfluenceFactor(w.BXM, w.AYM, z - w.depth)};
-        r.settlementPoints.push_back(point);
-        // Without additional pressure nothing settles: stop at the base.
-        if (pgl <= 0.0 || (point.sigmaGl > 0.0 && point.sigmaGl < 0.1 * point.sigmaBt)) {
-            break;
-        }
-        const double zb = Finite(SliceBottom(w.soil, z, w.sliceThickness));
-        if (!(zb > z)) {
-            StopNoConvergence();  // a slice too thin to move on at this depth
-        }
-        const double sbtBottom = SelfWeightStress(w.soil, zb);
-        const double sglBottom = pgl * CentreInfluenceFactor(w.BXM, w.AYM, zb - w.depth);
-        rep.Line(PointRow(point));
-        const double h = zb - z;
-        const double sbtMean = (point.sigmaBt + sbtBottom) / 2.0;
-        const double sglMean = (point.sigmaGl + sglBottom) / 2.0;
-        const double E = ModulusAt(w.soil, 0.5 * zb + 0.5 * z);
-        const double Sk = 0.8 * h * sglMean / E;
-        S += Sk;
-        rep.Line(LayerRow(k, h, sbtMean, sglMean, Sk));
-        z = zb;
+        rep.Line(PointRow(pt));
+        rep.Line(LayerRow(pt.k, s.h, s.sbtMean, s.sglMean, s.s));
     }
     const SettlementPoint& last = r.settlementPoints.back();
-    r.pointCount = last.k;
-    r.compressibleDepth = last.z - w.depth;
-    r.totalSettlement = Finite(S);
+    if (stopped_ || !finitePoint(last)) {
+        stop();
+    }
     rep.Line(PointRow(last));
     rep.Line(kRule);
     rep.Line();
-    const double cm = S * p.units.lengthToCm();
+    const double cm = total_ * p.units.lengthToCm();
     rep.Line("      Độ lún tổng cộng của móng đơn = " + Fix2(cm) + " cm");
     rep.Line("      Phạm vi lún tính từ đáy móng = " + Fix2(r.compressibleDepth));
     rep.Line();
-    const bool verdict = !(cm > w.allowableSettlement);
-    if (!verdict) {
+    if (Exceeds(p, total_)) {
         for (int i = 0; i < 3; ++i) {
             rep.Line("  ***Độ lún tính toán lớn hơn độ lún cho phép");
         }
         rep.Line();
     }
     rep.Close();
-    return verdict;
+}
+
+bool ComputeSettlement(Problem& p) {
+    const SettlementRun run(p);
+    run.WriteReport(p);
+    return run.outcome() == SettlementOutcome::Holds;
 }
 
 }  // namespace fundo

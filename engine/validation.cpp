@@ -128,6 +128,11 @@ bool ValidateProblem(Problem& p, UserInterface& ui) {
         "Giá trị lực dính c lớp đất thứ ",
         "Giá trị mô đun biến dạng lớp đất thứ ",
     };
+    // The count first: a long list is refused before any of its rows is parsed.
+    if (p.soilLayers.size() > kMaxLayers) {
+        ui.ShowNotice("Số lớp đất vượt quá 20 lớp");
+        return false;
+    }
     SoilProfile soil;
     soil.reserve(p.soilLayers.size());
     for (std::size_t i = 0; i < p.soilLayers.size(); ++i) {
@@ -143,10 +148,6 @@ bool ValidateProblem(Problem& p, UserInterface& ui) {
             values[k] = *value;
         }
         soil.push_back(WorkingLayer{values[1], values[2], values[3], values[4], values[0]});
-    }
-    if (soil.size() > kMaxLayers) {
-        ui.ShowNotice("Số lớp đất vượt quá 20 lớp");
-        return false;
     }
     soil.back().thickness = 100000.0;
     w.soil = std::move(soil);

@@ -151,7 +151,14 @@ void WriteDataFile(const Problem& problem, const std::string& path) {
 }
 
 ReadResult ReadDataFile(Problem& problem, const std::string& path, UserInterface& ui) {
-    const std::string content = ReadWholeFile(path);
+    std::string content;
+    try {
+        content = ReadWholeFile(path);
+    } catch (const FileTooLargeError&) {
+        // No data file is that large: it is not one of ours.
+        ui.ShowNotice(kFormatErrorNotice);
+        return ReadResult::FormatError;
+    }
     return ReadDataText(problem, content, path, ui);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -35,7 +36,9 @@ std::string NameOf(const std::string& path) {
 FileError::FileError(std::string path, std::string reason)
     : std::runtime_error(path + ": " + reason), path_(std::move(path)), reason_(std::move(reason)) {}
 
-std::string ReadWholeFile(const std::string& path) {
+FileTooLargeError::FileTooLargeError(std::string path) : FileError(std::move(path), "tệp lớn hơn 16 MiB") {}
+
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         throw FileError(path, ErrorText(errno));
@@ -45,11 +48,17 @@ std::string ReadWholeFile(const std::string& path) {
         ::close(fd);
         throw FileError(path, ErrorText(EISDIR));
     }
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        throw FileTooLargeError(path);
+    }
     std::string content;
     if (st.st_size > 0) {
         content.reserve(static_cast<std::size_t>(st.st_size));
     }
     char buf[65536];
+    // A pipe or a growing file has no trustworthy size: the bound is kept
+    // while reading too.
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
@@ -63,14 +72,55 @@ std::string ReadWholeFile(const std::string& path) {
         if (n == 0) {
             break;
         }
+        if (content.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            throw FileTooLargeError(path);
+        }
         content.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return content;
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& content) {
-    std::string tmpl = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+namespace {
+
+// The file a path names, following symbolic links (also a link to a file
+// that does not exist yet), so that a save replaces the target and keeps
+// the link.
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return current;
+        }
+        std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) {
+            return current;
+        }
+        std::string target(buf.data(), static_cast<std::size_t>(n));
+        if (!target.empty() && target[0] != '/') {
+            const std::size_t slash = current.find_last_of('/');
+            if (slash != std::string::npos) {
+                target = current.substr(0, slash + 1) + target;
+            }
+        }
+        current = std::move(target);
+    }
+    throw FileError(path, ErrorText(ELOOP));
+}
+
+// A file written to its temporary name, waiting to be renamed.
+struct PreparedFile {
+    std::string path;    // as the caller named it (for messages)
+    std::string target;  // the file replaced
+    std::string temporary;
+};
+
+PreparedFile WriteTemporary(const std::string& path, const std::string& content) {
+    const std::string target = FollowLinks(path);
+    std::string tmpl = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -87,7 +137,7 @@ void WriteFileAtomically(const std::string& path, const std::string& content) {
     // mode under the umask rather than mkstemp's private 0600.
     struct stat st {};
     mode_t mode = 0;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             fail(EISDIR);
         }
@@ -116,10 +166,37 @@ void WriteFileAtomically(const std::string& path, const std::string& content) {
         ::unlink(tmpPath.c_str());
         throw FileError(path, ErrorText(err));
     }
-    if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmpPath.c_str());
-        throw FileError(path, ErrorText(err));
+    return {path, target, tmpPath};
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, const std::string& content) {
+    WriteFilesAtomically({{path, content}});
+}
+
+void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<PreparedFile> prepared;
+    prepared.reserve(files.size());
+    auto discard = [&](std::size_t from) {
+        for (std::size_t i = from; i < prepared.size(); ++i) {
+            ::unlink(prepared[i].temporary.c_str());
+        }
+    };
+    try {
+        for (const auto& [path, content] : files) {
+            prepared.push_back(WriteTemporary(path, content));
+        }
+    } catch (...) {
+        discard(0);
+        throw;
+    }
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        if (::rename(prepared[i].temporary.c_str(), prepared[i].target.c_str()) != 0) {
+            const int err = errno;
+            discard(i);
+            throw FileError(prepared[i].path, ErrorText(err));
+        }
     }
 }
 

@@ -1,11 +1,19 @@
-// File access for the core: whole-file reads, and writes that never destroy
-// the previous file (a temporary file in the same folder renamed over it).
+// File access for the core: whole-file reads with a size bound, and writes
+// that never destroy the previous file (a temporary file in the same folder
+// renamed over it).
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fundo {
+
+// No file the program reads is anywhere near this size; a larger one is
+// refused before it is read into memory.
+inline constexpr std::size_t kMaxInputFileBytes = std::size_t{16} * 1024 * 1024;
 
 // An input/output failure: the path and the platform's error text.
 class FileError : public std::runtime_error {
@@ -19,13 +27,28 @@ private:
     std::string reason_;
 };
 
-// Reads the whole file; throws FileError when it cannot be opened or read.
-std::string ReadWholeFile(const std::string& path);
+// A file refused by ReadWholeFile because it is larger than its bound.
+class FileTooLargeError : public FileError {
+public:
+    explicit FileTooLargeError(std::string path);
+};
+
+// Reads the whole file; throws FileError when it cannot be opened or read,
+// FileTooLargeError when it holds more than `maxBytes` bytes.
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes = kMaxInputFileBytes);
 
 // Writes `content` to a temporary file beside `path`, flushes it and renames
-// it over `path`. On any failure the old file is untouched, the temporary
-// file removed and FileError thrown.
+// it over `path`. A symbolic link is followed: the file it points to is
+// replaced and the link kept. On any failure the old file is untouched, the
+// temporary file removed and FileError thrown.
 void WriteFileAtomically(const std::string& path, const std::string& content);
+
+// The same for a set of files that belong together (path, content): every
+// file is written to its temporary file first and the temporary files are
+// renamed only when all were written. On a failure before the renames no
+// file is replaced, no temporary file stays and FileError names the file
+// that failed.
+void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files);
 
 bool FileExists(const std::string& path);
 

@@ -32,6 +32,8 @@ std::vector<std::string> LibraryLines(std::string_view content) {
 std::vector<std::string> ReadLibraryFile(const std::string& path) {
     try {
         return LibraryLines(ReadWholeFile(path));
+    } catch (const FileTooLargeError&) {
+        throw;  // not a library: the caller says so
     } catch (const FileError&) {
         // A missing or unreadable library is an empty one; nothing is reported.
         return {};

@@ -21,7 +21,8 @@ inline constexpr const char* kSoilLibraryFile = "tvdat.thv";
 // Every line of a library file, an empty one included, with the blanks at
 // both ends removed. UTF-8; a leading byte-order mark is dropped; CR LF and
 // LF both end a line (a final line end gives no extra empty line). A file
-// that is missing or cannot be read gives an empty list and reports nothing.
+// that is missing or cannot be read gives an empty list and reports nothing;
+// a file larger than kMaxInputFileBytes throws FileTooLargeError.
 std::vector<std::string> ReadLibraryFile(const std::string& path);
 // The same rules applied to a file's content already in memory.
 std::vector<std::string> LibraryLines(std::string_view content);

@@ -1,10 +1,23 @@
 #!/bin/sh
 # Installs every Debian package the build, the tests and the program need.
 # Idempotent: packages already installed are skipped, so a warm machine does nothing.
+# `install-deps.sh fuzz` installs instead what `make fuzz` needs: clang and its
+# sanitizer and libFuzzer runtimes.
 set -eu
 
-PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libuemf-dev libdxflib-dev \
+case "${1:-}" in
+    "")
+        PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libuemf-dev libdxflib-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core"
+        ;;
+    fuzz)
+        PACKAGES="cmake make clang libclang-rt-dev"
+        ;;
+    *)
+        echo "Cách dùng: $0 [fuzz]" >&2
+        exit 2
+        ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialog_kit.h"
+#include "file_io.h"
 #include "library_files.h"
 
 namespace fundo {
@@ -224,7 +225,13 @@ QString LibraryPicker::LibraryPath() const {
 
 void LibraryPicker::ReloadList() {
     list_->clear();
-    for (const std::string& row : Setup(kind_).rows(ReadLibraryFile(S(LibraryPath())))) {
+    std::vector<std::string> lines;
+    try {
+        lines = ReadLibraryFile(S(LibraryPath()));
+    } catch (const FileTooLargeError& e) {
+        ui_.ShowNotice("Không đọc được tệp " + e.path() + " : " + e.reason());
+    }
+    for (const std::string& row : Setup(kind_).rows(lines)) {
         list_->addItem(Q(row));
     }
 }

@@ -414,13 +414,26 @@ void Tfrmchinh::AskSaveIfModified() {
     }
 }
 
-bool Tfrmchinh::Load(const QString& path) {
-    SetCurrentFileStatus(path);
+bool Tfrmchinh::Load(const QString& path, bool reset) {
+    // The reader leaves a half-read problem behind on a format error; reading
+    // into a copy keeps the user's problem, and the file a later Save writes
+    // to, as they were.
+    Problem loaded = state_.problem;
+    if (reset) {
+        ResetProblem(loaded);
+    }
     try {
-        ReadDataFile(state_.problem, S(path), *ui_);
+        if (ReadDataFile(loaded, S(path), *ui_) != ReadResult::Loaded) {
+            return false;
+        }
     } catch (const FileError& e) {
         ui_->ShowNotice(S(ErrorNotice(e)));
         return false;
+    }
+    state_.problem = std::move(loaded);
+    SetCurrentFileStatus(path);
+    if (reset) {
+        AfterReset();
     }
     return true;
 }
@@ -457,9 +470,7 @@ void Tfrmchinh::OpenProblem() {
     if (path.isEmpty()) {
         return;
     }
-    ResetProblem(state_.problem);
-    AfterReset();
-    if (!Load(path)) {
+    if (!Load(path, true)) {
         return;
     }
     WriteMarker(path);
@@ -469,11 +480,11 @@ void Tfrmchinh::OpenProblem() {
 
 void Tfrmchinh::OpenRecent(const QString& path) {
     AskSaveIfModified();
-    // The clicked entry moves to the top of the list.
-    AddRecent(path);
-    if (!Load(QFileInfo(path).absoluteFilePath())) {
+    if (!Load(QFileInfo(path).absoluteFilePath(), false)) {
         return;
     }
+    // The clicked entry moves to the top of the list once it has loaded.
+    AddRecent(path);
     WriteMarker(Q(state_.problem.currentDataFile));
 }
 
@@ -482,7 +493,7 @@ void Tfrmchinh::OpenDataFile(const QString& path) {
         return;
     }
     AskSaveIfModified();
-    if (!Load(path)) {
+    if (!Load(path, false)) {
         return;
     }
     state_.programDir = options_.programDir;
@@ -534,9 +545,14 @@ void Tfrmchinh::EditDataFile() {
         return;
     }
     AskSaveIfModified();
-    text_->EditDataFile(Q(state_.problem.currentDataFile));
+    const std::string before = state_.problem.currentDataFile;
+    text_->EditDataFile(Q(before));
     // The text window's Save As may have changed the current data file.
-    Load(Q(state_.problem.currentDataFile));
+    if (!Load(Q(state_.problem.currentDataFile), false)) {
+        // The problem kept is the one of the file it came from: a Save must
+        // not write it over the text just saved under another name.
+        state_.problem.currentDataFile = before;
+    }
 }
 
 void Tfrmchinh::Calculate() {

@@ -103,8 +103,11 @@ private:
     void RebuildRecentMenu();
     void AddRecent(const QString& path);
     void SetCurrentFileStatus(const QString& path);
-    // Loads a data file; false when it could not be opened (the error shown).
-    bool Load(const QString& path);
+    // Loads a data file into a copy of the current problem (reset first when
+    // `reset`) and puts the copy in place only when the whole file was read;
+    // false, with the current problem untouched, when the file could not be
+    // opened or had a format error (the reader has told the user).
+    bool Load(const QString& path, bool reset);
     bool WriteProblem(const QString& path);
     void WriteMarker(const QString& path);
     void DisableResults();

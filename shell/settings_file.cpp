@@ -10,11 +10,31 @@
 namespace fundo {
 
 IniFile IniFile::Load(const QString& path) {
+    // A device or pipe could block or never end.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxSettingsFileBytes) {
+        return {};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    const QByteArray bytes = file.readAll();
+    // The file may grow after the look above: the bound holds for the read too.
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0) {
+            return {};
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(chunk, n);
+        if (bytes.size() > kMaxSettingsFileBytes) {
+            return {};
+        }
+    }
     QString text;
     if (bytes.startsWith("\xFF\xFE")) {
         text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);

@@ -10,10 +10,15 @@
 
 namespace fundo {
 
+// A settings file holds a few hundred bytes; a file beyond this is not one
+// of ours and is not read into memory.
+inline constexpr qint64 kMaxSettingsFileBytes = qint64{16} * 1024 * 1024;
+
 class IniFile {
 public:
     // Reads UTF-16 (with or without byte-order mark) or UTF-8 text; a missing
-    // or unreadable file gives an empty INI.
+    // or unreadable file, one larger than kMaxSettingsFileBytes or anything
+    // but a regular file gives an empty INI.
     static IniFile Load(const QString& path);
     static IniFile Parse(const QString& text);
 

@@ -2,9 +2,12 @@
 
 #include "scratch_dir.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "calc_tool.h"
@@ -76,4 +79,75 @@ TEST(CalcTool, ResaveWritesTheLoadedProblem) {
     a[1] = b[1];
     EXPECT_EQ(a, b);
     EXPECT_FALSE(FileExists(s.File("design_circular_4layers.RTC")));  // no calculation
+}
+
+TEST(CalcTool, DoubleDashEndsTheOptions) {
+    Scratch s;
+    s.Example("check_rect_ok");
+    std::filesystem::rename(s.File("check_rect_ok.FDO"), s.File("-bai.FDO"));
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(s.path());
+    const ToolRun asOption = Calc({"-bai.FDO"});
+    const ToolRun asFile = Calc({"--json", "--", "-bai.FDO"});
+    const ToolRun twoFiles = Calc({"--", "-bai.FDO", "x.FDO"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(asOption.code, 2);
+    EXPECT_EQ(asFile.code, 0) << asFile.err;
+    EXPECT_NE(asFile.out.find("\"RTC\": \"-bai.RTC\""), std::string::npos) << asFile.out;
+    EXPECT_TRUE(FileExists(s.File("-bai.CLM")));
+    EXPECT_EQ(twoFiles.code, 2);
+}
+
+TEST(CalcTool, JsonListsOnlyReportsThatExist) {
+    Scratch s;
+    const std::string in = s.Example("check_rect_ok");
+    ASSERT_EQ(::mkdir(s.File("check_rect_ok.CLM").c_str(), 0755), 0);  // the set cannot be written
+    const ToolRun run = Calc({"--json", in});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("\"reports\": {}"), std::string::npos) << run.out;
+}
+
+TEST(CalcTool, FilesBeyondSixteenMebibytesAreRefused) {
+    Scratch s;
+    const std::string in = s.Example("check_rect_ok");
+    const std::string big = s.File("lon.FDO");
+    WriteFileAtomically(big, ReadWholeFile(in));
+    std::filesystem::resize_file(big, kMaxInputFileBytes + 1);
+    const ToolRun data = Calc({big});
+    EXPECT_EQ(data.code, 2);
+    EXPECT_EQ(data.err, std::string(kFormatErrorNotice) + "\n");
+
+    const std::string answers = s.File("traloi.txt");
+    WriteFileAtomically(answers, "1\r\n");
+    std::filesystem::resize_file(answers, kMaxInputFileBytes + 1);
+    const ToolRun tooMany = Calc({"--answers", answers, in});
+    EXPECT_EQ(tooMany.code, 2);
+    EXPECT_NE(tooMany.err.find("Không đọc được tệp " + answers), std::string::npos) << tooMany.err;
+    // Exactly at the bound the answers are read.
+    std::filesystem::resize_file(answers, kMaxInputFileBytes);
+    EXPECT_EQ(Calc({"--answers", answers, in}).code, 0);
+}
+
+TEST(CalcTool, ResaveOntoASymbolicLinkKeepsTheLink) {
+    Scratch s;
+    const std::string in = s.Example("design_circular_4layers");
+    WriteFileAtomically(s.File("that.FDO"), "cũ\r\n");
+    ASSERT_EQ(::symlink("that.FDO", s.File("link.FDO").c_str()), 0);
+    EXPECT_EQ(Calc({"--resave", s.File("link.FDO"), in}).code, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(s.File("link.FDO")));
+    EXPECT_EQ(SplitLines(ReadWholeFile(s.File("that.FDO")))[1], " Tệp dữ liệu của bài toán : " + s.File("link.FDO"));
+}
+
+// Out of memory is a message and exit code 2, not an abort: a data file of
+// millions of empty lines read under a small address-space limit.
+TEST(CalcTool, RunningOutOfMemoryEndsWithAMessage) {
+    Scratch s;
+    const std::string big = s.File("dong.FDO");
+    WriteFileAtomically(big, std::string(kMaxInputFileBytes - 2, '\n'));
+    const std::string command = "ulimit -v 400000; exec '" + std::string(FUNDO_CALC_BIN) + "' '" + big + "' 2>'" +
+                                s.File("err.txt") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadWholeFile(s.File("err.txt")), "Không đủ bộ nhớ để tiếp tục\n");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "check_problem.h"
 #include "scratch_dir.h"
 
 #include <unistd.h>
@@ -23,31 +24,11 @@
 
 using namespace fundo;
 using Scratch = fundo::testing::ScratchDir;
+using fundo::testing::CheckProblem;
+using fundo::testing::Validate;
 
 namespace {
 
-
-// A check problem with the given sizes, validated into working values.
-Problem CheckProblem(const Scratch& s, const std::string& bxm, const std::string& aym, const std::string& hzm) {
-    Problem p;
-    ResetProblem(p);
-    p.currentDataFile = s.File("bai.FDO");
-    p.options.problemKind = ProblemKind::Check;
-    p.column = {"0.4", "0.4", ""};
-    p.footing.BXM = bxm;
-    p.footing.AYM = aym;
-    p.footing.HZM = hzm;
-    p.footing.depth = "1.5";
-    p.loads = {"100", "0", "0", "0", "0"};
-    p.soilLayers = {"5\t1.8\t30\t1\t1000"};
-    p.params = {"1150", "90", "28000", "2", "2", "0.4", "8", "", ""};
-    return p;
-}
-
-bool Validate(Problem& p) {
-    ScriptedUserInterface ui;
-    return ValidateProblem(p, ui);
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -2,6 +2,8 @@
 // exit code must match the expected ones byte for byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <dirent.h>
 #include <unistd.h>
 
@@ -62,7 +64,7 @@ TEST_P(Examples, ReportsMatch) {
             EXPECT_EQ(ReadWholeFile(actual), ReadWholeFile(expected)) << ext;
         }
     }
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Examples, ::testing::ValuesIn(ExampleNames()),

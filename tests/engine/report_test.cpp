@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -83,5 +85,5 @@ TEST(Report, HeaderBlocks) {
               "      Đơn vị chiều dài :Cm\r\n"
               "      Đơn vị lực :KN\r\n"
               "5. Tính toán cốt thép móng đơn\r\n");
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
 
 #include "data_file.h"
 #include "file_io.h"
@@ -13,6 +14,7 @@
 #include "settings_file.h"
 #include "shell_test.h"
 #include "text.h"
+#include "text_window.h"
 
 using fundo::testing::ScratchDir;
 
@@ -241,6 +243,153 @@ private slots:
         gone.Save(f.File("fundo.INI"));
         f.Make();
         QCOMPARE(f.window->state().lastDir, QString::fromStdString(f.dir.path()) + "/");
+    }
+
+    // Every way of loading a data file over the current problem, each with a
+    // file that cannot be opened and one with a format error (read partly
+    // before the error). The failed load must leave the problem, its name and
+    // every trace of an open as they were, so that a following Save writes
+    // the first file's own content back to it and to no other file.
+    void failedLoadKeepsTheCurrentProblem_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("missing");
+        for (const char* route : {"open", "recent", "forwarded", "start-up", "edit"}) {
+            QTest::addRow("%s, missing file", route) << QString::fromLatin1(route) << true;
+            QTest::addRow("%s, format error", route) << QString::fromLatin1(route) << false;
+        }
+    }
+    void failedLoadKeepsTheCurrentProblem() {
+        QFETCH(QString, route);
+        QFETCH(bool, missing);
+        Fixture f;
+        const QString good = f.File("a.FDO");
+        const QString bad = f.File(missing ? "khong co.FDO" : "hong.FDO");
+        {
+            // Written by our own writer, so a Save of the same problem gives the same bytes.
+            fundo::Problem p;
+            fundo::ScriptedUserInterface quiet;
+            QCOMPARE(fundo::ReadDataFile(p, Example("design_pu_not_computed").toStdString(), quiet),
+                     fundo::ReadResult::Loaded);
+            fundo::WriteDataFile(p, good.toStdString());
+        }
+        if (!missing) {
+            f.CopyExample("format_lech2", "hong.FDO");
+        }
+        fundo::IniFile ini;
+        ini.Set(QStringLiteral("Files"), QStringLiteral("MRU1"), bad);
+        ini.Save(f.File("fundo.INI"));
+        f.Make();
+
+        f.nextOpen = good;
+        f.Action("mnuopen")->trigger();
+        f.Action("mnutinh")->trigger();
+        QVERIFY(f.ui.notices.empty());
+        QVERIFY(f.Menu("mnuketqua")->isEnabled());
+        auto& problem = f.window->state().problem;
+        const std::string texts = fundo::DataFileText(problem, "x");
+        const std::string goodBytes = fundo::ReadWholeFile(good.toStdString());
+        const std::string marker = fundo::ReadWholeFile(f.dir.File("fundo2000.sys"));
+        const QStringList recent = f.window->settings().recentFiles;
+        QCOMPARE(recent, (QStringList{good, bad}));
+        const QString lastDir = f.window->state().lastDir;
+        QCOMPARE(f.window->statusText(1), good);
+
+        if (route == "open") {
+            f.nextOpen = bad;
+            f.Action("mnuopen")->trigger();
+        } else if (route == "recent") {
+            f.Action("mnuRecent2")->trigger();
+        } else if (route == "forwarded") {
+            f.window->OpenDataFile(bad);
+        } else if (route == "start-up") {
+            f.window->SetStartupArguments({bad});
+            f.window->show();
+            QTRY_COMPARE(f.ui.notices.size(), std::size_t{1});
+        } else {
+            // The text window saves under the bad name, which the main window
+            // then reloads; the missing case removes the file before the reload.
+            fundo::Tfrm_text& text = f.window->textWindow();
+            text.askSaveFileName = [&](const QString&, const QString&, const QString&, const QString&) { return bad; };
+            text.confirmOverwrite = [](const QString&) { return true; };
+            const QString broken = missing ? QString() : QString::fromStdString(fundo::ReadWholeFile(bad.toStdString()));
+            QTimer::singleShot(0, &text, [&] {
+                if (!missing) {
+                    text.editor()->setPlainText(broken);
+                }
+                text.findChild<QAction*>(QStringLiteral("FileSaveAsItem"))->trigger();
+                if (missing) {
+                    QFile::remove(bad);
+                }
+                text.editor()->document()->setModified(false);
+                text.reject();
+            });
+            f.Action("mnuedito")->trigger();
+        }
+        QCOMPARE(f.ui.notices.size(), std::size_t{1});
+        if (missing) {
+            QVERIFY2(f.ui.notices[0].rfind("Không mở được tệp ", 0) == 0, f.ui.notices[0].c_str());
+        } else {
+            QCOMPARE(f.ui.notices[0], std::string(fundo::kFormatErrorNotice));
+        }
+
+        const std::string badBytes = missing ? std::string() : fundo::ReadWholeFile(bad.toStdString());
+        f.Action("mnughi")->trigger();
+        QCOMPARE(fundo::ReadWholeFile(good.toStdString()), goodBytes);
+        if (missing) {
+            QVERIFY(!QFile::exists(bad));
+        } else {
+            QCOMPARE(fundo::ReadWholeFile(bad.toStdString()), badBytes);
+        }
+        QCOMPARE(fundo::DataFileText(problem, "x"), texts);
+        QCOMPARE(QString::fromStdString(problem.currentDataFile), good);
+        QVERIFY(!problem.problemModified);
+        QCOMPARE(f.window->statusText(1), good);
+        QCOMPARE(fundo::ReadWholeFile(f.dir.File("fundo2000.sys")), marker);
+        QCOMPARE(f.window->settings().recentFiles, recent);
+        QCOMPARE(f.window->state().lastDir, lastDir);
+        QVERIFY(f.Menu("mnuketqua")->isEnabled());
+        QVERIFY(f.ui.questions.empty());
+        QCOMPARE(f.ui.notices.size(), std::size_t{1});
+    }
+
+    void recentEntryMovesToTheTopOnceLoaded() {
+        Fixture f;
+        f.CopyExample("check_rect_ok", "a.FDO");
+        fundo::IniFile ini;
+        ini.Set(QStringLiteral("Files"), QStringLiteral("MRU1"), f.File("x.FDO"));
+        ini.Set(QStringLiteral("Files"), QStringLiteral("MRU2"), f.File("a.FDO"));
+        ini.Save(f.File("fundo.INI"));
+        f.Make();
+        f.Action("mnuRecent2")->trigger();
+        QCOMPARE(f.window->settings().recentFiles, (QStringList{f.File("a.FDO"), f.File("x.FDO")}));
+        QCOMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), f.File("a.FDO"));
+        QCOMPARE(f.window->state().problem.options.problemKind, fundo::ProblemKind::Check);
+        QCOMPARE(f.window->statusText(1), f.File("a.FDO"));
+        QCOMPARE(QString::fromStdString(fundo::ReadWholeFile(f.dir.File("fundo2000.sys"))), f.File("a.FDO") + "\r\n");
+        QVERIFY(f.ui.notices.empty());
+    }
+
+    // Text saved under a new name in the text window loads back, and that
+    // name becomes the current data file.
+    void editedDataFileReloadsUnderItsNewName() {
+        Fixture f;
+        f.CopyExample("design_pu_not_computed", "a.FDO");
+        f.nextOpen = f.File("a.FDO");
+        f.Action("mnuopen")->trigger();
+        const QString renamed = f.File("b.FDO");
+        fundo::Tfrm_text& text = f.window->textWindow();
+        text.askSaveFileName = [&](const QString&, const QString&, const QString&, const QString&) { return renamed; };
+        QTimer::singleShot(0, &text, [&] {
+            text.editor()->setPlainText(text.editor()->toPlainText().replace(QStringLiteral("\nNZ=150\n"),
+                                                                             QStringLiteral("\nNZ=123\n")));
+            text.findChild<QAction*>(QStringLiteral("FileSaveAsItem"))->trigger();
+            text.reject();
+        });
+        f.Action("mnuedito")->trigger();
+        QVERIFY(f.ui.notices.empty());
+        QCOMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), renamed);
+        QCOMPARE(f.window->state().problem.loads.Nz, std::string("123"));
+        QCOMPARE(f.window->statusText(1), renamed);
     }
 
     void commandLineAndForwardedNames() {

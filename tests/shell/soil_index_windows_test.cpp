@@ -369,7 +369,7 @@ private slots:
         f.window.indexList()->setCurrentRow(1);
         QCOMPARE(f.window.nameBox()->currentText(), QString("Giới hạn chảy"));
         QCOMPARE(f.Label(), QString("Số lượng các chỉ tiêu cục bộ : 2"));
-        QCOMPARE(Entries(f.values.valueList()), (QStringList{"  31.5", "  -2E-7"}));
+        QCOMPARE(Entries(f.values.valueList()), (QStringList{"  31.5", "  -0.0000002"}));
         QVERIFY(f.window.methodButton(IndexMethod::MeanSquareError)->isChecked());
 
         // Changing it keeps the name as it was shown.

@@ -75,7 +75,7 @@ TEST(IndexReport, LinesOfSpecialIndices) {
         {"mean of 0 with method A", Index("Độ sệt", {-0.25, 0.25}, IndexMethod::MeanSquareError),
          "\tĐộ sệt" + Blanks(28) + "\t2\t\t\t\t" + kMethodA + "\t0\r\n", false},
         {"name wider than the field", Index(std::string(40, 'x'), {1e-7, 3e-7}, IndexMethod::MeanMinimum),
-         "\t" + std::string(40, 'x') + "\t2\t\t\t\t" + kMethodB + "\t1.5E-7\r\n", false},
+         "\t" + std::string(40, 'x') + "\t2\t\t\t\t" + kMethodB + "\t0.00000015\r\n", false},
     };
     for (const auto& c : cases) {
         SoilIndexList list;

@@ -1,0 +1,158 @@
+// A calculation ends within bounded work, and what it leaves on disk is
+// whole: a table stopped by its bound is written up to the stop, and the
+// reports of one run replace the previous ones as a set or not at all.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calculation.h"
+#include "check_problem.h"
+#include "data_file.h"
+#include "engine_common.h"
+#include "file_io.h"
+#include "numbers.h"
+#include "scratch_dir.h"
+#include "scripted_ui.h"
+#include "settlement.h"
+
+using namespace fundo;
+using fundo::testing::CheckProblem;
+using fundo::testing::DesignProblem;
+using fundo::testing::ScratchDir;
+using fundo::testing::Validate;
+
+namespace {
+
+bool Has(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+}  // namespace
+
+// When the settlement says no larger base can hold, growing the base really
+// never brings it within the allowance.
+TEST(CalculationBounds, HopelessSettlementIsHopelessForEveryLargerBase) {
+    std::mt19937 rng(15122026);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto num = [](double v) { return FormatGeneral(v); };
+    int hopeless = 0;
+    int helped = 0;
+    for (int i = 0; i < 120; ++i) {
+        ScratchDir s;
+        Problem p = CheckProblem(s, num(uni(0.8, 4)), num(uni(0.8, 4)), "0.5");
+        p.loads.Nz = num(uni(5, 500));
+        p.footing.depth = num(uni(0.5, 3));
+        p.soilLayers.clear();
+        for (int k = 0; k < 1 + i % 3; ++k) {
+            p.soilLayers.push_back(num(uni(0.5, 4)) + "\t" + num(uni(1.5, 2.1)) + "\t30\t1\t" + num(uni(100, 3000)));
+        }
+        p.params.meanUnitWeight = num(uni(1, 12));
+        p.params.sliceThickness = num(uni(0.2, 1));
+        p.params.allowableSettlement = num(uni(1, 15));
+        ASSERT_TRUE(Validate(p));
+        const SettlementOutcome first = SettlementRun(p).outcome();
+        if (first == SettlementOutcome::Holds) {
+            continue;
+        }
+        bool held = false;
+        for (int pass = 0; pass < 30 && !held; ++pass) {
+            p.work.BXM *= 1.05;
+            p.work.AYM *= 1.05;
+            p.work.F = p.work.BXM * p.work.AYM;
+            held = SettlementRun(p).outcome() == SettlementOutcome::Holds;
+        }
+        if (first == SettlementOutcome::ExceedsForEveryLargerBase) {
+            ++hopeless;
+            EXPECT_FALSE(held) << i;
+        } else if (held) {
+            ++helped;
+        }
+    }
+    // Both kinds of problem were met, or the test proves nothing.
+    EXPECT_GT(hopeless, 0);
+    EXPECT_GT(helped, 0);
+}
+
+// A mean unit weight far too large: the base pressure cannot drop below
+// γtb·H however large the base, so the growth stops at once.
+TEST(CalculationBounds, SettlementGrowthStopsWhenGrowingCannotHelp) {
+    ScratchDir s;
+    Problem p = DesignProblem(s);
+    p.params.meanUnitWeight = "220";
+    ScriptedUserInterface ui;
+    EXPECT_FALSE(RunCalculation(p, ui));
+    EXPECT_EQ(ui.notices, std::vector<std::string>{kNoConvergenceNotice});
+    // The report left is the one of the last size computed, whole.
+    const auto lun = s.Lines("bai.LUN");
+    EXPECT_TRUE(Has(lun, "      Kích thước BXM   : " + FormatFixed(p.work.BXM, 0, 2)));
+    EXPECT_TRUE(Has(lun, "Độ lún tổng cộng của móng đơn"));
+}
+
+TEST(CalculationBounds, SettlementTableStoppedByItsBoundIsWrittenUpToTheStop) {
+    ScratchDir s;
+    Problem p = CheckProblem(s, "2", "2", "0.5");
+    p.loads.Nz = "60";
+    p.params.sliceThickness = "0.0001";  // needs tens of thousands of slices
+    ScriptedUserInterface ui;
+    EXPECT_FALSE(RunCalculation(p, ui));
+    EXPECT_EQ(ui.notices, std::vector<std::string>{kNoConvergenceNotice});
+    const auto lun = s.Lines("bai.LUN");
+    EXPECT_FALSE(Has(lun, "Độ lún tổng cộng"));
+    EXPECT_EQ(p.results.pointCount, kMaxSettlementPoints);
+    ASSERT_FALSE(lun.empty());
+    // Points 1 to 10000 with the slice below each: the last line is slice 10000.
+    EXPECT_EQ(lun.back().substr(0, 12), "       10000");
+    EXPECT_EQ(std::count_if(lun.begin(), lun.end(), [](const std::string& l) { return l.rfind("  10000 ", 0) == 0; }),
+              1);
+}
+
+TEST(CalculationBounds, ReportsAreReplacedAsASet) {
+    ScratchDir s;
+    for (const char* ext : {".RTC", ".CLN", ".CLM"}) {
+        WriteFileAtomically(s.File(std::string("bai") + ext), "cũ\r\n");
+    }
+    // The .LUN cannot be written (a folder stands in its place), as on a
+    // disk that fills up in the middle of the set.
+    ASSERT_EQ(::mkdir(s.File("bai.LUN").c_str(), 0755), 0);
+    Problem p = CheckProblem(s, "2", "2", "0.5");
+    p.loads.Nz = "60";
+    ScriptedUserInterface ui;
+    EXPECT_FALSE(RunCalculation(p, ui));
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0].rfind("Không ghi được tệp kết quả " + s.File("bai.LUN") + " : ", 0), 0u);
+    for (const char* ext : {".RTC", ".CLN", ".CLM"}) {
+        EXPECT_EQ(ReadWholeFile(s.File(std::string("bai") + ext)), "cũ\r\n") << ext;
+    }
+    EXPECT_EQ(s.Names(), (std::vector<std::string>{"bai.CLM", "bai.CLN", "bai.LUN", "bai.RTC"}));
+
+    // Once the way is clear, the whole set is written.
+    std::filesystem::remove(s.File("bai.LUN"));
+    ScriptedUserInterface again;
+    EXPECT_TRUE(RunCalculation(p, again));
+    for (const char* ext : {".RTC", ".CLN", ".LUN", ".CLM"}) {
+        EXPECT_NE(ReadWholeFile(s.File(std::string("bai") + ext)), "cũ\r\n") << ext;
+    }
+}
+
+// An absurd design whose base would have to grow through many tables of
+// thousands of points each: the enlargement loops give up once they have
+// computed their budget of points.
+TEST(CalculationBounds, EnlargementLoopsStopAtTheirBudgetOfPoints) {
+    ScratchDir s;
+    const std::string path = s.File("ngansach.FDO");
+    WriteFileAtomically(path, ReadWholeFile(std::string(FUNDO_FIXTURES_DIR) + "/growth_beyond_budget.FDO"));
+    Problem p;
+    ResetProblem(p);
+    ScriptedUserInterface ui;
+    ASSERT_EQ(ReadDataFile(p, path, ui), ReadResult::Loaded);
+    EXPECT_FALSE(RunCalculation(p, ui));
+    EXPECT_EQ(ui.notices, std::vector<std::string>{kNoConvergenceNotice});
+    EXPECT_TRUE(FileExists(s.File("ngansach.LUN")));
+}
