@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "forwarding.h"
-#include "main_window.h"
+#include "shell/forwarding.h"
+#include "shell/main_window.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "calculation.h"
-#include "data_file.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
+#include "engine/calculation.h"
+#include "model/data_file.h"
+#include "model/scripted_ui.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 

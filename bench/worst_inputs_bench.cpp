@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "calculation.h"
-#include "data_file.h"
-#include "file_io.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
+#include "engine/calculation.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "calc_tool.h"
+#include "cli/calc_tool.h"
 
 #include <sstream>
 
-#include "calculation.h"
-#include "data_file.h"
-#include "file_io.h"
-#include "numbers.h"
-#include "problem.h"
-#include "scripted_ui.h"
-#include "text.h"
+#include "engine/calculation.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/numbers.h"
+#include "model/problem.h"
+#include "model/scripted_ui.h"
+#include "model/text.h"
 
 namespace fundo {
 

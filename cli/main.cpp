@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc_tool.h"
+#include "cli/calc_tool.h"
 
 int main(int argc, char** argv) {
     try {

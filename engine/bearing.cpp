@@ -1,12 +1,12 @@
-#include "bearing.h"
+#include "engine/bearing.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "engine_common.h"
-#include "report.h"
-#include "soil_profile.h"
-#include "validation.h"
+#include "engine/engine_common.h"
+#include "engine/report.h"
+#include "engine/soil_profile.h"
+#include "engine/validation.h"
 
 namespace fundo {
 

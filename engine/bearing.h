@@ -2,8 +2,8 @@
 // the ultimate bearing capacity Pu.
 #pragma once
 
-#include "problem.h"
-#include "user_interface.h"
+#include "model/problem.h"
+#include "model/user_interface.h"
 
 namespace fundo {
 

@@ -1,14 +1,14 @@
-#include "calculation.h"
+#include "engine/calculation.h"
 
 #include <optional>
 
-#include "bearing.h"
-#include "engine_common.h"
-#include "file_io.h"
-#include "footing_strength.h"
-#include "report.h"
-#include "settlement.h"
-#include "validation.h"
+#include "engine/bearing.h"
+#include "engine/engine_common.h"
+#include "engine/footing_strength.h"
+#include "engine/report.h"
+#include "engine/settlement.h"
+#include "engine/validation.h"
+#include "model/file_io.h"
 
 namespace fundo {
 

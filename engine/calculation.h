@@ -2,8 +2,8 @@
 // footing height, enlargement, reinforcement, overturning.
 #pragma once
 
-#include "problem.h"
-#include "user_interface.h"
+#include "model/problem.h"
+#include "model/user_interface.h"
 
 namespace fundo {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "numbers.h"
-#include "problem.h"
+#include "model/numbers.h"
+#include "model/problem.h"
 
 namespace fundo {
 

@@ -1,12 +1,12 @@
-#include "footing_strength.h"
+#include "engine/footing_strength.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "engine_common.h"
-#include "report.h"
-#include "text.h"
-#include "validation.h"
+#include "engine/engine_common.h"
+#include "engine/report.h"
+#include "engine/validation.h"
+#include "model/text.h"
 
 namespace fundo {
 
@@ -284,9 +284,11 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui) {
     out.push_back("   Chiều cao              : " + Fix2(w.HZM));
     if (StepMode(p)) {
         out.emplace_back();
-        const std::string x = Trim(Fix(w.HZM, 10, 3));
+        const std::string proposed = Trim(Fix(w.HZM, 10, 3));
         const double h = w.HZM;
-        w.HZM = AskValue(ui, "Chiều cao tính toán của móng :" + x + " . Hãy đưa vào giá trị lựa chọn của bạn.=" + x,
+        w.HZM = AskValue(ui,
+                         "Chiều cao tính toán của móng :" + proposed + " . Hãy đưa vào giá trị lựa chọn của bạn.=" +
+                             proposed,
                          0.5 * h, 5.0 * h);
         out.push_back("   Chiều cao lựa chọn     : " + FormatGeneral(w.HZM));
     }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "problem.h"
-#include "user_interface.h"
+#include "model/problem.h"
+#include "model/user_interface.h"
 
 namespace fundo {
 

@@ -1,8 +1,8 @@
-#include "report.h"
+#include "engine/report.h"
 
-#include "file_io.h"
-#include "numbers.h"
-#include "text.h"
+#include "model/file_io.h"
+#include "model/numbers.h"
+#include "model/text.h"
 
 namespace fundo {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "problem.h"
+#include "model/problem.h"
 
 namespace fundo {
 

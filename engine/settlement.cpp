@@ -1,10 +1,10 @@
-#include "settlement.h"
+#include "engine/settlement.h"
 
 #include <vector>
 
-#include "engine_common.h"
-#include "report.h"
-#include "soil_profile.h"
+#include "engine/engine_common.h"
+#include "engine/report.h"
+#include "engine/soil_profile.h"
 
 namespace fundo {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "problem.h"
+#include "model/problem.h"
 
 namespace fundo {
 

@@ -1,4 +1,4 @@
-#include "soil_profile.h"
+#include "engine/soil_profile.h"
 
 #include <cmath>
 #include <numbers>

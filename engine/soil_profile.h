@@ -2,7 +2,7 @@
 // the layer boundaries are accumulated from layer 1 on every call.
 #pragma once
 
-#include "problem.h"
+#include "model/problem.h"
 
 namespace fundo {
 

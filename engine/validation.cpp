@@ -1,10 +1,10 @@
-#include "validation.h"
+#include "engine/validation.h"
 
 #include <cmath>
 #include <optional>
 
-#include "numbers.h"
-#include "text.h"
+#include "model/numbers.h"
+#include "model/text.h"
 
 namespace fundo {
 

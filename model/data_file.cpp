@@ -1,11 +1,11 @@
-#include "data_file.h"
+#include "model/data_file.h"
 
 #include <cmath>
 #include <vector>
 
-#include "file_io.h"
-#include "numbers.h"
-#include "text.h"
+#include "model/file_io.h"
+#include "model/numbers.h"
+#include "model/text.h"
 
 namespace fundo {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "problem.h"
-#include "user_interface.h"
+#include "model/problem.h"
+#include "model/user_interface.h"
 
 namespace fundo {
 

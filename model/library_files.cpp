@@ -1,7 +1,7 @@
-#include "library_files.h"
+#include "model/library_files.h"
 
-#include "file_io.h"
-#include "text.h"
+#include "model/file_io.h"
+#include "model/text.h"
 
 namespace fundo {
 

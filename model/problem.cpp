@@ -1,4 +1,4 @@
-#include "problem.h"
+#include "model/problem.h"
 
 namespace fundo {
 

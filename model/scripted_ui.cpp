@@ -1,4 +1,4 @@
-#include "scripted_ui.h"
+#include "model/scripted_ui.h"
 
 namespace fundo {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "user_interface.h"
+#include "model/user_interface.h"
 
 namespace fundo {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "problem.h"
+#include "model/problem.h"
 
 namespace fundo {
 

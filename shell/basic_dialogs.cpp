@@ -1,4 +1,4 @@
-#include "basic_dialogs.h"
+#include "shell/basic_dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <array>
 
-#include "dialog_kit.h"
-#include "library_pickers.h"
+#include "shell/dialog_kit.h"
+#include "shell/library_pickers.h"
 
 namespace fundo {
 

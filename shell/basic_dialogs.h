@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app_state.h"
-#include "help_system.h"
+#include "shell/app_state.h"
+#include "shell/help_system.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -1,6 +1,6 @@
-#include "chat_window.h"
+#include "shell/chat_window.h"
 
-#include "help_system.h"
+#include "shell/help_system.h"
 
 namespace fundo {
 

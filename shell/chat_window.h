@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "user_interface.h"
+#include "model/user_interface.h"
 
 namespace fundo {
 

@@ -1,4 +1,4 @@
-#include "dialog_kit.h"
+#include "shell/dialog_kit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "help_system.h"
+#include "shell/help_system.h"
 
 namespace fundo {
 

@@ -1,4 +1,4 @@
-#include "footing_dialog.h"
+#include "shell/footing_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,8 +20,8 @@
 #include <numbers>
 #include <optional>
 
-#include "dialog_kit.h"
-#include "numbers.h"
+#include "model/numbers.h"
+#include "shell/dialog_kit.h"
 
 namespace fundo {
 

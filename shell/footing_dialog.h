@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app_state.h"
-#include "help_system.h"
-#include "user_interface.h"
+#include "model/user_interface.h"
+#include "shell/app_state.h"
+#include "shell/help_system.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -1,4 +1,4 @@
-#include "forwarding.h"
+#include "shell/forwarding.h"
 
 #include <QEventLoop>
 #include <QLocalServer>

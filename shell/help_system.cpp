@@ -1,4 +1,4 @@
-#include "help_system.h"
+#include "shell/help_system.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

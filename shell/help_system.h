@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "user_interface.h"
+#include "model/user_interface.h"
 
 namespace fundo {
 

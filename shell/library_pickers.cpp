@@ -1,4 +1,4 @@
-#include "library_pickers.h"
+#include "shell/library_pickers.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialog_kit.h"
-#include "file_io.h"
-#include "library_files.h"
+#include "model/file_io.h"
+#include "model/library_files.h"
+#include "shell/dialog_kit.h"
 
 namespace fundo {
 

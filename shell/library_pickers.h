@@ -5,10 +5,10 @@
 
 #include <QDialog>
 
-#include "app_state.h"
-#include "help_system.h"
-#include "text_window.h"
-#include "user_interface.h"
+#include "model/user_interface.h"
+#include "shell/app_state.h"
+#include "shell/help_system.h"
+#include "shell/text_window.h"
 
 class QListWidget;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "shell/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,18 +22,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "basic_dialogs.h"
-#include "calculation.h"
-#include "chat_window.h"
-#include "data_file.h"
-#include "file_io.h"
-#include "footing_dialog.h"
-#include "forwarding.h"
-#include "library_pickers.h"
-#include "save_as.h"
-#include "soil_dialog.h"
-#include "soil_index_windows.h"
-#include "version_check.h"
+#include "engine/calculation.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "shell/basic_dialogs.h"
+#include "shell/chat_window.h"
+#include "shell/footing_dialog.h"
+#include "shell/forwarding.h"
+#include "shell/library_pickers.h"
+#include "shell/save_as.h"
+#include "shell/soil_dialog.h"
+#include "shell/soil_index_windows.h"
+#include "shell/version.h"
+#include "shell/version_check.h"
 
 namespace fundo {
 

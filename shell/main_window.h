@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "app_state.h"
-#include "help_system.h"
-#include "message_windows.h"
-#include "settings_file.h"
-#include "text_window.h"
+#include "shell/app_state.h"
+#include "shell/help_system.h"
+#include "shell/message_windows.h"
+#include "shell/settings_file.h"
+#include "shell/text_window.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "message_windows.h"
+#include "shell/message_windows.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app_state.h"
-#include "dialog_kit.h"
+#include "shell/app_state.h"
+#include "shell/dialog_kit.h"
 
 namespace fundo {
 

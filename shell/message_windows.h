@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "help_system.h"
-#include "user_interface.h"
+#include "model/user_interface.h"
+#include "shell/help_system.h"
 
 class QLabel;
 class QLineEdit;

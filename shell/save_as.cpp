@@ -1,4 +1,4 @@
-#include "save_as.h"
+#include "shell/save_as.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

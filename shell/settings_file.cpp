@@ -1,11 +1,11 @@
-#include "settings_file.h"
+#include "shell/settings_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "file_io.h"
+#include "model/file_io.h"
 
 namespace fundo {
 

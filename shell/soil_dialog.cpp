@@ -1,4 +1,4 @@
-#include "soil_dialog.h"
+#include "shell/soil_dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,9 +18,9 @@
 
 #include <cmath>
 
-#include "dialog_kit.h"
-#include "numbers.h"
-#include "text.h"
+#include "model/numbers.h"
+#include "model/text.h"
+#include "shell/dialog_kit.h"
 
 namespace fundo {
 

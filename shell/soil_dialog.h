@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "app_state.h"
-#include "help_system.h"
-#include "user_interface.h"
+#include "model/user_interface.h"
+#include "shell/app_state.h"
+#include "shell/help_system.h"
 
 class QLabel;
 class QLineEdit;

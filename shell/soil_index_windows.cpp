@@ -1,4 +1,4 @@
-#include "soil_index_windows.h"
+#include "shell/soil_index_windows.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -17,12 +17,12 @@
 
 #include <algorithm>
 
-#include "app_state.h"
-#include "dialog_kit.h"
-#include "file_io.h"
-#include "index_report.h"
-#include "numbers.h"
-#include "text.h"
+#include "model/file_io.h"
+#include "model/numbers.h"
+#include "model/text.h"
+#include "shell/app_state.h"
+#include "shell/dialog_kit.h"
+#include "soilstats/index_report.h"
 
 namespace fundo {
 

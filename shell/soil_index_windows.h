@@ -7,10 +7,10 @@
 #include <QDialog>
 #include <vector>
 
-#include "help_system.h"
-#include "soil_index.h"
-#include "text_window.h"
-#include "user_interface.h"
+#include "model/user_interface.h"
+#include "shell/help_system.h"
+#include "shell/text_window.h"
+#include "soilstats/soil_index.h"
 
 class QButtonGroup;
 class QComboBox;

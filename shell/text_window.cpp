@@ -1,4 +1,4 @@
-#include "text_window.h"
+#include "shell/text_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,8 +21,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "file_io.h"
-#include "save_as.h"
+#include "model/file_io.h"
+#include "shell/save_as.h"
 
 namespace fundo {
 

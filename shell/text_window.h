@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <functional>
 
-#include "app_state.h"
-#include "help_system.h"
-#include "user_interface.h"
+#include "model/user_interface.h"
+#include "shell/app_state.h"
+#include "shell/help_system.h"
 
 class QAction;
 class QIcon;

@@ -1,4 +1,4 @@
-#include "version_check.h"
+#include "shell/version_check.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@
 
 #include <optional>
 
-#include "help_system.h"
-#include "numbers.h"
+#include "model/numbers.h"
+#include "shell/help_system.h"
 
 namespace fundo {
 

@@ -1,10 +1,10 @@
-#include "index_report.h"
+#include "soilstats/index_report.h"
 
 #include <vector>
 
-#include "file_io.h"
-#include "numbers.h"
-#include "text.h"
+#include "model/file_io.h"
+#include "model/numbers.h"
+#include "model/text.h"
 
 namespace fundo {
 

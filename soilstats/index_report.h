@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "soil_index.h"
-#include "user_interface.h"
+#include "model/user_interface.h"
+#include "soilstats/soil_index.h"
 
 namespace fundo {
 

@@ -1,9 +1,9 @@
-#include "soil_index.h"
+#include "soilstats/soil_index.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "text.h"
+#include "model/text.h"
 
 namespace fundo {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
-#include "text.h"
+#include "model/file_io.h"
+#include "model/text.h"
 
 namespace fundo::testing {
 

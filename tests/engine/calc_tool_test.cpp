@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "calc_tool.h"
-#include "data_file.h"
-#include "file_io.h"
-#include "scripted_ui.h"
-#include "text.h"
+#include "cli/calc_tool.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "model/text.h"
 
 using namespace fundo;
 

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "calculation.h"
-#include "check_problem.h"
-#include "data_file.h"
-#include "engine_common.h"
-#include "file_io.h"
-#include "numbers.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "settlement.h"
+#include "engine/calculation.h"
+#include "engine/engine_common.h"
+#include "engine/settlement.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/numbers.h"
+#include "model/scripted_ui.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/engine/check_problem.h"
 
 using namespace fundo;
 using fundo::testing::CheckProblem;

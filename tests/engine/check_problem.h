@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "problem.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "validation.h"
+#include "engine/validation.h"
+#include "model/problem.h"
+#include "model/scripted_ui.h"
+#include "tests/common/scratch_dir.h"
 
 namespace fundo::testing {
 

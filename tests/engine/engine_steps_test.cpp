@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "check_problem.h"
-#include "scratch_dir.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/engine/check_problem.h"
 
 #include <unistd.h>
 
@@ -11,16 +11,16 @@
 #include <cstdlib>
 #include <random>
 
-#include "bearing.h"
-#include "calculation.h"
-#include "engine_common.h"
-#include "numbers.h"
-#include "file_io.h"
-#include "footing_strength.h"
-#include "scripted_ui.h"
-#include "settlement.h"
-#include "text.h"
-#include "validation.h"
+#include "engine/bearing.h"
+#include "engine/calculation.h"
+#include "engine/engine_common.h"
+#include "engine/footing_strength.h"
+#include "engine/settlement.h"
+#include "engine/validation.h"
+#include "model/file_io.h"
+#include "model/numbers.h"
+#include "model/scripted_ui.h"
+#include "model/text.h"
 
 using namespace fundo;
 using Scratch = fundo::testing::ScratchDir;

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "calc_tool.h"
-#include "file_io.h"
-#include "text.h"
+#include "cli/calc_tool.h"
+#include "model/file_io.h"
+#include "model/text.h"
 
 using namespace fundo;
 
@@ -68,4 +68,4 @@ TEST_P(Examples, ReportsMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Examples, ::testing::ValuesIn(ExampleNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& example) { return example.param; });

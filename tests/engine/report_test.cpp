@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "file_io.h"
-#include "report.h"
-#include "text.h"
+#include "engine/report.h"
+#include "model/file_io.h"
+#include "model/text.h"
 
 using namespace fundo;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "soil_profile.h"
+#include "engine/soil_profile.h"
 
 using namespace fundo;
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "scripted_ui.h"
-#include "validation.h"
+#include "engine/validation.h"
+#include "model/scripted_ui.h"
 
 using namespace fundo;
 

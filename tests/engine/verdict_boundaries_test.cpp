@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "bearing.h"
-#include "calculation.h"
-#include "check_problem.h"
-#include "engine_common.h"
-#include "footing_strength.h"
-#include "numbers.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
+#include "engine/bearing.h"
+#include "engine/calculation.h"
+#include "engine/engine_common.h"
+#include "engine/footing_strength.h"
+#include "model/numbers.h"
+#include "model/scripted_ui.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/engine/check_problem.h"
 
 using namespace fundo;
 using fundo::testing::CheckProblem;

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "calculation.h"
-#include "data_file.h"
-#include "file_io.h"
-#include "problem.h"
-#include "scripted_ui.h"
+#include "engine/calculation.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/problem.h"
+#include "model/scripted_ui.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "data_file.h"
-#include "file_io.h"
-#include "scripted_ui.h"
-#include "text.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "model/text.h"
 
 using namespace fundo;
 using TempDir = fundo::testing::ScratchDir;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "data_file.h"
-#include "file_io.h"
-#include "library_files.h"
-#include "problem.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/library_files.h"
+#include "model/problem.h"
+#include "model/scripted_ui.h"
+#include "tests/common/scratch_dir.h"
 
 using namespace fundo;
 using fundo::testing::ScratchDir;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
-#include "library_files.h"
-#include "numbers.h"
-#include "scratch_dir.h"
+#include "model/file_io.h"
+#include "model/library_files.h"
+#include "model/numbers.h"
+#include "tests/common/scratch_dir.h"
 
 using namespace fundo;
 using Lines = std::vector<std::string>;

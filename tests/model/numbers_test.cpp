@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "numbers.h"
+#include "model/numbers.h"
 
 using namespace fundo;
 

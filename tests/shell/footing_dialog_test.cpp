@@ -9,11 +9,11 @@
 
 #include <set>
 
-#include "footing_dialog.h"
-#include "problem.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "shell_test.h"
+#include "model/problem.h"
+#include "model/scripted_ui.h"
+#include "shell/footing_dialog.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
 
 using fundo::Problem;
 using fundo::ProblemKind;

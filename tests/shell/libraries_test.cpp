@@ -7,14 +7,14 @@
 
 #include <functional>
 
-#include "dialog_kit.h"
-#include "file_io.h"
-#include "help_system.h"
-#include "library_pickers.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "shell_test.h"
-#include "text_window.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "shell/dialog_kit.h"
+#include "shell/help_system.h"
+#include "shell/library_pickers.h"
+#include "shell/text_window.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "data_file.h"
-#include "file_io.h"
-#include "forwarding.h"
-#include "main_window.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "settings_file.h"
-#include "shell_test.h"
-#include "text.h"
-#include "text_window.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "model/text.h"
+#include "shell/forwarding.h"
+#include "shell/main_window.h"
+#include "shell/settings_file.h"
+#include "shell/text_window.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
 
 using fundo::testing::ScratchDir;
 

@@ -19,12 +19,12 @@
 
 #include <cstring>
 
-#include "chat_window.h"
-#include "forwarding.h"
-#include "help_system.h"
-#include "scripted_ui.h"
-#include "shell_test.h"
-#include "version_check.h"
+#include "model/scripted_ui.h"
+#include "shell/chat_window.h"
+#include "shell/forwarding.h"
+#include "shell/help_system.h"
+#include "shell/version_check.h"
+#include "tests/shell/shell_test.h"
 
 using fundo::ScriptedUserInterface;
 

@@ -1,5 +1,5 @@
-#include "save_as.h"
-#include "shell_test.h"
+#include "shell/save_as.h"
+#include "tests/shell/shell_test.h"
 
 class SaveAsTest : public QObject {
     Q_OBJECT

@@ -3,11 +3,11 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "file_io.h"
-#include "main_window.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "shell_test.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "shell/main_window.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
 
 class ScreenshotTour : public QObject {
     Q_OBJECT

@@ -2,12 +2,12 @@
 // left unread, and the program starts with its defaults.
 #include <QFile>
 
-#include "file_io.h"
-#include "main_window.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "settings_file.h"
-#include "shell_test.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "shell/main_window.h"
+#include "shell/settings_file.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
 
 namespace {
 

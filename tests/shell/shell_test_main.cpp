@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "shell_test.h"
+#include "tests/shell/shell_test.h"
 
 namespace fundo::testing {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "data_file.h"
-#include "file_io.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "shell_test.h"
-#include "soil_dialog.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "shell/soil_dialog.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
 
 namespace {
 

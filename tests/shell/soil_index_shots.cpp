@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "shell_test.h"
-#include "soil_index_windows.h"
+#include "model/scripted_ui.h"
+#include "shell/soil_index_windows.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
 
 class SoilIndexShots : public QObject {
     Q_OBJECT

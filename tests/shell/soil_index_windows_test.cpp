@@ -18,11 +18,11 @@
 #include <cstring>
 #include <functional>
 
-#include "file_io.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "shell_test.h"
-#include "soil_index_windows.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "shell/soil_index_windows.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <functional>
 
-#include "file_io.h"
-#include "help_system.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
-#include "shell_test.h"
-#include "text_window.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "shell/help_system.h"
+#include "shell/text_window.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
-#include "index_report.h"
-#include "scratch_dir.h"
-#include "scripted_ui.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "soilstats/index_report.h"
+#include "tests/common/scratch_dir.h"
 
 namespace fundo {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "soil_index.h"
+#include "soilstats/soil_index.h"
 
 namespace fundo {
 namespace {
