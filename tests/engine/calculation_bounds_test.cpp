@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bearing.h"
 #include "engine/calculation.h"
 #include "engine/engine_common.h"
 #include "engine/settlement.h"
@@ -86,9 +87,15 @@ TEST(CalculationBounds, SettlementGrowthStopsWhenGrowingCannotHelp) {
     ScratchDir s;
     Problem p = DesignProblem(s);
     p.params.meanUnitWeight = "220";
+    Problem sized = p;
+    ASSERT_TRUE(Validate(sized));
+    ScriptedUserInterface quiet;
+    SizeByRtc(sized, quiet);
+    SizeByPu(sized, quiet);
     ScriptedUserInterface ui;
     EXPECT_FALSE(RunCalculation(p, ui));
     EXPECT_EQ(ui.notices, std::vector<std::string>{kNoConvergenceNotice});
+    EXPECT_EQ(p.work.BXM, sized.work.BXM);  // not one pass of growth
     // The report left is the one of the last size computed, whole.
     const auto lun = s.Lines("bai.LUN");
     EXPECT_TRUE(Has(lun, "      Kích thước BXM   : " + FormatFixed(p.work.BXM, 0, 2)));
