@@ -1,6 +1,9 @@
 #include "cli/calc_tool.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "engine/calculation.h"
 #include "model/data_file.h"
@@ -14,8 +17,7 @@ namespace fundo {
 
 namespace {
 
-const char* kUsage =
-    "Cách dùng: fundo-calc [--answers TỆP] [--notices TỆP] [--json] [--resave RA.FDO] [--] TỆP.FDO\n";
+const char* kUsage = "Cách dùng: fundo-calc [--answers TỆP] [--notices TỆP] [--json] [--resave RA.FDO] [--] TỆP.FDO\n";
 
 std::string JsonString(const std::string& s) {
     std::string out = "\"";
@@ -78,6 +80,9 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string dataFile;
     bool json = false;
     bool optionsEnded = false;
+    // Options followed by a file name.
+    const std::pair<const char*, std::string*> valueOptions[] = {
+        {"--answers", &answersFile}, {"--notices", &noticesFile}, {"--resave", &resaveFile}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsEnded || a == "--") {
@@ -92,28 +97,14 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
             }
             continue;
         }
-        auto next = [&](std::string& into) {
+        const auto withValue = std::find_if(std::begin(valueOptions), std::end(valueOptions),
+                                            [&](const auto& option) { return a == option.first; });
+        if (withValue != std::end(valueOptions)) {
             if (i + 1 >= args.size()) {
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        if (a == "--answers") {
-            if (!next(answersFile)) {
                 err << kUsage;
                 return 2;
             }
-        } else if (a == "--notices") {
-            if (!next(noticesFile)) {
-                err << kUsage;
-                return 2;
-            }
-        } else if (a == "--resave") {
-            if (!next(resaveFile)) {
-                err << kUsage;
-                return 2;
-            }
+            *withValue->second = args[++i];
         } else if (a == "--json") {
             json = true;
         } else if (a == "--help" || a == "-h") {

@@ -1,5 +1,6 @@
 #include "engine/bearing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -22,11 +23,13 @@ const WorkingLayer& BearingLayer(const Problem& p) {
 double Radians(double degrees) { return degrees * kPi / 180.0; }
 
 // Positive root of a3·b³ + a2·b² − a0 by halving [0, 500000].
-double Bisect(double a3, double a2, double a0) {
+double CubicRootByHalving(double a3, double a2, double a0) {
     auto f = [&](double b) { return a3 * b * b * b + a2 * b * b - a0; };
     double lo = 0.0;
     double hi = 500000.0;
-    for (int i = 0; i < kMaxHalvings; ++i) {
+    LoopGuard halvings(kMaxHalvings);
+    for (;;) {
+        halvings.Pass();
         const double mid = (lo + hi) / 2.0;
         const double fm = f(mid);
         if (f(lo) * fm <= 0.0) {
@@ -38,12 +41,12 @@ double Bisect(double a3, double a2, double a0) {
             return mid;
         }
     }
-    StopNoConvergence();
 }
 
-void SetPlan(Problem& p, double bxm) {
+// Sets the base width; the length follows from the aspect ratio.
+void SetBaseWidth(Problem& p, double bxm) {
     auto& w = p.work;
-    w.BXM = Finite(bxm);
+    w.BXM = FiniteOrStop(bxm);
     w.AYM = w.aspectRatio * w.BXM;
     w.F = w.BXM * w.AYM;
 }
@@ -51,23 +54,24 @@ void SetPlan(Problem& p, double bxm) {
 void AskWidth(Problem& p, UserInterface& ui, const char* basis) {
     const double bxm = p.work.BXM;
     const std::string x = FormatFixed(bxm, 0, 3);
-    const double answer = AskValue(
-        ui, std::string("Kích thước BXM của móng (tính theo ") + basis + ") :" + x + " . Hãy đưa vào giá trị bạn chọn.=" + x,
-        0.5 * bxm, 5.0 * bxm);
-    SetPlan(p, answer);
+    const double answer = AskValue(ui,
+                                   std::string("Kích thước BXM của móng (tính theo ") + basis + ") :" + x +
+                                       " . Hãy đưa vào giá trị bạn chọn.=" + x,
+                                   0.5 * bxm, 5.0 * bxm);
+    SetBaseWidth(p, answer);
 }
 
-void WriteCheckReport(Problem& p, const char* ext, const char* title, const char* section3, const char* name,
-                      double value, const BaseStress& s, double k) {
-    ReportFile r = OpenReport(p, ext, title, true);
+void WriteCheckReport(Problem& p, ReportSet& reports, const char* ext, const char* title, const char* section3,
+                      const char* name, double value, const BaseStress& s, double k) {
+    ReportFile r = OpenReport(p, reports, ext, title, true);
     r.Line(section3);
-    r.Line(std::string("      ") + name + " = " + Fix2(value));
+    r.Line(std::string("      ") + name + " = " + FiniteTwoDecimals(value));
     r.Line();
     r.Line("4. ứng suất đáy móng");
-    r.Line("      Tại tâm móng : " + Fix2(s.mean));
-    r.Line("      Tại góc móng : " + Fix2(s.corner));
+    r.Line("      Tại tâm móng : " + FiniteTwoDecimals(s.mean));
+    r.Line("      Tại góc móng : " + FiniteTwoDecimals(s.corner));
     r.Line();
-    r.Line("5. Hệ số an toàn : " + Fix2(k));
+    r.Line("5. Hệ số an toàn : " + FiniteTwoDecimals(k));
     r.Close();
 }
 
@@ -82,7 +86,7 @@ double RtcOfWidth(const Problem& p, double b) {
     const double D = cot + phi - kPi / 2.0;
     const double gamma = layer.unitWeight;
     const double H = p.work.depth;
-    return Finite(kPi * (layer.cohesion * cot + gamma * b / 4.0 + gamma * H) / D + gamma * H);
+    return FiniteOrStop(kPi * (layer.cohesion * cot + gamma * b / 4.0 + gamma * H) / D + gamma * H);
 }
 
 BaseStress BasePressures(const Problem& p) {
@@ -105,7 +109,7 @@ double PuOfWidth(const Problem& p, double b) {
     const auto& layer = BearingLayer(p);
     const auto f = BearingCapacityFactors(layer.frictionAngle);
     const double q = SelfWeightStress(p.work.soil, p.work.depth);
-    return Finite(0.5 * f.Ngamma * layer.unitWeight * b + f.Nc * layer.cohesion + f.Nq * q);
+    return FiniteOrStop(0.5 * f.Ngamma * layer.unitWeight * b + f.Nc * layer.cohesion + f.Nq * q);
 }
 
 void SizeByRtc(Problem& p, UserInterface& ui) {
@@ -117,12 +121,12 @@ void SizeByRtc(Problem& p, UserInterface& ui) {
         if (!(R > gammaH)) {
             throw CalcStop{"Giá trị áp lực tính toán qui ước nhỏ hơn áp lực do móng và đất đắp"};
         }
-        SetPlan(p, std::sqrt(w.Nz * w.aspectRatio * 1.15 * 1.01 / (R - gammaH)));
+        SetBaseWidth(p, std::sqrt(w.Nz * w.aspectRatio * 1.15 * 1.01 / (R - gammaH)));
     } else {
         const auto& layer = BearingLayer(p);
         const double phi = Radians(layer.frictionAngle);
         const double cot = std::cos(phi) / std::sin(phi);
-        const double D = Finite(cot + phi - kPi / 2.0);
+        const double D = FiniteOrStop(cot + phi - kPi / 2.0);
         if (D == 0.0) {
             StopNoConvergence();
         }
@@ -131,13 +135,11 @@ void SizeByRtc(Problem& p, UserInterface& ui) {
         const double a3 = kPi * gamma / (4.0 * D);
         const double a2 = kPi * (layer.cohesion * cot + gamma * H) / D + gamma * H - gammaH;
         const double a0 = w.Nz / (1.15 * w.aspectRatio);
-        SetPlan(p, Bisect(Finite(a3), Finite(a2), Finite(a0)));
+        SetBaseWidth(p, CubicRootByHalving(FiniteOrStop(a3), FiniteOrStop(a2), FiniteOrStop(a0)));
         R = RtcOfWidth(p, w.BXM);
     }
-    for (int pass = 0; !SizeAccepted(R, BasePressures(p)); ++pass) {
-        if (pass >= kMaxEnlargements) {
-            StopNoConvergence();
-        }
+    for (LoopGuard passes; !SizeAccepted(R, BasePressures(p));) {
+        passes.Pass();
         GrowBase(p, 1.01);
         if (p.options.rtcMethod != 1) {
             R = RtcOfWidth(p, w.BXM);
@@ -148,15 +150,15 @@ void SizeByRtc(Problem& p, UserInterface& ui) {
     }
 }
 
-bool CheckRtc(Problem& p) {
+bool CheckRtc(Problem& p, ReportSet& reports) {
     const auto& w = p.work;
-    const double rtc =
-        p.options.rtcMethod == 1 ? *ParseNumber(p.params.userRtc) : Min(RtcOfWidth(p, w.AYM), RtcOfWidth(p, w.BXM));
+    const double rtc = p.options.rtcMethod == 1 ? *ParseNumber(p.params.userRtc)
+                                                : std::min(RtcOfWidth(p, w.AYM), RtcOfWidth(p, w.BXM));
     const BaseStress s = BasePressures(p);
-    const double k = Min(rtc / s.mean, 1.2 * rtc / s.corner);
+    const double k = std::min(rtc / s.mean, 1.2 * rtc / s.corner);
     const bool verdict = rtc > s.mean && 1.2 * rtc > s.corner;
-    WriteCheckReport(p, ".RTC", "Kết quả kiểm tra ứng suất đáy móng so với Rtc", "3. Xác định áp lực tính toán qui ước",
-                     "Rtc", rtc, s, k);
+    WriteCheckReport(p, reports, ".RTC", "Kết quả kiểm tra ứng suất đáy móng so với Rtc",
+                     "3. Xác định áp lực tính toán qui ước", "Rtc", rtc, s, k);
     return verdict;
 }
 
@@ -184,16 +186,14 @@ void SizeByPu(Problem& p, UserInterface& ui) {
         const double a3 = 0.5 * layer.unitWeight * f.Ngamma / Fs;
         const double a2 = (layer.cohesion * f.Nc + q * f.Nq) / Fs - gammaH;
         const double a1 = w.Nz / w.aspectRatio;
-        b1 = Bisect(Finite(a3), Finite(a2), Finite(a1));
+        b1 = CubicRootByHalving(FiniteOrStop(a3), FiniteOrStop(a2), FiniteOrStop(a1));
     }
-    SetPlan(p, Max(w.BXM, Finite(b1)));
+    SetBaseWidth(p, std::max(w.BXM, FiniteOrStop(b1)));
     if (p.options.puMethod == 0) {
         P = PuOfWidth(p, w.BXM) / w.safetyFactor;
     }
-    for (int pass = 0; !SizeAccepted(P, BasePressures(p)); ++pass) {
-        if (pass >= kMaxEnlargements) {
-            StopNoConvergence();
-        }
+    for (LoopGuard passes; !SizeAccepted(P, BasePressures(p));) {
+        passes.Pass();
         GrowBase(p, 1.01);
         if (p.options.puMethod == 0) {
             P = PuOfWidth(p, w.BXM) / w.safetyFactor;
@@ -204,18 +204,18 @@ void SizeByPu(Problem& p, UserInterface& ui) {
     }
 }
 
-bool CheckPu(Problem& p) {
+bool CheckPu(Problem& p, ReportSet& reports) {
     if (p.options.puMethod == 2) {
         return true;
     }
     const auto& w = p.work;
     const double pu =
-        p.options.puMethod == 1 ? *ParseNumber(p.params.userPu) : Min(PuOfWidth(p, w.AYM), PuOfWidth(p, w.BXM));
+        p.options.puMethod == 1 ? *ParseNumber(p.params.userPu) : std::min(PuOfWidth(p, w.AYM), PuOfWidth(p, w.BXM));
     const BaseStress s = BasePressures(p);
-    const double k = Min(pu / s.mean, 1.2 * pu / s.corner);
+    const double k = std::min(pu / s.mean, 1.2 * pu / s.corner);
     const double Fs = w.safetyFactor;
     const bool verdict = pu / Fs > s.mean && 1.2 * pu / Fs > s.corner;
-    WriteCheckReport(p, ".CLN", "Kết quả tính toán khả năng chịu lực của nền đất",
+    WriteCheckReport(p, reports, ".CLN", "Kết quả tính toán khả năng chịu lực của nền đất",
                      "3. Khả năng chịu lực cực hạn của nền đất", "Pu", pu, s, k);
     return verdict;
 }

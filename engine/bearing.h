@@ -2,6 +2,7 @@
 // the ultimate bearing capacity Pu.
 #pragma once
 
+#include "engine/report.h"
 #include "model/problem.h"
 #include "model/user_interface.h"
 
@@ -26,9 +27,11 @@ BearingFactors BearingCapacityFactors(double frictionAngleDegrees);
 // Pu for a footing of width b (puMethod 0).
 double PuOfWidth(const Problem& p, double b);
 
+// Sizing (design mode) and checking against Rtc and Pu. The checks build
+// their report (.RTC, .CLN) into `reports`.
 void SizeByRtc(Problem& p, UserInterface& ui);
-bool CheckRtc(Problem& p);
+bool CheckRtc(Problem& p, ReportSet& reports);
 void SizeByPu(Problem& p, UserInterface& ui);
-bool CheckPu(Problem& p);
+bool CheckPu(Problem& p, ReportSet& reports);
 
 }  // namespace fundo

@@ -9,6 +9,7 @@
 #include "engine/settlement.h"
 #include "engine/validation.h"
 #include "model/file_io.h"
+#include "model/numbers.h"
 
 namespace fundo {
 
@@ -38,23 +39,23 @@ void PlaceColumn(Problem& p, double Mx0, double My0) {
 // until the settlement holds. Only the last size's report is built; a loop
 // that gives up (no larger base can hold, or a bound is reached) leaves it
 // too before the calculation stops.
-void GrowUntilSettled(Problem& p, UserInterface& ui, SettlementRun first, long& settlementWork) {
+void GrowUntilSettled(Problem& p, UserInterface& ui, ReportSet& reports, SettlementRun first, long& settlementWork) {
     SettlementRun last = std::move(first);
-    for (int pass = 0; last.outcome() == SettlementOutcome::Exceeds && !last.stopped() && pass < kMaxEnlargements &&
-                       CanGrowBase(p, 1.05) && settlementWork <= kMaxSettlementWork;
-         ++pass) {
+    for (LoopGuard passes; last.outcome() == SettlementOutcome::Exceeds && !last.stopped() && !passes.Spent() &&
+                           CanGrowBase(p, 1.05) && settlementWork <= kMaxSettlementWork;) {
+        passes.Pass();
         ui.SetProgressTask("Độ lún tính toán lớn hơn độ lún cho phép - Chương trình tự động tăng kích thước đáy móng");
         GrowBase(p, 1.05);
         last = SettlementRun(p);
         settlementWork += p.results.pointCount;
     }
-    last.WriteReport(p);
+    last.WriteReport(p, reports);
     if (last.outcome() != SettlementOutcome::Holds) {
         StopNoConvergence();
     }
 }
 
-bool Calculate(Problem& p, UserInterface& ui) {
+bool Calculate(Problem& p, UserInterface& ui, ReportSet& reports) {
     auto& w = p.work;
     const bool design = IsDesign(p);
     if (design) {
@@ -63,8 +64,8 @@ bool Calculate(Problem& p, UserInterface& ui) {
         SizeByPu(p, ui);
     } else {
         ui.SetProgress("Đang tiến hành kiểm tra các kích thước của móng", 40);
-        CheckRtc(p);
-        if (!CheckPu(p)) {
+        CheckRtc(p, reports);
+        if (!CheckPu(p, reports)) {
             ui.ShowNotice("Không đảm bảo khả năng chịu lực của đất");
             return false;
         }
@@ -74,9 +75,9 @@ bool Calculate(Problem& p, UserInterface& ui) {
     SettlementRun settlement(p);
     long settlementWork = 0;  // points computed by the enlargement loops
     if (design && settlement.outcome() != SettlementOutcome::Holds) {
-        GrowUntilSettled(p, ui, std::move(settlement), settlementWork);
+        GrowUntilSettled(p, ui, reports, std::move(settlement), settlementWork);
     } else {
-        settlement.WriteReport(p);
+        settlement.WriteReport(p, reports);
         if (settlement.outcome() != SettlementOutcome::Holds) {
             ui.ShowNotice("Độ lún tính toán lớn hơn độ lún cho phép - Bạn cần tăng kích thước đáy móng");
             return false;
@@ -85,10 +86,10 @@ bool Calculate(Problem& p, UserInterface& ui) {
 
     ui.SetProgress(design ? "Đang tiến hành xác định chiều cao của móng" : "Đang tiến hành kiểm tra chiều cao của móng",
                    80);
-    ComputeFootingHeight(p, ui);
-    CheckRtc(p);
-    CheckPu(p);
-    if (!ComputeFootingHeight(p, ui)) {
+    ComputeFootingHeight(p, ui, reports);
+    CheckRtc(p, reports);
+    CheckPu(p, reports);
+    if (!ComputeFootingHeight(p, ui, reports)) {
         ui.ShowNotice("Chiều cao móng không đảm bảo khả năng chịu lực");
         return false;
     }
@@ -98,41 +99,39 @@ bool Calculate(Problem& p, UserInterface& ui) {
     if (design) {
         PlaceColumn(p, Mx0, My0);
         // The design ends only when every check holds for the final sizes.
-        bool rtcOk = CheckRtc(p);
-        bool puOk = CheckPu(p);
+        bool rtcOk = CheckRtc(p, reports);
+        bool puOk = CheckPu(p, reports);
         std::optional<SettlementRun> last;  // the settlement of the last pass
         auto settled = [&]() { return !last || last->outcome() == SettlementOutcome::Holds; };
         bool givenUp = false;
         try {
-            for (int pass = 0; !(rtcOk && puOk && settled()); ++pass) {
+            for (LoopGuard passes; !(rtcOk && puOk && settled());) {
                 const bool hopeless =
                     last && (last->stopped() || last->outcome() == SettlementOutcome::ExceedsForEveryLargerBase);
-                if (pass >= kMaxEnlargements || hopeless || !CanGrowBase(p, 1.05) ||
-                    settlementWork > kMaxSettlementWork) {
+                if (passes.Spent() || hopeless || !CanGrowBase(p, 1.05) || settlementWork > kMaxSettlementWork) {
                     givenUp = true;
                     break;
                 }
+                passes.Pass();
                 GrowBase(p, 1.05);
                 PlaceColumn(p, Mx0, My0);
-                for (int raise = 0; !ComputeFootingHeight(p, ui); ++raise) {
-                    if (raise >= kMaxEnlargements) {
-                        StopNoConvergence();
-                    }
+                for (LoopGuard raises; !ComputeFootingHeight(p, ui, reports);) {
+                    raises.Pass();
                     w.HZM *= 1.05;
                 }
-                rtcOk = CheckRtc(p);
-                puOk = CheckPu(p);
+                rtcOk = CheckRtc(p, reports);
+                puOk = CheckPu(p, reports);
                 last.emplace(p);
                 settlementWork += p.results.pointCount;
             }
         } catch (const CalcStop&) {
             if (last) {
-                last->WriteReport(p);
+                last->WriteReport(p, reports);
             }
             throw;
         }
         if (last) {
-            last->WriteReport(p);  // the final size's report, built once
+            last->WriteReport(p, reports);  // the final size's report, built once
         }
         if (givenUp) {
             StopNoConvergence();
@@ -141,17 +140,17 @@ bool Calculate(Problem& p, UserInterface& ui) {
 
     ui.SetProgress("Đang tiến hành xác định cốt thép cho móng", 100);
     if (p.options.constructionForm <= 1) {
-        ComputeReinforcement(p);
+        ComputeReinforcement(p, reports);
     }
-    ComputeOverturning(p);
+    ComputeOverturning(p, reports);
     ui.SetProgressTask("Đã hoàn thành tính toán");
 
     // Rounded up to the next 0.1 for the drawing form.
-    auto text = [](double v) { return FormatFixed(v + 0.04, 10, 1); };
-    p.drawing.sizeBXM = text(w.BXM);
-    p.drawing.sizeAYM = text(w.AYM);
-    p.drawing.sizeHZM = text(w.HZM);
-    p.drawing.stepHeight = text(w.HZM);
+    auto roundedUp = [](double v) { return FormatFixed(v + 0.04, 10, 1); };
+    p.drawing.sizeBXM = roundedUp(w.BXM);
+    p.drawing.sizeAYM = roundedUp(w.AYM);
+    p.drawing.sizeHZM = roundedUp(w.HZM);
+    p.drawing.stepHeight = roundedUp(w.HZM);
     return true;
 }
 
@@ -165,16 +164,16 @@ bool RunCalculation(Problem& p, UserInterface& ui) {
         ui.ShowNotice(kInvalidInputNotice);
         return false;
     }
-    DeferReports(p);
+    ReportSet reports;
     bool ranToEnd = false;
     try {
-        ranToEnd = Calculate(p, ui);
+        ranToEnd = Calculate(p, ui, reports);
     } catch (const CalcStop& stop) {
         ui.ShowNotice(stop.notice);
     }
-    // Every report written so far reaches the disk, also when the run stopped.
+    // Every report built so far reaches the disk, also when the run stopped.
     try {
-        FlushReports(p);
+        reports.Write();
     } catch (const FileError& e) {
         ui.ShowNotice("Không ghi được tệp kết quả " + e.path() + " : " + e.reason());
         return false;

@@ -29,24 +29,48 @@ struct CalcStop {
 
 [[noreturn]] inline void StopNoConvergence() { throw CalcStop{kNoConvergenceNotice}; }
 
-// Guards a value that a report prints or a loop depends on.
-inline double Finite(double x) {
+// Counts the passes of a loop the method leaves open, allowing `maxPasses`
+// of them. A loop calls Pass() as each pass begins; the pass beyond the
+// last one allowed stops the calculation as not converging. A loop that
+// gives up by itself asks Spent() first instead.
+class LoopGuard {
+public:
+    explicit LoopGuard(int maxPasses = kMaxEnlargements) : maxPasses_(maxPasses) {}
+
+    void Pass() {
+        if (Spent()) {
+            StopNoConvergence();
+        }
+        ++passes_;
+    }
+    bool Spent() const { return passes_ >= maxPasses_; }
+
+private:
+    int maxPasses_;
+    int passes_ = 0;
+};
+
+// Guards a value that a report prints or a loop depends on: nan and inf
+// stop the calculation.
+inline double FiniteOrStop(double x) {
     if (!std::isfinite(x)) {
         StopNoConvergence();
     }
     return x;
 }
 
-// Report field: fixed-point, refusing nan and inf.
-inline std::string Fix(double x, int width, int decimals) { return FormatFixed(Finite(x), width, decimals); }
-inline std::string Fix2(double x) { return Fix(x, 0, 2); }
+// Report fields: fixed-point, refusing nan and inf.
+inline std::string FiniteFixed(double x, int width, int decimals) {
+    return FormatFixed(FiniteOrStop(x), width, decimals);
+}
+inline std::string FiniteTwoDecimals(double x) { return FiniteFixed(x, 0, 2); }
 
 inline bool IsDesign(const Problem& p) { return p.options.problemKind == ProblemKind::Design; }
 inline bool StepMode(const Problem& p) { return p.options.stepMode && IsDesign(p); }
-inline bool Circular(const Problem& p) { return p.options.footingShape == 1; }
+inline bool CircularColumn(const Problem& p) { return p.options.footingShape == 1; }
 // Column widths as the footing-strength steps see them.
-inline double ColumnX(const Problem& p) { return Circular(p) ? p.work.DZC : p.work.BXC; }
-inline double ColumnY(const Problem& p) { return Circular(p) ? p.work.DZC : p.work.AYC; }
+inline double ColumnX(const Problem& p) { return CircularColumn(p) ? p.work.DZC : p.work.BXC; }
+inline double ColumnY(const Problem& p) { return CircularColumn(p) ? p.work.DZC : p.work.AYC; }
 // No footing is larger than this (1000 m, in centimetres): a loop that
 // would grow the base beyond it cannot reach an acceptable size.
 inline constexpr double kMaxBaseCm = 100000.0;
@@ -68,9 +92,5 @@ inline void GrowBase(Problem& p, double factor) {
     w.AYM *= factor;
     w.F = w.BXM * w.AYM;
 }
-
-// The smaller of two; when equal, the first.
-inline double Min(double a, double b) { return b < a ? b : a; }
-inline double Max(double a, double b) { return b > a ? b : a; }
 
 }  // namespace fundo

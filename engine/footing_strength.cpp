@@ -1,5 +1,6 @@
 #include "engine/footing_strength.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,53 +15,48 @@ namespace {
 
 constexpr double kCos45 = std::numbers::sqrt2 / 2.0;
 
-int Form(const Problem& p) {
-    // A form left unselected counts as the monolithic one.
-    return p.options.constructionForm < 0 ? 0 : p.options.constructionForm;
-}
+// A form left unselected counts as the monolithic one.
+int ConstructionForm(const Problem& p) { return std::max(0, p.options.constructionForm); }
 
-// The X ("ngang") and Y ("dọc") directions. `strengthRule`: the shear check
-// gives a circular column centred cantilevers; the moment keeps the offsets.
-Direction DirectionX(const Problem& p, const EdgePressures& e, bool centredCircular) {
-    const auto& w = p.work;
+// One direction of the base: length W along it, Wperp across it, column
+// width c, edge pressures PA and PB; the column sits `shiftTowardsA` from
+// the centre towards side A. `centredCircular`: the shear check gives a
+// circular column centred cantilevers; the moment keeps the offsets.
+Direction DirectionAlong(const Problem& p, double W, double Wperp, double c, double PA, double PB, double shiftTowardsA,
+                         bool centredCircular) {
     Direction d;
-    d.W = w.BXM;
-    d.Wperp = w.AYM;
-    d.c = ColumnX(p);
-    d.PA = e.PXphai;
-    d.PB = e.PXtrai;
-    if (centredCircular && Circular(p)) {
-        d.cA = d.cB = w.BXM / 2.0 - w.DZC / 2.0;
+    d.W = W;
+    d.Wperp = Wperp;
+    d.c = c;
+    d.PA = PA;
+    d.PB = PB;
+    if (centredCircular && CircularColumn(p)) {
+        d.cA = d.cB = W / 2.0 - p.work.DZC / 2.0;
     } else {
-        d.cA = w.BXM / 2.0 - w.ex - d.c / 2.0;
-        d.cB = w.BXM / 2.0 + w.ex - d.c / 2.0;
+        d.cA = W / 2.0 - shiftTowardsA - c / 2.0;
+        d.cB = W / 2.0 + shiftTowardsA - c / 2.0;
     }
     return d;
+}
+
+// The X ("ngang") direction: side A on the right; the Y ("dọc") direction:
+// side A at the bottom, where a positive ey moves the column away from it.
+Direction DirectionX(const Problem& p, const EdgePressures& e, bool centredCircular) {
+    const auto& w = p.work;
+    return DirectionAlong(p, w.BXM, w.AYM, ColumnX(p), e.PXphai, e.PXtrai, w.ex, centredCircular);
 }
 
 Direction DirectionY(const Problem& p, const EdgePressures& e, bool centredCircular) {
     const auto& w = p.work;
-    Direction d;
-    d.W = w.AYM;
-    d.Wperp = w.BXM;
-    d.c = ColumnY(p);
-    d.PA = e.PYduoi;
-    d.PB = e.PYtren;
-    if (centredCircular && Circular(p)) {
-        d.cA = d.cB = w.AYM / 2.0 - w.DZC / 2.0;
-    } else {
-        d.cA = w.AYM / 2.0 + w.ey - d.c / 2.0;
-        d.cB = w.AYM / 2.0 - w.ey - d.c / 2.0;
-    }
-    return d;
+    return DirectionAlong(p, w.AYM, w.BXM, ColumnY(p), e.PYduoi, e.PYtren, -w.ey, centredCircular);
 }
 
-double ShearPerWidth(double P, double s, double c) { return Min(P, s) * c + std::fabs(P - s) * c / 2.0; }
+double ShearPerWidth(double P, double s, double c) { return std::min(P, s) * c + std::fabs(P - s) * c / 2.0; }
 
 double MomentPerWidth(double P, double s, double c) {
     const double c2 = c * c;
-    return P >= s ? Min(P, s) * c2 / 2.0 + std::fabs(P - s) * c2 / 3.0
-                  : Min(P, s) * c2 / 2.0 + std::fabs(P - s) * c2 / 6.0;
+    return P >= s ? std::min(P, s) * c2 / 2.0 + std::fabs(P - s) * c2 / 3.0
+                  : std::min(P, s) * c2 / 2.0 + std::fabs(P - s) * c2 / 6.0;
 }
 
 // Raises the height until the direction's shear can be carried; writes its
@@ -68,22 +64,18 @@ double MomentPerWidth(double P, double s, double c) {
 void ShearCheck(Problem& p, Direction& d, const char* const labels[3], std::vector<std::string>& out) {
     auto& w = p.work;
     FacePressures(d);
-    const double Q = Finite(Max(ShearPerWidth(d.PA, d.sA, d.cA), ShearPerWidth(d.PB, d.sB, d.cB)));
-    for (int pass = 0; 0.8 * w.Rk * w.HZM < Q; ++pass) {
-        if (pass >= kMaxEnlargements) {
-            StopNoConvergence();
-        }
+    const double Q = FiniteOrStop(std::max(ShearPerWidth(d.PA, d.sA, d.cA), ShearPerWidth(d.PB, d.sB, d.cB)));
+    for (LoopGuard passes; 0.8 * w.Rk * w.HZM < Q;) {
+        passes.Pass();
         w.HZM *= 1.05;
     }
-    for (int pass = 0; 0.35 * w.Rn * w.HZM < Q; ++pass) {
-        if (pass >= kMaxEnlargements) {
-            StopNoConvergence();
-        }
+    for (LoopGuard passes; 0.35 * w.Rn * w.HZM < Q;) {
+        passes.Pass();
         w.HZM *= 1.05;
     }
-    out.push_back(std::string(labels[0]) + Fix2(Q * d.Wperp));
-    out.push_back(std::string(labels[1]) + Fix2(0.8 * w.Rk * w.HZM * d.Wperp));
-    out.push_back(std::string(labels[2]) + Fix2(0.35 * w.Rn * w.HZM * d.Wperp));
+    out.push_back(std::string(labels[0]) + FiniteTwoDecimals(Q * d.Wperp));
+    out.push_back(std::string(labels[1]) + FiniteTwoDecimals(0.8 * w.Rk * w.HZM * d.Wperp));
+    out.push_back(std::string(labels[2]) + FiniteTwoDecimals(0.35 * w.Rn * w.HZM * d.Wperp));
     out.emplace_back();
 }
 
@@ -128,12 +120,12 @@ bool PunchingCheck(Problem& p, std::vector<std::string>& out) {
     const double pressure = p.results.designBasePressure;
     const double force = w.Nz - pressure * base;
     const double resistance = lateral * w.Rk;
-    out.push_back("   ứng suất đáy móng                                 : " + Fix2(pressure));
-    out.push_back("   Diện tích đáy của khối lăng trụ chọc thủng        : " + Fix2(base));
-    out.push_back("   Diện tích xung quanh của khối lăng trụ chọc thủng : " + Fix2(lateral));
-    out.push_back("   Cường độ tính toán chịu kéo của bê tông           : " + Fix2(w.Rk));
-    out.push_back("   Lực gây ra chọc thủng                             : " + Fix2(force));
-    out.push_back("   Khả năng chống chọc thủng                         : " + Fix2(resistance));
+    out.push_back("   ứng suất đáy móng                                 : " + FiniteTwoDecimals(pressure));
+    out.push_back("   Diện tích đáy của khối lăng trụ chọc thủng        : " + FiniteTwoDecimals(base));
+    out.push_back("   Diện tích xung quanh của khối lăng trụ chọc thủng : " + FiniteTwoDecimals(lateral));
+    out.push_back("   Cường độ tính toán chịu kéo của bê tông           : " + FiniteTwoDecimals(w.Rk));
+    out.push_back("   Lực gây ra chọc thủng                             : " + FiniteTwoDecimals(force));
+    out.push_back("   Khả năng chống chọc thủng                         : " + FiniteTwoDecimals(resistance));
     return force <= resistance;
 }
 
@@ -144,7 +136,7 @@ void SizeHeightAgainstPunching(Problem& p) {
     double a = 0;
     double b = 0;
     double c = 0;
-    if (Circular(p)) {
+    if (CircularColumn(p)) {
         const double K = std::numbers::sqrt2 * w.Rk + std::numbers::pi * pressure;
         a = K;
         b = K * w.DZC;
@@ -161,7 +153,29 @@ void SizeHeightAgainstPunching(Problem& p) {
     }
     const double h = 1.01 * ((std::sqrt(disc) - b) / (2.0 * a));
     if (h > w.HZM) {
-        w.HZM = Finite(h);
+        w.HZM = FiniteOrStop(h);
+    }
+}
+
+// One side of a direction: edge pressure, cantilever length, face pressure.
+struct Side {
+    double& P;
+    double& c;
+    double& s;
+};
+
+// The `lifted` edge has left the ground (negative pressure): the pressure
+// line from the `loaded` edge reaches 0 at the contact length L0. The lifted
+// edge counts as 0; its face carries pressure only when it lies within L0,
+// and its cantilever then ends at L0.
+void LiftedEdge(double W, double column, Side loaded, Side lifted) {
+    const double L0 = W * loaded.P / (std::fabs(loaded.P) + std::fabs(lifted.P));
+    loaded.s = loaded.c >= L0 ? 0.0 : (L0 - loaded.c) * loaded.P / L0;
+    lifted.P = 0.0;
+    lifted.s = 0.0;
+    if (loaded.c + column < L0) {
+        lifted.c = L0 - loaded.c - column;
+        lifted.s = lifted.c * loaded.P / L0;
     }
 }
 
@@ -169,7 +183,7 @@ void SizeHeightAgainstPunching(Problem& p) {
 
 void FacePressures(Direction& d) {
     if (d.PA >= 0.0 && d.PB >= 0.0) {
-        const double low = Min(d.PA, d.PB);
+        const double low = std::min(d.PA, d.PB);
         const double diff = std::fabs(d.PA - d.PB);
         if (d.PB > d.PA) {
             d.sA = low + diff * d.cA / d.W;
@@ -181,23 +195,9 @@ void FacePressures(Direction& d) {
             d.sA = d.sB = d.PA;
         }
     } else if (d.PB < 0.0) {
-        const double L0 = d.W * d.PA / (std::fabs(d.PA) + std::fabs(d.PB));
-        d.sA = d.cA >= L0 ? 0.0 : (L0 - d.cA) * d.PA / L0;
-        d.PB = 0.0;
-        d.sB = 0.0;
-        if (d.cA + d.c < L0) {
-            d.cB = L0 - d.cA - d.c;
-            d.sB = d.cB * d.PA / L0;
-        }
+        LiftedEdge(d.W, d.c, {d.PA, d.cA, d.sA}, {d.PB, d.cB, d.sB});
     } else {
-        const double L0 = d.W * d.PB / (std::fabs(d.PA) + std::fabs(d.PB));
-        d.sB = d.cB >= L0 ? 0.0 : (L0 - d.cB) * d.PB / L0;
-        d.PA = 0.0;
-        d.sA = 0.0;
-        if (d.cB + d.c < L0) {
-            d.cA = L0 - d.cB - d.c;
-            d.sA = d.cA * d.PB / L0;
-        }
+        LiftedEdge(d.W, d.c, {d.PB, d.cB, d.sB}, {d.PA, d.cA, d.sA});
     }
 }
 
@@ -217,7 +217,7 @@ EdgePressures ComputeEdgePressures(const Problem& p) {
 void PlainFootingHeight(Problem& p, std::vector<std::string>& report) {
     auto& w = p.work;
     double k = 1.0;
-    switch (Form(p)) {
+    switch (ConstructionForm(p)) {
         case 2: k = 0.5; break;
         case 3: k = 0.67; break;
         case 4: k = 0.75; break;
@@ -225,20 +225,20 @@ void PlainFootingHeight(Problem& p, std::vector<std::string>& report) {
     }
     const double alongX = (w.BXM - ColumnX(p)) / 2.0 / k;
     const double alongY = (w.AYM - ColumnY(p)) / 2.0 / k;
-    w.HZM = alongX > alongY ? alongX : alongY;
+    w.HZM = std::max(alongY, alongX);
     report.emplace_back("  Tính toán chiều cao móng không cốt thép");
-    report.push_back("  Chiều cao móng : " + FormatGeneral(Finite(w.HZM)));
+    report.push_back("  Chiều cao móng : " + FormatGeneral(FiniteOrStop(w.HZM)));
 }
 
-bool ComputeFootingHeight(Problem& p, UserInterface& ui) {
+bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports) {
     auto& w = p.work;
     auto& r = p.results;
-    ReportFile rep = OpenReport(p, ".CLM", "Kết quả tính toán khả năng chịu lực của móng đơn", false);
+    ReportFile rep = OpenReport(p, reports, ".CLM", "Kết quả tính toán khả năng chịu lực của móng đơn", false);
     auto& out = rep.lines();
     if (w.HZM < 0.2) {
         w.HZM = 0.2;
     }
-    r.designBasePressure = Finite(w.Nz / w.F + w.meanUnitWeight * w.depth);
+    r.designBasePressure = FiniteOrStop(w.Nz / w.F + w.meanUnitWeight * w.depth);
     if (IsDesign(p)) {
         SizeHeightAgainstPunching(p);
     }
@@ -246,10 +246,10 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui) {
     const EdgePressures e = ComputeEdgePressures(p);
     r.edgePressures = e;
     out.emplace_back("      Các giá trị ứng suất đáy móng ");
-    out.push_back("         PXphai :" + Fix2(e.PXphai));
-    out.push_back("         PXtrai :" + Fix2(e.PXtrai));
-    out.push_back("         PYtren :" + Fix2(e.PYtren));
-    out.push_back("         PYduoi :" + Fix2(e.PYduoi));
+    out.push_back("         PXphai :" + FiniteTwoDecimals(e.PXphai));
+    out.push_back("         PXtrai :" + FiniteTwoDecimals(e.PXtrai));
+    out.push_back("         PYtren :" + FiniteTwoDecimals(e.PYtren));
+    out.push_back("         PYduoi :" + FiniteTwoDecimals(e.PYduoi));
     out.emplace_back();
 
     static const char* const kLabelsX[3] = {
@@ -272,31 +272,30 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui) {
 
     out.emplace_back("3. Tính toán chọc thủng");
     bool verdict = true;
-    if (Form(p) <= 1) {
+    if (ConstructionForm(p) <= 1) {
         verdict = PunchingCheck(p, out);
     } else {
         PlainFootingHeight(p, out);
     }
     out.emplace_back();
     out.emplace_back("4. Kích thước đáy móng");
-    out.push_back("   Kích thước chiều ngang : " + Fix2(w.BXM));
-    out.push_back("   Kích thước chiều dọc   : " + Fix2(w.AYM));
-    out.push_back("   Chiều cao              : " + Fix2(w.HZM));
+    out.push_back("   Kích thước chiều ngang : " + FiniteTwoDecimals(w.BXM));
+    out.push_back("   Kích thước chiều dọc   : " + FiniteTwoDecimals(w.AYM));
+    out.push_back("   Chiều cao              : " + FiniteTwoDecimals(w.HZM));
     if (StepMode(p)) {
         out.emplace_back();
-        const std::string proposed = Trim(Fix(w.HZM, 10, 3));
+        const std::string proposed = Trim(FiniteFixed(w.HZM, 10, 3));
         const double h = w.HZM;
-        w.HZM = AskValue(ui,
-                         "Chiều cao tính toán của móng :" + proposed + " . Hãy đưa vào giá trị lựa chọn của bạn.=" +
-                             proposed,
-                         0.5 * h, 5.0 * h);
+        w.HZM = AskValue(
+            ui, "Chiều cao tính toán của móng :" + proposed + " . Hãy đưa vào giá trị lựa chọn của bạn.=" + proposed,
+            0.5 * h, 5.0 * h);
         out.push_back("   Chiều cao lựa chọn     : " + FormatGeneral(w.HZM));
     }
     rep.Close();
     return verdict;
 }
 
-void ComputeReinforcement(Problem& p) {
+void ComputeReinforcement(Problem& p, ReportSet& reports) {
     const auto& w = p.work;
     auto& r = p.results;
     EdgePressures e = ComputeEdgePressures(p);
@@ -305,7 +304,8 @@ void ComputeReinforcement(Problem& p) {
     for (int i = 0; i < 2; ++i) {
         Direction& d = dirs[i];
         FacePressures(d);
-        moments[i] = Finite(Max(MomentPerWidth(d.PA, d.sA, d.cA), MomentPerWidth(d.PB, d.sB, d.cB)) * d.Wperp);
+        moments[i] =
+            FiniteOrStop(std::max(MomentPerWidth(d.PA, d.sA, d.cA), MomentPerWidth(d.PB, d.sB, d.cB)) * d.Wperp);
     }
     // Lifted edges stay at 0 in the results.
     e.PXphai = dirs[0].PA;
@@ -314,16 +314,16 @@ void ComputeReinforcement(Problem& p) {
     e.PYtren = dirs[1].PB;
     r.edgePressures = e;
     const double f2 = p.units.lengthToCm() * p.units.lengthToCm();
-    r.AsX = Finite(f2 * moments[0] / (0.9 * w.Ra * w.HZM));
-    r.AsY = Finite(f2 * moments[1] / (0.9 * w.Ra * w.HZM));
+    r.AsX = FiniteOrStop(f2 * moments[0] / (0.9 * w.Ra * w.HZM));
+    r.AsY = FiniteOrStop(f2 * moments[1] / (0.9 * w.Ra * w.HZM));
 
-    ReportFile rep = AppendReport(p, ".CLM");
+    ReportFile rep = AppendReport(p, reports, ".CLM");
     rep.Line();
     rep.Line("5. Tính toán cốt thép móng đơn");
-    rep.Line("   Mô men lớn nhất theo phương ngang    : " + Fix2(moments[0]));
-    rep.Line("   Mô men lớn nhất theo phương dọc      : " + Fix2(moments[1]));
-    rep.Line("   Diện tích cốt thép theo phương ngang : " + Fix2(r.AsX) + " cm2");
-    rep.Line("   Diện tích cốt thép theo phương dọc   : " + Fix2(r.AsY) + " cm2");
+    rep.Line("   Mô men lớn nhất theo phương ngang    : " + FiniteTwoDecimals(moments[0]));
+    rep.Line("   Mô men lớn nhất theo phương dọc      : " + FiniteTwoDecimals(moments[1]));
+    rep.Line("   Diện tích cốt thép theo phương ngang : " + FiniteTwoDecimals(r.AsX) + " cm2");
+    rep.Line("   Diện tích cốt thép theo phương dọc   : " + FiniteTwoDecimals(r.AsY) + " cm2");
     rep.Line();
     rep.Close();
 
@@ -331,17 +331,17 @@ void ComputeReinforcement(Problem& p) {
     r.barProposalsAYM = BarProposals(r.AsY);
 }
 
-void ComputeOverturning(Problem& p) {
+void ComputeOverturning(Problem& p, ReportSet& reports) {
     const auto& w = p.work;
     const double load = w.meanUnitWeight * w.depth + w.Nz;
-    ReportFile rep = AppendReport(p, ".CLM");
+    ReportFile rep = AppendReport(p, reports, ".CLM");
     rep.Line("6. Tính toán ổn định lật của móng");
     rep.Line("   Theo phương ngang");
-    rep.Line("      Mô men gây lật     : " + Fix2(std::fabs(w.Qx * w.HZM + w.My)));
-    rep.Line("      Khả năng chống lật : " + Fix2(std::fabs(load * w.BXM / 2.0)));
+    rep.Line("      Mô men gây lật     : " + FiniteTwoDecimals(std::fabs(w.Qx * w.HZM + w.My)));
+    rep.Line("      Khả năng chống lật : " + FiniteTwoDecimals(std::fabs(load * w.BXM / 2.0)));
     rep.Line("   Theo phương dọc");
-    rep.Line("      Mô men gây lật     : " + Fix2(std::fabs(w.Mx - w.Qy * w.HZM)));
-    rep.Line("      Khả năng chống lật : " + Fix2(std::fabs(load * w.AYM / 2.0)));
+    rep.Line("      Mô men gây lật     : " + FiniteTwoDecimals(std::fabs(w.Mx - w.Qy * w.HZM)));
+    rep.Line("      Khả năng chống lật : " + FiniteTwoDecimals(std::fabs(load * w.AYM / 2.0)));
     rep.Close();
 }
 
@@ -354,7 +354,7 @@ std::vector<std::string> BarProposals(double areaCm2) {
     for (const int d : kDiameters) {
         const double q = areaCm2 / (std::numbers::pi * (d / 20.0) * (d / 20.0));
         // Counts beyond any real footing are clamped before the integer cast.
-        const double whole = std::floor(q < 1e9 ? q : 1e9);
+        const double whole = std::floor(std::min(q, 1e9));
         long long n = static_cast<long long>(whole) + 1;
         if (static_cast<double>(n - 1) == q) {
             n = n - 1;

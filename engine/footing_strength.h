@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/report.h"
 #include "model/problem.h"
 #include "model/user_interface.h"
 
@@ -27,10 +28,15 @@ void FacePressures(Direction& d);
 // Edge pressures under the design load with the current height.
 EdgePressures ComputeEdgePressures(const Problem& p);
 
-bool ComputeFootingHeight(Problem& p, UserInterface& ui);
+// The footing height against shear and punching (.CLM, sections 1 to 4);
+// true when the punching check holds.
+bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports);
+// The height of a plain-concrete footing by the spreading rule; its lines
+// are appended to `report`.
 void PlainFootingHeight(Problem& p, std::vector<std::string>& report);
-void ComputeReinforcement(Problem& p);
-void ComputeOverturning(Problem& p);
+// Sections 5 and 6, appended to the .CLM built by ComputeFootingHeight.
+void ComputeReinforcement(Problem& p, ReportSet& reports);
+void ComputeOverturning(Problem& p, ReportSet& reports);
 
 // Bar proposals for a steel area in cm² (items "   7 thanh đường kính 12").
 std::vector<std::string> BarProposals(double areaCm2);

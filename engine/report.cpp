@@ -16,7 +16,8 @@ std::string PadLeft(std::string_view text, std::size_t width) {
     return std::string(width - n, ' ') + std::string(text);
 }
 
-std::string& PathFor(Problem& p, const std::string& extension) {
+// Where the problem's results record the path of a report.
+std::string& RecordedPath(Problem& p, const std::string& extension) {
     if (extension == ".RTC") {
         return p.results.reportRtc;
     }
@@ -41,39 +42,39 @@ std::string ReportPath(const std::string& dataFile, const std::string& extension
     return dataFile.substr(0, dot) + extension;
 }
 
-void ReportFile::Close() {
-    auto& store = problem_->results.reportStore;
-    if (!store.deferred) {
-        WriteFileAtomically(path_, JoinLinesCrLf(lines_));
-        return;
+const std::string* ReportSet::Find(const std::string& path) const {
+    for (const auto& [reportPath, content] : reports_) {
+        if (reportPath == path) {
+            return &content;
+        }
     }
-    for (auto& [path, content] : store.pending) {
-        if (path == path_) {
-            content = JoinLinesCrLf(lines_);
+    return nullptr;
+}
+
+void ReportSet::Put(const std::string& path, std::string content) {
+    for (auto& [reportPath, held] : reports_) {
+        if (reportPath == path) {
+            held = std::move(content);
             return;
         }
     }
-    store.pending.emplace_back(path_, JoinLinesCrLf(lines_));
+    reports_.emplace_back(path, std::move(content));
 }
 
-void DeferReports(Problem& p) {
-    p.results.reportStore.deferred = true;
-    p.results.reportStore.pending.clear();
-}
-
-void FlushReports(Problem& p) {
-    auto& store = p.results.reportStore;
-    store.deferred = false;
-    auto pending = std::move(store.pending);
-    store.pending.clear();
+void ReportSet::Write() {
+    const auto reports = std::move(reports_);
+    reports_.clear();
     // The reports of one calculation belong together: either all of them
     // replace the previous ones or none does.
-    WriteFilesAtomically(pending);
+    WriteFilesAtomically(reports);
 }
 
-ReportFile OpenReport(Problem& p, const std::string& extension, const std::string& title, bool withSizes) {
-    ReportFile file(p, ReportPath(p.currentDataFile, extension));
-    PathFor(p, extension) = file.path();
+void ReportFile::Close() { reports_->Put(path_, JoinLinesCrLf(lines_)); }
+
+ReportFile OpenReport(Problem& p, ReportSet& reports, const std::string& extension, const std::string& title,
+                      bool withSizes) {
+    ReportFile file(reports, ReportPath(p.currentDataFile, extension));
+    RecordedPath(p, extension) = file.path();
     file.Line(std::string("  ") + kProgramTitle);
     file.Line("  " + title);
     file.Line();
@@ -97,18 +98,12 @@ ReportFile OpenReport(Problem& p, const std::string& extension, const std::strin
     return file;
 }
 
-ReportFile AppendReport(Problem& p, const std::string& extension) {
-    ReportFile file(p, ReportPath(p.currentDataFile, extension));
-    PathFor(p, extension) = file.path();
-    if (p.results.reportStore.deferred) {
-        for (const auto& [path, content] : p.results.reportStore.pending) {
-            if (path == file.path()) {
-                file.lines() = SplitLines(content);
-                return file;
-            }
-        }
-    }
-    if (FileExists(file.path())) {
+ReportFile AppendReport(Problem& p, ReportSet& reports, const std::string& extension) {
+    ReportFile file(reports, ReportPath(p.currentDataFile, extension));
+    RecordedPath(p, extension) = file.path();
+    if (const std::string* built = reports.Find(file.path())) {
+        file.lines() = SplitLines(*built);
+    } else if (FileExists(file.path())) {
         file.lines() = SplitLines(ReadWholeFile(file.path()));
     }
     return file;
@@ -118,6 +113,5 @@ std::string PadLeft8(std::string_view text) { return PadLeft(text, 8); }
 std::string PadLeft10(std::string_view text) { return PadLeft(text, 10); }
 std::string PadLeft6(std::string_view text) { return PadLeft(Trim(text), 6); }
 std::string PadLeft3(std::string_view text) { return PadLeft(Trim(text), 3); }
-std::string Spaces(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
 
 }  // namespace fundo

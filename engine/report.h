@@ -1,9 +1,11 @@
 // What every report file shares: its name beside the data file, UTF-8 with
-// CR LF, the header block, and the column helpers.
+// CR LF, the header block, and the column helpers; and the set of reports
+// one calculation writes.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/problem.h"
@@ -16,43 +18,57 @@ inline constexpr const char* kProgramTitle = "Chương trình tính toán móng 
 // `extension` (".RTC"); a name without a dot gets the extension appended.
 std::string ReportPath(const std::string& dataFile, const std::string& extension);
 
-// A report being written: lines kept in memory, written to disk in one go
-// (temporary file renamed over the old report) by Close().
+// The reports of one calculation, kept in memory and written together when
+// it ends: a design rebuilds each report many times while it enlarges the
+// base, and the files of one run replace the previous ones as a set.
+// Steps run on their own (outside RunCalculation) get a set of their own
+// and Write() it when their reports should reach the disk.
+class ReportSet {
+public:
+    // The content of the report at `path`, or nullptr when the set has none.
+    const std::string* Find(const std::string& path) const;
+    // Adds the report, or replaces the one of the same path.
+    void Put(const std::string& path, std::string content);
+    bool empty() const { return reports_.empty(); }
+
+    // Writes every report and empties the set. When one cannot be written
+    // none is replaced and FileError names the one that failed.
+    void Write();
+
+private:
+    std::vector<std::pair<std::string, std::string>> reports_;  // path, content
+};
+
+// A report being built: lines kept in memory until Close() puts them into
+// its report set.
 class ReportFile {
 public:
-    ReportFile(Problem& problem, std::string path) : problem_(&problem), path_(std::move(path)) {}
+    ReportFile(ReportSet& reports, std::string path) : reports_(&reports), path_(std::move(path)) {}
     void Line(std::string text = {}) { lines_.push_back(std::move(text)); }
-    // Writes the file (or hands it to the problem's deferred store); throws
-    // FileError when it cannot be written.
     void Close();
     const std::string& path() const { return path_; }
     const std::vector<std::string>& lines() const { return lines_; }
     std::vector<std::string>& lines() { return lines_; }
 
 private:
-    Problem* problem_;
+    ReportSet* reports_;
     std::string path_;
     std::vector<std::string> lines_;
 };
 
-// Starts keeping reports in memory; FlushReports writes each one once and
-// stops deferring. The reports are replaced as a set: when one cannot be
-// written none is replaced and FileError names the one that failed.
-void DeferReports(Problem& problem);
-void FlushReports(Problem& problem);
-
 // Starts a report: header lines 1 to 6 and, with `withSizes`, the footing
 // block. Records the path in the problem's results.
-ReportFile OpenReport(Problem& problem, const std::string& extension, const std::string& title, bool withSizes);
+ReportFile OpenReport(Problem& problem, ReportSet& reports, const std::string& extension, const std::string& title,
+                      bool withSizes);
 
-// Continues a report written earlier in the same calculation (its lines are
-// read back; a missing file starts empty).
-ReportFile AppendReport(Problem& problem, const std::string& extension);
+// Continues a report built earlier: the one in `reports`, else the file on
+// disk (a missing file starts empty). Records the path as OpenReport does.
+ReportFile AppendReport(Problem& problem, ReportSet& reports, const std::string& extension);
 
+// Column headings right-aligned to their width in characters, cut when longer.
 std::string PadLeft8(std::string_view text);
 std::string PadLeft10(std::string_view text);
 std::string PadLeft6(std::string_view text);  // trims first
 std::string PadLeft3(std::string_view text);  // trims first
-std::string Spaces(int n);
 
 }  // namespace fundo

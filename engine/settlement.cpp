@@ -1,5 +1,6 @@
 #include "engine/settlement.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine_common.h"
@@ -17,16 +18,17 @@ const std::string kRule = "  " + std::string(73, '~');
 std::string PointRow(const SettlementPoint& pt) {
     std::string row;
     row.reserve(64);
-    row.append("  ").append(FormatInt(pt.k, 3)).append(8, ' ').append(Fix(pt.z, 6, 3)).append(12, ' ');
-    row.append(Fix(pt.sigmaBt, 8, 3)).append(10, ' ').append(Fix(pt.sigmaGl, 8, 3));
+    row.append("  ").append(FormatInt(pt.k, 3)).append(8, ' ').append(FiniteFixed(pt.z, 6, 3)).append(12, ' ');
+    row.append(FiniteFixed(pt.sigmaBt, 8, 3)).append(10, ' ').append(FiniteFixed(pt.sigmaGl, 8, 3));
     return row;
 }
 
 std::string LayerRow(int k, double h, double sbtMean, double sglMean, double s) {
     std::string row;
     row.reserve(88);
-    row.append(6, ' ').append(FormatInt(k, 6)).append(8, ' ').append(Fix(h, 10, 3)).append(10, ' ');
-    row.append(Fix(sbtMean, 8, 3)).append(10, ' ').append(Fix(sglMean, 8, 3)).append(1, ' ').append(Fix(s, 8, 5));
+    row.append(6, ' ').append(FormatInt(k, 6)).append(8, ' ').append(FiniteFixed(h, 10, 3)).append(10, ' ');
+    row.append(FiniteFixed(sbtMean, 8, 3)).append(10, ' ').append(FiniteFixed(sglMean, 8, 3));
+    row.append(1, ' ').append(FiniteFixed(s, 8, 5));
     return row;
 }
 
@@ -84,7 +86,7 @@ private:
     std::vector<double> bottoms_;
 };
 
-bool Exceeds(const Problem& p, double settlement) {
+bool ExceedsAllowance(const Problem& p, double settlement) {
     return settlement * p.units.lengthToCm() > p.work.allowableSettlement;
 }
 
@@ -106,7 +108,7 @@ SettlementRun::SettlementRun(Problem& p) {
     // an infinite base, never beyond it, and spreads it deeper: the
     // settlement with the smaller of the two pressures and this base's
     // influence factors is a floor for every larger base.
-    const double pglLow = Min(pgl, w.meanUnitWeight * w.depth - sbtBase);
+    const double pglLow = std::min(pgl, w.meanUnitWeight * w.depth - sbtBase);
     bool floorEnded = !(pglLow > 0.0);
     double floor = 0.0;
 
@@ -161,19 +163,19 @@ SettlementRun::SettlementRun(Problem& p) {
     if (!std::isfinite(total_) || !std::isfinite(pgl) || !std::isfinite(pressure)) {
         stopped_ = true;
     }
-    if (stopped_ || Exceeds(p, total_)) {
+    if (stopped_ || ExceedsAllowance(p, total_)) {
         // A small margin keeps rounding from declaring a reachable size hopeless.
-        outcome_ = !stopped_ && Exceeds(p, floor * (1.0 + 1e-9)) ? SettlementOutcome::ExceedsForEveryLargerBase
-                                                                  : SettlementOutcome::Exceeds;
+        outcome_ = !stopped_ && ExceedsAllowance(p, floor * (1.0 + 1e-9)) ? SettlementOutcome::ExceedsForEveryLargerBase
+                                                                          : SettlementOutcome::Exceeds;
     }
 }
 
-void SettlementRun::WriteReport(Problem& p) const {
+void SettlementRun::WriteReport(Problem& p, ReportSet& reports) const {
     if (!computed_) {
         return;
     }
     const auto& r = p.results;
-    ReportFile rep = OpenReport(p, ".LUN", "Kết quả tính lún của móng đơn", true);
+    ReportFile rep = OpenReport(p, reports, ".LUN", "Kết quả tính lún của móng đơn", true);
     auto stop = [&]() {
         rep.Close();
         StopNoConvergence();
@@ -184,8 +186,8 @@ void SettlementRun::WriteReport(Problem& p) const {
     rep.Line("3. Kết quả phân tích lún tại tâm móng");
     rep.Line(kRule);
     rep.Line("  " + PadLeft3("STT") + " " + PadLeft6("Lớp PT") + " " + PadLeft6("Độ sâu") + " " +
-             PadLeft10("Chiều dày") + " " + PadLeft8("Usbt") + " " + PadLeft8("Usbttb") + " " + PadLeft8("Usgl") +
-             " " + PadLeft8("Usgltb") + " " + PadLeft8("Độ lún"));
+             PadLeft10("Chiều dày") + " " + PadLeft8("Usbt") + " " + PadLeft8("Usbttb") + " " + PadLeft8("Usgl") + " " +
+             PadLeft8("Usgltb") + " " + PadLeft8("Độ lún"));
     rep.Line(kRule);
     auto finitePoint = [](const SettlementPoint& pt) {
         return std::isfinite(pt.z) && std::isfinite(pt.sigmaBt) && std::isfinite(pt.sigmaGl);
@@ -208,10 +210,10 @@ void SettlementRun::WriteReport(Problem& p) const {
     rep.Line(kRule);
     rep.Line();
     const double cm = total_ * p.units.lengthToCm();
-    rep.Line("      Độ lún tổng cộng của móng đơn = " + Fix2(cm) + " cm");
-    rep.Line("      Phạm vi lún tính từ đáy móng = " + Fix2(r.compressibleDepth));
+    rep.Line("      Độ lún tổng cộng của móng đơn = " + FiniteTwoDecimals(cm) + " cm");
+    rep.Line("      Phạm vi lún tính từ đáy móng = " + FiniteTwoDecimals(r.compressibleDepth));
     rep.Line();
-    if (Exceeds(p, total_)) {
+    if (ExceedsAllowance(p, total_)) {
         for (int i = 0; i < 3; ++i) {
             rep.Line("  ***Độ lún tính toán lớn hơn độ lún cho phép");
         }
@@ -220,9 +222,9 @@ void SettlementRun::WriteReport(Problem& p) const {
     rep.Close();
 }
 
-bool ComputeSettlement(Problem& p) {
+bool ComputeSettlement(Problem& p, ReportSet& reports) {
     const SettlementRun run(p);
-    run.WriteReport(p);
+    run.WriteReport(p, reports);
     return run.outcome() == SettlementOutcome::Holds;
 }
 

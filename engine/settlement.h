@@ -3,14 +3,16 @@
 
 #include <vector>
 
+#include "engine/report.h"
 #include "model/problem.h"
 
 namespace fundo {
 
-// Writes .LUN and fills the settlement results; true when the settlement is
-// not computed or does not exceed the allowance. A table stopped by one of
-// its bounds is written up to the stop before the calculation stops.
-bool ComputeSettlement(Problem& p);
+// Builds .LUN into `reports` and fills the settlement results; true when the
+// settlement is not computed or does not exceed the allowance. A table
+// stopped by one of its bounds is built up to the stop before the
+// calculation stops.
+bool ComputeSettlement(Problem& p, ReportSet& reports);
 
 enum class SettlementOutcome {
     Holds,
@@ -33,10 +35,10 @@ public:
     // advance, a value that is not finite): writing it stops the calculation.
     bool stopped() const { return stopped_; }
 
-    // Writes .LUN for this run (nothing when the settlement is not
-    // computed); a stopped table is written up to its stop, then the
+    // Builds .LUN for this run into `reports` (nothing when the settlement
+    // is not computed); a stopped table is built up to its stop, then the
     // calculation stops. The results must still be this run's.
-    void WriteReport(Problem& p) const;
+    void WriteReport(Problem& p, ReportSet& reports) const;
 
     struct Slice {
         double h, sbtMean, sglMean, s;

@@ -1,5 +1,6 @@
 #include "engine/soil_profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -21,8 +22,7 @@ int LayerIndex(const SoilProfile& soil, double z, bool boundaryBelow) {
             ++i;
         }
     }
-    const int last = static_cast<int>(soil.size());
-    return i > last ? last : i;
+    return std::min(i, static_cast<int>(soil.size()));
 }
 
 }  // namespace
@@ -58,9 +58,8 @@ double CentreInfluenceFactor(double L, double B, double z) {
     const double l = L / 2.0;
     const double b = B / 2.0;
     const double R = std::sqrt(l * l + b * b + z * z);
-    return (2.0 / std::numbers::pi) *
-           (std::atan(l * b / (z * R)) +
-            l * b * z * (l * l + b * b + 2.0 * z * z) / (R * (l * l + z * z) * (b * b + z * z)));
+    return (2.0 / std::numbers::pi) * (std::atan(l * b / (z * R)) + l * b * z * (l * l + b * b + 2.0 * z * z) /
+                                                                        (R * (l * l + z * z) * (b * b + z * z)));
 }
 
 }  // namespace fundo

@@ -1,5 +1,6 @@
 #include "model/data_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,17 +14,63 @@ namespace {
 
 const char* kTitle = "Chương trình tính toán móng đơn Fundo - Kora - Veldra";
 
-std::string Code(int value) { return std::to_string(value); }
+std::string CodeText(int value) { return std::to_string(value); }
+
+// A run of "KEY=text" lines holding input texts of one part of the problem,
+// in file order. The writer writes the keys; the reader goes by position
+// and takes the text after "=" whatever the key.
+template <typename Part>
+struct TextField {
+    const char* key;
+    std::string Part::*text;
+};
+
+constexpr TextField<ColumnSection> kRectangularColumnFields[] = {{"AC=", &ColumnSection::BXC},
+                                                                 {"BC=", &ColumnSection::AYC}};
+constexpr TextField<FootingGeometry> kCheckSizeFields[] = {
+    {"AM=", &FootingGeometry::BXM}, {"BM=", &FootingGeometry::AYM}, {"HM=", &FootingGeometry::HZM}};
+constexpr TextField<FootingGeometry> kOffsetFields[] = {{"XLECH=", &FootingGeometry::offsetX},
+                                                        {"YLECH=", &FootingGeometry::offsetY}};
+constexpr TextField<ColumnLoads> kLoadFields[] = {{"NZ=", &ColumnLoads::Nz},
+                                                  {"QX=", &ColumnLoads::Qx},
+                                                  {"QY=", &ColumnLoads::Qy},
+                                                  {"MX=", &ColumnLoads::Mx},
+                                                  {"MY=", &ColumnLoads::My}};
+constexpr TextField<CalcParameters> kParameterFields[] = {{"RNBT=", &CalcParameters::Rn},
+                                                          {"RKBT=", &CalcParameters::Rk},
+                                                          {"RA=", &CalcParameters::Ra},
+                                                          {"HSAT=", &CalcParameters::safetyFactor},
+                                                          {"GMTB=", &CalcParameters::meanUnitWeight},
+                                                          {"BEDAY=", &CalcParameters::sliceThickness},
+                                                          {"[DOLUN]=", &CalcParameters::allowableSettlement}};
+
+// Option codes written as "KEY=code"; a value that is not one of the
+// `codes` codes leaves the option as it is.
+struct CodeField {
+    const char* key;
+    int codes;
+    int ProblemOptions::*option;
+};
+constexpr CodeField kMethodFields[] = {{"RTC=", 2, &ProblemOptions::rtcMethod},
+                                       {"PU=", 3, &ProblemOptions::puMethod},
+                                       {"LUN=", 2, &ProblemOptions::settlementMethod}};
+
+// Flags written as "KEY=0" or "KEY=1"; any other value leaves the flag.
+struct FlagField {
+    const char* key;
+    bool ProblemOptions::*flag;
+};
+constexpr FlagField kFlagFields[] = {{"STEP=", &ProblemOptions::stepMode}, {"REP=", &ProblemOptions::reportFlag}};
 
 // Walks the lines; past the end every line reads as empty.
 class LineReader {
 public:
     explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
-    std::string Raw() { return pos_ < lines_.size() ? lines_[pos_++] : std::string(); }
+    std::string Next() { return pos_ < lines_.size() ? lines_[pos_++] : std::string(); }
     void Skip(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            Raw();
+            Next();
         }
     }
     std::size_t Remaining() const { return pos_ < lines_.size() ? lines_.size() - pos_ : 0; }
@@ -34,7 +81,7 @@ private:
 };
 
 // The text after the first "=" (the whole line without one), trimmed.
-std::string ValueOf(const std::string& line) {
+std::string ValueAfterEquals(const std::string& line) {
     const std::size_t eq = line.find('=');
     return Trim(eq == std::string::npos ? std::string_view(line) : std::string_view(line).substr(eq + 1));
 }
@@ -42,7 +89,7 @@ std::string ValueOf(const std::string& line) {
 // Sets an option from its value when the value is one of its codes.
 void ReadCode(const std::string& value, int codes, int& field) {
     for (int c = 0; c < codes; ++c) {
-        if (value == Code(c)) {
+        if (value == CodeText(c)) {
             field = c;
             return;
         }
@@ -54,6 +101,23 @@ void ReadFlag(const std::string& value, bool& field) {
         field = false;
     } else if (value == "1") {
         field = true;
+    }
+}
+
+// The value of the next line (see ValueAfterEquals).
+std::string NextValue(LineReader& in) { return ValueAfterEquals(in.Next()); }
+
+template <typename Part, std::size_t N>
+void WriteFields(std::vector<std::string>& out, const Part& part, const TextField<Part> (&fields)[N]) {
+    for (const auto& field : fields) {
+        out.push_back(field.key + part.*field.text);
+    }
+}
+
+template <typename Part, std::size_t N>
+void ReadFields(LineReader& in, Part& part, const TextField<Part> (&fields)[N]) {
+    for (const auto& field : fields) {
+        part.*field.text = NextValue(in);
     }
 }
 
@@ -77,33 +141,30 @@ std::string DataFileText(const Problem& p, const std::string& path) {
     out.emplace_back(kTitle);
     out.push_back(" Tệp dữ liệu của bài toán : " + path);
     out.emplace_back("Hệ thống");
-    out.push_back("HDM=" + Code(o.footingShape));
-    out.push_back("CTM=" + Code(o.constructionForm < 0 ? 0 : o.constructionForm));
-    out.push_back("RTC=" + Code(o.rtcMethod));
-    out.push_back("PU=" + Code(o.puMethod));
-    out.push_back("LUN=" + Code(o.settlementMethod));
-    out.push_back(o.stepMode ? "STEP=1" : "STEP=0");
-    out.push_back(o.reportFlag ? "REP=1" : "REP=0");
+    out.push_back("HDM=" + CodeText(o.footingShape));
+    out.push_back("CTM=" + CodeText(std::max(0, o.constructionForm)));
+    for (const auto& field : kMethodFields) {
+        out.push_back(field.key + CodeText(o.*field.option));
+    }
+    for (const auto& field : kFlagFields) {
+        out.push_back(std::string(field.key) + (o.*field.flag ? "1" : "0"));
+    }
     out.emplace_back("Đơn vị sử dụng");
-    out.push_back(Code(p.units.lengthUnit) + "," + Code(p.units.forceUnit));
+    out.push_back(CodeText(p.units.lengthUnit) + "," + CodeText(p.units.forceUnit));
     const bool check = o.problemKind == ProblemKind::Check;
     out.push_back(std::string("Kiểu=") + (check ? "KT" : "TK"));
     out.emplace_back("Kích thước tiết diện cột");
     if (o.footingShape == 1) {
         out.push_back("DC=" + p.column.DZC);
     } else {
-        out.push_back("AC=" + p.column.BXC);
-        out.push_back("BC=" + p.column.AYC);
+        WriteFields(out, p.column, kRectangularColumnFields);
     }
     const auto& f = p.footing;
     if (check) {
-        out.push_back("AM=" + f.BXM);
-        out.push_back("BM=" + f.AYM);
-        out.push_back("HM=" + f.HZM);
+        WriteFields(out, f, kCheckSizeFields);
         if (f.eccentricCheck) {
             out.emplace_back("LECH=1");
-            out.push_back("XLECH=" + f.offsetX);
-            out.push_back("YLECH=" + f.offsetY);
+            WriteFields(out, f, kOffsetFields);
         } else {
             out.emplace_back("LECH=0");
         }
@@ -112,30 +173,20 @@ std::string DataFileText(const Problem& p, const std::string& path) {
         if (f.eccentricDesign) {
             out.emplace_back("LECH=1");
             // A side left unselected is written as -1, which reads back as none.
-            out.push_back("PHUONGLECH=" + Code(f.offsetSide));
+            out.push_back("PHUONGLECH=" + CodeText(f.offsetSide));
         } else {
             out.emplace_back("LECH=0");
         }
     }
     out.push_back("H=" + f.depth);
-    out.push_back("NZ=" + p.loads.Nz);
-    out.push_back("QX=" + p.loads.Qx);
-    out.push_back("QY=" + p.loads.Qy);
-    out.push_back("MX=" + p.loads.Mx);
-    out.push_back("MY=" + p.loads.My);
+    WriteFields(out, p.loads, kLoadFields);
     out.emplace_back("Dữ liệu đất");
     out.push_back("SL=" + std::to_string(p.soilLayers.size()));
     for (const auto& layer : p.soilLayers) {
         out.push_back(ReplaceChar(layer, '\t', ','));
     }
     out.emplace_back("Các tham số tính toán");
-    out.push_back("RNBT=" + p.params.Rn);
-    out.push_back("RKBT=" + p.params.Rk);
-    out.push_back("RA=" + p.params.Ra);
-    out.push_back("HSAT=" + p.params.safetyFactor);
-    out.push_back("GMTB=" + p.params.meanUnitWeight);
-    out.push_back("BEDAY=" + p.params.sliceThickness);
-    out.push_back("[DOLUN]=" + p.params.allowableSettlement);
+    WriteFields(out, p.params, kParameterFields);
     if (o.rtcMethod == 1) {
         out.push_back("[RTC]=" + p.params.userRtc);
     }
@@ -175,9 +226,9 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
 
     in.Skip(3);
     auto& o = p.options;
-    ReadCode(ValueOf(in.Raw()), 2, o.footingShape);
+    ReadCode(NextValue(in), 2, o.footingShape);
     {
-        const std::string ctm = ValueOf(in.Raw());
+        const std::string ctm = NextValue(in);
         int code = -2;
         ReadCode(ctm, 6, code);
         if (code == 0) {
@@ -186,17 +237,18 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
             o.constructionForm = -1;  // known to the format, not offered: no form selected
         }
     }
-    ReadCode(ValueOf(in.Raw()), 2, o.rtcMethod);
-    ReadCode(ValueOf(in.Raw()), 3, o.puMethod);
-    ReadCode(ValueOf(in.Raw()), 2, o.settlementMethod);
-    ReadFlag(ValueOf(in.Raw()), o.stepMode);
-    ReadFlag(ValueOf(in.Raw()), o.reportFlag);
+    for (const auto& field : kMethodFields) {
+        ReadCode(NextValue(in), field.codes, o.*field.option);
+    }
+    for (const auto& field : kFlagFields) {
+        ReadFlag(NextValue(in), o.*field.flag);
+    }
 
     ui.SetProgress("Đang tiến hành đọc số liệu về móng", 25);
     p.currentDataFile = path;
 
     in.Skip();
-    const std::string unitsLine = in.Raw();
+    const std::string unitsLine = in.Next();
     if (!unitsLine.empty()) {
         auto digit02 = [](char c) { return c >= '0' && c <= '2'; };
         if (unitsLine.size() < 3 || !digit02(unitsLine[0]) || unitsLine[1] != ',' || !digit02(unitsLine[2])) {
@@ -206,7 +258,7 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
         p.units.forceUnit = unitsLine[2] - '0';
     }
 
-    const std::string kind = ValueOf(UpperAscii(in.Raw()));
+    const std::string kind = ValueAfterEquals(UpperAscii(in.Next()));
     if (kind == "KT") {
         o.problemKind = ProblemKind::Check;
     } else {
@@ -215,33 +267,29 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
 
     in.Skip();
     if (o.footingShape == 1) {
-        p.column.DZC = ValueOf(in.Raw());
+        p.column.DZC = NextValue(in);
     } else {
-        p.column.BXC = ValueOf(in.Raw());
-        p.column.AYC = ValueOf(in.Raw());
+        ReadFields(in, p.column, kRectangularColumnFields);
     }
 
     auto& f = p.footing;
     if (o.problemKind == ProblemKind::Check) {
-        f.BXM = ValueOf(in.Raw());
-        f.AYM = ValueOf(in.Raw());
-        f.HZM = ValueOf(in.Raw());
-        const std::string lech = ValueOf(in.Raw());
+        ReadFields(in, f, kCheckSizeFields);
+        const std::string lech = NextValue(in);
         if (lech == "1") {
             f.eccentricCheck = true;
-            f.offsetX = ValueOf(in.Raw());
-            f.offsetY = ValueOf(in.Raw());
+            ReadFields(in, f, kOffsetFields);
         } else if (lech == "0") {
             f.eccentricCheck = false;
         } else {
             return formatError();
         }
     } else {
-        f.aspectRatio = ValueOf(in.Raw());
-        const std::string lech = ValueOf(UpperAscii(in.Raw()));
+        f.aspectRatio = NextValue(in);
+        const std::string lech = ValueAfterEquals(UpperAscii(in.Next()));
         if (lech == "1") {
             f.eccentricDesign = true;
-            const std::string side = ValueOf(in.Raw());
+            const std::string side = NextValue(in);
             f.offsetSide = -1;
             ReadCode(side, 4, f.offsetSide);
         } else if (lech == "0") {
@@ -251,16 +299,12 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
         }
     }
 
-    f.depth = ValueOf(in.Raw());
-    p.loads.Nz = ValueOf(in.Raw());
-    p.loads.Qx = ValueOf(in.Raw());
-    p.loads.Qy = ValueOf(in.Raw());
-    p.loads.Mx = ValueOf(in.Raw());
-    p.loads.My = ValueOf(in.Raw());
+    f.depth = NextValue(in);
+    ReadFields(in, p.loads, kLoadFields);
 
     ui.SetProgress("Đang tiến hành đọc số liệu về đất", 50);
     in.Skip();
-    const auto count = ParseNumber(ValueOf(in.Raw()));
+    const auto count = ParseNumber(NextValue(in));
     if (!count) {
         return formatError();
     }
@@ -274,24 +318,18 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
     }
     p.soilLayers.reserve(static_cast<std::size_t>(layers));
     for (long long i = 0; i < layers; ++i) {
-        p.soilLayers.push_back(ReplaceChar(ValueOf(in.Raw()), ',', '\t'));
+        p.soilLayers.push_back(ReplaceChar(NextValue(in), ',', '\t'));
     }
 
     ui.SetProgress("Đang tiến hành đọc các tham số khác", 75);
     in.Skip();
     auto& c = p.params;
-    c.Rn = ValueOf(in.Raw());
-    c.Rk = ValueOf(in.Raw());
-    c.Ra = ValueOf(in.Raw());
-    c.safetyFactor = ValueOf(in.Raw());
-    c.meanUnitWeight = ValueOf(in.Raw());
-    c.sliceThickness = ValueOf(in.Raw());
-    c.allowableSettlement = ValueOf(in.Raw());
+    ReadFields(in, c, kParameterFields);
     if (o.rtcMethod == 1) {
-        c.userRtc = ValueOf(in.Raw());
+        c.userRtc = NextValue(in);
     }
     if (o.puMethod == 1) {
-        c.userPu = ValueOf(in.Raw());
+        c.userPu = NextValue(in);
     }
 
     p.problemModified = false;

@@ -10,7 +10,7 @@ namespace {
 constexpr char kTab = '\t';
 
 template <typename Split, typename Row>
-std::vector<std::string> Rows(const std::vector<std::string>& lines, Split split, Row row) {
+std::vector<std::string> PickerRows(const std::vector<std::string>& lines, Split split, Row row) {
     std::vector<std::string> rows;
     rows.reserve(lines.size());
     for (const std::string& line : lines) {
@@ -89,14 +89,16 @@ std::string SoilRow(const SoilEntry& e) {
 }
 
 std::vector<std::string> ConcreteRows(const std::vector<std::string>& lines) {
-    return Rows(lines, SplitConcreteLine, ConcreteRow);
+    return PickerRows(lines, SplitConcreteLine, ConcreteRow);
 }
 
 std::vector<std::string> SteelRows(const std::vector<std::string>& lines) {
-    return Rows(lines, SplitSteelLine, SteelRow);
+    return PickerRows(lines, SplitSteelLine, SteelRow);
 }
 
-std::vector<std::string> SoilRows(const std::vector<std::string>& lines) { return Rows(lines, SplitSoilLine, SoilRow); }
+std::vector<std::string> SoilRows(const std::vector<std::string>& lines) {
+    return PickerRows(lines, SplitSoilLine, SoilRow);
+}
 
 ConcreteValues TakeConcreteRow(std::string_view row) {
     const std::string_view s = TrimSpaces(TextAfter(row, kTab));

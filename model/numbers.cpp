@@ -1,5 +1,6 @@
 #include "model/numbers.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,15 @@ namespace fundo {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Moves `i` past the digits that start there; returns how many there were.
+std::size_t SkipDigits(std::string_view text, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+    }
+    return i - start;
+}
 
 // Number of digits after "." in the exact decimal expansion of a finite x:
 // x = m * 2^e with m odd has -e of them when e < 0 and none otherwise.
@@ -47,7 +57,7 @@ void IncrementLastDigit(std::string& digits) {
     digits.insert(0, "1");
 }
 
-std::string PadTo(std::string text, int width) {
+std::string RightAligned(std::string text, int width) {
     const auto len = static_cast<int>(text.size());  // ASCII only here
     if (len < width) {
         text.insert(0, static_cast<std::size_t>(width - len), ' ');
@@ -94,7 +104,7 @@ long long DecimalMagnitude(const std::string& body) {
 // with ties away from zero. Empty when the value does not fit.
 __extension__ using U128 = unsigned __int128;
 
-std::optional<std::string> FixedFast(double a, int decimals, bool negative, int width) {
+std::optional<std::string> FixedInIntegers(double a, int decimals, bool negative, int width) {
     if (decimals > 18) {
         return std::nullopt;
     }
@@ -161,7 +171,7 @@ std::optional<std::string> FixedFast(double a, int decimals, bool negative, int 
     }
     // One allocation for the whole field: blanks, sign, digits and ".".
     const int text = len + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
-    std::string out(static_cast<std::size_t>(text < width ? width : text), ' ');
+    std::string out(static_cast<std::size_t>(std::max(text, width)), ' ');
     std::size_t at = out.size() - static_cast<std::size_t>(text);
     if (negative) {
         out[at++] = '-';
@@ -190,22 +200,12 @@ std::optional<double> ParseNumber(std::string_view text) {
     const std::size_t mantissaStart = i;
     // Digits are required before the "." and a fraction needs at least one
     // digit after it: ".5" and "5." are not numbers.
-    std::size_t intDigits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++intDigits;
-    }
-    if (intDigits == 0) {
+    if (SkipDigits(text, i) == 0) {
         return std::nullopt;
     }
     if (i < text.size() && text[i] == '.') {
         ++i;
-        std::size_t fracDigits = 0;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++fracDigits;
-        }
-        if (fracDigits == 0) {
+        if (SkipDigits(text, i) == 0) {
             return std::nullopt;
         }
     }
@@ -214,12 +214,7 @@ std::optional<double> ParseNumber(std::string_view text) {
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
             ++i;
         }
-        std::size_t expDigits = 0;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0) {
+        if (SkipDigits(text, i) == 0) {
             return std::nullopt;
         }
     }
@@ -257,16 +252,16 @@ bool IsPositiveNumber(std::string_view text) {
 
 std::string FormatFixed(double x, int width, int decimals) {
     if (std::isnan(x)) {
-        return PadTo("NAN", width);
+        return RightAligned("NAN", width);
     }
     if (std::isinf(x)) {
-        return PadTo(x < 0 ? "-INF" : "INF", width);
+        return RightAligned(x < 0 ? "-INF" : "INF", width);
     }
     if (decimals < 0) {
         decimals = 0;
     }
     const double a = std::fabs(x);
-    if (auto fast = FixedFast(a, decimals, x < 0, width)) {
+    if (auto fast = FixedInIntegers(a, decimals, x < 0, width)) {
         return std::move(*fast);
     }
     // The formatter rounds exact ties to even, so write the exact expansion
@@ -274,10 +269,10 @@ std::string FormatFixed(double x, int width, int decimals) {
     // digit known, the first dropped digit alone decides, 5 or more going
     // away from zero.
     const int exact = ExactFractionDigits(a);
-    const int precision = exact > decimals ? exact : decimals;
+    const int precision = std::max(exact, decimals);
     std::string digits(static_cast<std::size_t>(precision) + 320, '\0');
-    const auto res = std::to_chars(digits.data(), digits.data() + digits.size(), a,
-                                   std::chars_format::fixed, precision);
+    const auto res =
+        std::to_chars(digits.data(), digits.data() + digits.size(), a, std::chars_format::fixed, precision);
     digits.resize(static_cast<std::size_t>(res.ptr - digits.data()));
     if (precision > decimals) {
         const std::size_t dot = digits.find('.');
@@ -290,7 +285,7 @@ std::string FormatFixed(double x, int width, int decimals) {
     if (x < 0) {
         digits.insert(0, "-");
     }
-    return PadTo(std::move(digits), width);
+    return RightAligned(std::move(digits), width);
 }
 
 std::string FormatGeneral(double x) {
@@ -339,7 +334,7 @@ std::string FormatGeneral(double x) {
     return negative ? "-" + out : out;
 }
 
-std::string FormatInt(long long value, int width) { return PadTo(std::to_string(value), width); }
+std::string FormatInt(long long value, int width) { return RightAligned(std::to_string(value), width); }
 
 long long nint(double x) { return static_cast<long long>(std::nearbyint(x)); }
 

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace fundo {
@@ -63,11 +62,11 @@ struct CalcParameters {
 // calculation fills (the four size fields).
 struct DrawingTexts {
     std::string sizeBXM, sizeAYM, sizeHZM, stepHeight;  // ediktngang, ediktdoc, ediccao, edi_hgiat
-    std::string labelBXM, labelAYM;                      // lbldiengiai_pa, lbldiengiai_pb
-    bool manualChoice = false;                           // chkchon
-    std::string manualDiameterBXM, manualSpacingBXM;     // edi_dkpa, edi_kcpa
-    std::string manualDiameterAYM, manualSpacingAYM;     // edi_dkpb, edi_kcpb
-    std::string notes;                                   // mem_ghichu
+    std::string labelBXM, labelAYM;                     // lbldiengiai_pa, lbldiengiai_pb
+    bool manualChoice = false;                          // chkchon
+    std::string manualDiameterBXM, manualSpacingBXM;    // edi_dkpa, edi_kcpa
+    std::string manualDiameterAYM, manualSpacingAYM;    // edi_dkpb, edi_kcpb
+    std::string notes;                                  // mem_ghichu
 };
 
 // One layer of the working soil profile (order as the working copy keeps it).
@@ -89,28 +88,20 @@ struct WorkingValues {
     double BXC = 0, AYC = 0, DZC = 0;
     double BXM = 0, AYM = 0, HZM = 0, depth = 0, aspectRatio = 0, F = 0;
     double ex = 0, ey = 0;
-    double Rn = 0, Rk = 0, Ra = 0, safetyFactor = 0, meanUnitWeight = 0, sliceThickness = 0,
-           allowableSettlement = 0;
+    double Rn = 0, Rk = 0, Ra = 0, safetyFactor = 0, meanUnitWeight = 0, sliceThickness = 0, allowableSettlement = 0;
     std::array<bool, 4> sideMarkers{};
     SoilProfile soil;
 };
 
 struct SettlementPoint {
     int k = 0;
-    double z = 0;       // depth from the top of layer 1
-    double sigmaBt = 0; // self-weight stress
-    double sigmaGl = 0; // additional stress
+    double z = 0;        // depth from the top of layer 1
+    double sigmaBt = 0;  // self-weight stress
+    double sigmaGl = 0;  // additional stress
 };
 
 struct EdgePressures {
     double PXphai = 0, PYduoi = 0, PXtrai = 0, PYtren = 0;
-};
-
-// Reports of a running calculation, kept in memory and written once at its
-// end: a design rewrites each report many times while it enlarges the base.
-struct ReportStore {
-    bool deferred = false;
-    std::vector<std::pair<std::string, std::string>> pending;  // path, content
 };
 
 struct CalcResults {
@@ -127,7 +118,6 @@ struct CalcResults {
     std::vector<std::string> barProposalsBXM, barProposalsAYM;
     // Paths of the reports written, empty until written.
     std::string reportRtc, reportCln, reportLun, reportClm;
-    ReportStore reportStore;
 };
 
 struct Problem {

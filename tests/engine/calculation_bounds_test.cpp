@@ -37,6 +37,28 @@ bool Has(const std::vector<std::string>& lines, const std::string& part) {
 
 }  // namespace
 
+// A bounded loop runs exactly the passes it allows; the next one stops the
+// calculation as not converging.
+TEST(CalculationBounds, LoopGuardAllowsExactlyItsPasses) {
+    for (const int allowed : {0, 1, 3, kMaxEnlargements}) {
+        LoopGuard guard(allowed);
+        int ran = 0;
+        bool stopped = false;
+        try {
+            for (;;) {
+                EXPECT_EQ(guard.Spent(), ran == allowed) << allowed;
+                guard.Pass();
+                ++ran;
+            }
+        } catch (const CalcStop& stop) {
+            stopped = true;
+            EXPECT_EQ(stop.notice, kNoConvergenceNotice);
+        }
+        EXPECT_TRUE(stopped) << allowed;
+        EXPECT_EQ(ran, allowed);
+    }
+}
+
 // When the settlement says no larger base can hold, growing the base really
 // never brings it within the allowance.
 TEST(CalculationBounds, HopelessSettlementIsHopelessForEveryLargerBase) {

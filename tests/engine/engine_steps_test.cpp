@@ -1,26 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "tests/common/scratch_dir.h"
-#include "tests/engine/check_problem.h"
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
-#include <cstdlib>
 #include <random>
 
 #include "engine/bearing.h"
 #include "engine/calculation.h"
 #include "engine/engine_common.h"
 #include "engine/footing_strength.h"
+#include "engine/report.h"
 #include "engine/settlement.h"
 #include "engine/validation.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
 #include "model/scripted_ui.h"
 #include "model/text.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/engine/check_problem.h"
 
 using namespace fundo;
 using Scratch = fundo::testing::ScratchDir;
@@ -29,9 +27,61 @@ using fundo::testing::Validate;
 
 namespace {
 
-
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The first line that starts with `label`; empty when there is none.
+std::string LineStartingWith(const std::vector<std::string>& lines, const std::string& label) {
+    const auto it =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(label, 0) == 0; });
+    return it == lines.end() ? std::string() : *it;
+}
+
+// The line `label` and the `count` lines that follow it; fewer when the
+// report ends first, none when the line is missing.
+std::vector<std::string> LinesFrom(const std::vector<std::string>& lines, const std::string& label, std::size_t count) {
+    auto it = std::find(lines.begin(), lines.end(), label);
+    std::vector<std::string> out;
+    for (; it != lines.end() && out.size() <= count; ++it) {
+        out.push_back(*it);
+    }
+    return out;
+}
+
+const std::string kRule = "  " + std::string(73, '~');
+
+// The rows of the settlement table: the lines between its column header and
+// its closing rule.
+std::vector<std::string> SettlementRows(const std::vector<std::string>& lines) {
+    std::vector<std::size_t> rules;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == kRule) {
+            rules.push_back(i);
+        }
+    }
+    if (rules.size() != 3) {
+        return {};
+    }
+    return {lines.begin() + static_cast<std::ptrdiff_t>(rules[1] + 1),
+            lines.begin() + static_cast<std::ptrdiff_t>(rules[2])};
+}
+
+// The header every report of the 2 × 2 × 0.5 check problem starts with.
+std::string HeaderOfTheSquareProblem(const std::string& title) {
+    const std::string titles = "  Chương trình tính toán móng đơn Fundo - Kora - Veldra\r\n  " + title + "\r\n";
+    return titles +
+           "\r\n"
+           "1. Đơn vị sử dụng\r\n"
+           "      Đơn vị chiều dài :Mét\r\n"
+           "      Đơn vị lực       :Tấn\r\n"
+           "\r\n"
+           "2. Kích thước móng\r\n"
+           "      Kích thước BXM   : 2.00\r\n"
+           "      Kích thước AYM   : 2.00\r\n"
+           "      Chiều cao        : 0.50\r\n"
+           "      Chiều sâu        : 1.50\r\n"
+           "\r\n";
 }
 
 }  // namespace
@@ -53,24 +103,44 @@ TEST(Bearing, ChecksCompareStrictlyAndReportUnfactoredPu) {
     p.params.userPu = "30";
     p.loads.Nz = "68";  // σtb = 68/4 + 2·1.5 = 20
     ASSERT_TRUE(Validate(p));
-    EXPECT_TRUE(CheckRtc(p));  // 25 > 20, 30 > 20
-    EXPECT_EQ(s.Lines("bai.RTC")[14], "      Rtc = 25.00");
-    EXPECT_EQ(s.Lines("bai.RTC")[17], "      Tại tâm móng : 20.00");
-    EXPECT_EQ(s.Lines("bai.RTC")[20], "5. Hệ số an toàn : 1.25");
+    ReportSet reports;
+    EXPECT_TRUE(CheckRtc(p, reports));  // 25 > 20, 30 > 20
     // Pu 30 with Fs 2: 15 < 20 fails the check.
-    EXPECT_FALSE(CheckPu(p));
-    EXPECT_EQ(s.Lines("bai.CLN")[14], "      Pu = 30.00");
-    EXPECT_EQ(s.Lines("bai.CLN")[20], "5. Hệ số an toàn : 1.50");
+    EXPECT_FALSE(CheckPu(p, reports));
+    reports.Write();
+    // No moment: σmax = σtb = 20; k = min(R/20, 1.2·R/20).
+    EXPECT_EQ(ReadWholeFile(s.File("bai.RTC")),
+              HeaderOfTheSquareProblem("Kết quả kiểm tra ứng suất đáy móng so với Rtc") +
+                  "3. Xác định áp lực tính toán qui ước\r\n"
+                  "      Rtc = 25.00\r\n"
+                  "\r\n"
+                  "4. ứng suất đáy móng\r\n"
+                  "      Tại tâm móng : 20.00\r\n"
+                  "      Tại góc móng : 20.00\r\n"
+                  "\r\n"
+                  "5. Hệ số an toàn : 1.25\r\n");
+    // The report gives Pu itself, not Pu/Fs.
+    EXPECT_EQ(ReadWholeFile(s.File("bai.CLN")),
+              HeaderOfTheSquareProblem("Kết quả tính toán khả năng chịu lực của nền đất") +
+                  "3. Khả năng chịu lực cực hạn của nền đất\r\n"
+                  "      Pu = 30.00\r\n"
+                  "\r\n"
+                  "4. ứng suất đáy móng\r\n"
+                  "      Tại tâm móng : 20.00\r\n"
+                  "      Tại góc móng : 20.00\r\n"
+                  "\r\n"
+                  "5. Hệ số an toàn : 1.50\r\n");
     // Rtc exactly σtb: the check fails.
     p.params.userRtc = "20";
-    EXPECT_FALSE(CheckRtc(p));
-    // Pu not computed: true, and no .CLN written.
+    EXPECT_FALSE(CheckRtc(p, reports));
+    // Pu not computed: true, and no .CLN built.
     Scratch t;
     Problem q = CheckProblem(t, "2", "2", "0.5");
     q.options.puMethod = 2;
     ASSERT_TRUE(Validate(q));
-    EXPECT_TRUE(CheckPu(q));
-    EXPECT_FALSE(FileExists(t.File("bai.CLN")));
+    ReportSet none;
+    EXPECT_TRUE(CheckPu(q, none));
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(Settlement, FirstRowTotalsAndVerdict) {
@@ -79,12 +149,17 @@ TEST(Settlement, FirstRowTotalsAndVerdict) {
     p.loads.Nz = "115";
     p.soilLayers = {"10\t1.8\t30\t1\t1000"};
     ASSERT_TRUE(Validate(p));
-    ASSERT_TRUE(ComputeSettlement(p));
+    ReportSet reports;
+    ASSERT_TRUE(ComputeSettlement(p, reports));
+    reports.Write();
     EXPECT_DOUBLE_EQ(p.results.serviceBasePressure, 28.0);
     EXPECT_NEAR(p.results.additionalBasePressure, 25.3, 1e-12);
-    const auto lines = s.Lines("bai.LUN");
-    EXPECT_EQ(lines[17], "    1         1.500               2.700            25.300");
-    EXPECT_EQ(lines[18].substr(0, 12), "           1");
+    const auto rows = SettlementRows(s.Lines("bai.LUN"));
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "    1         1.500               2.700            25.300");
+    EXPECT_EQ(rows[1].substr(0, 12), "           1");
+    // A point, then the slice below it, ... ending on the last point.
+    EXPECT_EQ(rows.size(), 2u * static_cast<std::size_t>(p.results.pointCount) - 1u);
     EXPECT_EQ(static_cast<int>(p.results.settlementPoints.size()), p.results.pointCount);
     const auto& last = p.results.settlementPoints.back();
     EXPECT_LT(last.sigmaGl, 0.1 * last.sigmaBt);
@@ -92,20 +167,40 @@ TEST(Settlement, FirstRowTotalsAndVerdict) {
 }
 
 TEST(Settlement, StopsAtTheBaseWhenThereIsLittleOrNoAdditionalPressure) {
-    for (const char* nz : {"1", "0.0001"}) {
+    // σbt at the base is 1.8·1.5 = 2.7; p = Nz/4/1.15 + γtb·1.5.
+    struct Case {
+        const char* Nz;
+        const char* meanUnitWeight;
+        const char* firstRow;
+    } cases[] = {
+        // p_gl = 0.217 > 0 but below 0.1·σbt.
+        {"1", "1.8", "    1         1.500               2.700             0.217"},
+        // p_gl = 1.5000217 − 2.7 < 0.
+        {"0.0001", "1", "    1         1.500               2.700            -1.200"},
+    };
+    for (const auto& c : cases) {
         Scratch s;
         Problem p = CheckProblem(s, "2", "2", "0.5");
-        p.loads.Nz = nz;
-        p.params.meanUnitWeight = std::string(nz) == "1" ? "1.8" : "1";  // p_gl small positive, or negative
+        p.loads.Nz = c.Nz;
+        p.params.meanUnitWeight = c.meanUnitWeight;
         ASSERT_TRUE(Validate(p));
-        EXPECT_TRUE(ComputeSettlement(p)) << nz;
+        ReportSet reports;
+        EXPECT_TRUE(ComputeSettlement(p, reports)) << c.Nz;
+        reports.Write();
         EXPECT_EQ(p.results.pointCount, 1);
         EXPECT_EQ(p.results.compressibleDepth, 0.0);
-        const auto lines = s.Lines("bai.LUN");
-        EXPECT_EQ(lines.size(), 23u);
-        EXPECT_EQ(lines[18], "  " + std::string(73, '~'));
-        EXPECT_EQ(lines[20], "      Độ lún tổng cộng của móng đơn = 0.00 cm");
-        EXPECT_EQ(lines[21], "      Phạm vi lún tính từ đáy móng = 0.00");
+        EXPECT_EQ(ReadWholeFile(s.File("bai.LUN")),
+                  HeaderOfTheSquareProblem("Kết quả tính lún của móng đơn") +
+                      "3. Kết quả phân tích lún tại tâm móng\r\n" + kRule +
+                      "\r\n"
+                      "  STT Lớp PT Độ sâu  Chiều dày     Usbt   Usbttb     Usgl   Usgltb   Độ lún\r\n" +
+                      kRule + "\r\n" + c.firstRow + "\r\n" + kRule +
+                      "\r\n"
+                      "\r\n"
+                      "      Độ lún tổng cộng của móng đơn = 0.00 cm\r\n"
+                      "      Phạm vi lún tính từ đáy móng = 0.00\r\n"
+                      "\r\n")
+            << c.Nz;
     }
 }
 
@@ -114,7 +209,8 @@ TEST(Settlement, SlicesAreCutAtSoilBoundaries) {
     Problem p = CheckProblem(s, "2", "2", "0.5");
     p.soilLayers = {"1.75\t1.8\t30\t1\t1000", "0.65\t1.9\t30\t1\t1500", "5\t1.9\t30\t1\t2000"};
     ASSERT_TRUE(Validate(p));
-    ComputeSettlement(p);
+    ReportSet reports;
+    ComputeSettlement(p, reports);
     const auto& pts = p.results.settlementPoints;
     ASSERT_GE(pts.size(), 4u);
     EXPECT_NEAR(pts[1].z, 1.75, 1e-12);  // cut 0.25 below the base
@@ -125,7 +221,7 @@ TEST(Settlement, SlicesAreCutAtSoilBoundaries) {
     Problem q = CheckProblem(t, "2", "2", "0.5");
     q.soilLayers = {"1.9\t1.8\t30\t1\t1000", "5\t1.9\t30\t1\t2000"};
     ASSERT_TRUE(Validate(q));
-    ComputeSettlement(q);
+    ComputeSettlement(q, reports);
     EXPECT_NEAR(q.results.settlementPoints[1].z, 1.9, 1e-12);
     EXPECT_NEAR(q.results.settlementPoints[2].z, 2.3, 1e-12);
 }
@@ -141,26 +237,29 @@ TEST(Settlement, MillimetresAllowanceAndSkipping) {
     p.params.meanUnitWeight = "0.000002";
     p.params.sliceThickness = "400";
     ASSERT_TRUE(Validate(p));
-    ComputeSettlement(p);
+    ReportSet reports;
+    ComputeSettlement(p, reports);
+    reports.Write();
     const double cm = p.results.totalSettlement * 0.1;
-    const auto lines = s.Lines("bai.LUN");
-    const auto total = std::find_if(lines.begin(), lines.end(),
-                                    [](const std::string& l) { return l.find("Độ lún tổng cộng") != std::string::npos; });
-    ASSERT_NE(total, lines.end());
-    EXPECT_EQ(*total, "      Độ lún tổng cộng của móng đơn = " + FormatFixed(cm, 0, 2) + " cm");
+    EXPECT_EQ(LineStartingWith(s.Lines("bai.LUN"), "      Độ lún tổng cộng"),
+              "      Độ lún tổng cộng của móng đơn = " + FormatFixed(cm, 0, 2) + " cm");
     // Allowance exactly equal: holds, no warning lines.
     p.work.allowableSettlement = cm;
-    EXPECT_TRUE(ComputeSettlement(p));
+    EXPECT_TRUE(ComputeSettlement(p, reports));
+    reports.Write();
     EXPECT_FALSE(Contains(s.Lines("bai.LUN"), "  ***Độ lún tính toán lớn hơn độ lún cho phép"));
     p.work.allowableSettlement = cm * 0.999;
-    EXPECT_FALSE(ComputeSettlement(p));
+    EXPECT_FALSE(ComputeSettlement(p, reports));
+    reports.Write();
     const auto warned = s.Lines("bai.LUN");
     EXPECT_EQ(std::count(warned.begin(), warned.end(), "  ***Độ lún tính toán lớn hơn độ lún cho phép"), 3);
     EXPECT_EQ(warned.back(), "");
-    // Not computed: the old report stays untouched.
+    // Not computed: no report is built and the old one stays untouched.
     const std::string before = ReadWholeFile(s.File("bai.LUN"));
     p.options.settlementMethod = 1;
-    EXPECT_TRUE(ComputeSettlement(p));
+    EXPECT_TRUE(ComputeSettlement(p, reports));
+    EXPECT_TRUE(reports.empty());
+    reports.Write();
     EXPECT_EQ(ReadWholeFile(s.File("bai.LUN")), before);
 }
 
@@ -170,10 +269,12 @@ TEST(FootingStrength, ReinforcementWorkedExample) {
     p.soilLayers = {"10\t1.8\t30\t1\t1000"};
     ASSERT_TRUE(Validate(p));
     ScriptedUserInterface ui;
-    ComputeFootingHeight(p, ui);
+    ReportSet reports;
+    ComputeFootingHeight(p, ui, reports);
     p.work.HZM = 0.5;
-    ComputeReinforcement(p);
-    ComputeOverturning(p);
+    ComputeReinforcement(p, reports);
+    ComputeOverturning(p, reports);
+    reports.Write();
     const auto lines = s.Lines("bai.CLM");
     EXPECT_TRUE(Contains(lines, "   Mô men lớn nhất theo phương ngang    : 17.92"));
     EXPECT_TRUE(Contains(lines, "   Mô men lớn nhất theo phương dọc      : 17.92"));
@@ -210,7 +311,9 @@ TEST(FootingStrength, MinimumHeightPlainConcreteAndLiftedEdge) {
         Problem p = CheckProblem(s, "2", "2", "0.1");
         ASSERT_TRUE(Validate(p));
         ScriptedUserInterface ui;
-        ComputeFootingHeight(p, ui);
+        ReportSet reports;
+        ComputeFootingHeight(p, ui, reports);
+        reports.Write();
         EXPECT_GE(p.work.HZM, 0.2);
         EXPECT_EQ(s.Lines("bai.CLM").back(), "   Chiều cao              : " + FormatFixed(p.work.HZM, 0, 2));
     }
@@ -222,13 +325,13 @@ TEST(FootingStrength, MinimumHeightPlainConcreteAndLiftedEdge) {
         p.options.constructionForm = 5;
         ASSERT_TRUE(Validate(p));
         ScriptedUserInterface ui;
-        EXPECT_TRUE(ComputeFootingHeight(p, ui));
+        ReportSet reports;
+        EXPECT_TRUE(ComputeFootingHeight(p, ui, reports));
+        reports.Write();
         EXPECT_DOUBLE_EQ(p.work.HZM, 0.6);
-        const auto lines = s.Lines("bai.CLM");
-        EXPECT_EQ(lines[21], "3. Tính toán chọc thủng");
-        EXPECT_EQ(lines[22], "  Tính toán chiều cao móng không cốt thép");
-        EXPECT_EQ(lines[23], "  Chiều cao móng : 0.6");
-        EXPECT_EQ(lines[24], "");
+        EXPECT_EQ(LinesFrom(s.Lines("bai.CLM"), "3. Tính toán chọc thủng", 4),
+                  (std::vector<std::string>{"3. Tính toán chọc thủng", "  Tính toán chiều cao móng không cốt thép",
+                                            "  Chiều cao móng : 0.6", "", "4. Kích thước đáy móng"}));
     }
     {
         // A large moment lifts the left edge: printed negative, counted as 0.
@@ -237,10 +340,12 @@ TEST(FootingStrength, MinimumHeightPlainConcreteAndLiftedEdge) {
         p.loads.My = "60";
         ASSERT_TRUE(Validate(p));
         ScriptedUserInterface ui;
-        ComputeFootingHeight(p, ui);
+        ReportSet reports;
+        ComputeFootingHeight(p, ui, reports);
+        reports.Write();
         const auto lines = s.Lines("bai.CLM");
-        EXPECT_EQ(lines[8], "         PXphai :" + FormatFixed(28 + 45, 0, 2));
-        EXPECT_EQ(lines[9], "         PXtrai :-17.00");
+        EXPECT_EQ(LineStartingWith(lines, "         PXphai :"), "         PXphai :" + FormatFixed(28 + 45, 0, 2));
+        EXPECT_EQ(LineStartingWith(lines, "         PXtrai :"), "         PXtrai :-17.00");
         EXPECT_EQ(p.results.edgePressures.PXtrai, 0.0);
         Direction d{2, 2, 0.4, 73, -17, 0.8, 0.8};
         FacePressures(d);
@@ -250,6 +355,13 @@ TEST(FootingStrength, MinimumHeightPlainConcreteAndLiftedEdge) {
         // Face B lies inside the contact length: the B cantilever shortens.
         EXPECT_DOUBLE_EQ(d.cB, L0 - 1.2);
         EXPECT_DOUBLE_EQ(d.sB, (L0 - 1.2) * 73 / L0);
+        // Side A lifted instead: the same, mirrored.
+        Direction mirrored{2, 2, 0.4, -17, 73, 0.8, 0.8};
+        FacePressures(mirrored);
+        EXPECT_EQ(mirrored.PA, 0.0);
+        EXPECT_DOUBLE_EQ(mirrored.sB, d.sA);
+        EXPECT_DOUBLE_EQ(mirrored.cA, d.cB);
+        EXPECT_DOUBLE_EQ(mirrored.sA, d.sB);
         Direction far{2, 2, 0.4, 73, -170, 0.8, 0.8};
         FacePressures(far);
         EXPECT_EQ(far.sB, 0.0);  // face B beyond the contact length
@@ -266,12 +378,14 @@ TEST(FootingStrength, FlushColumnAndPunchingCutByTheEdge) {
     ASSERT_TRUE(Validate(p));
     p.work.Rk = 1e6;  // no shear growth: the height stays 0.3
     ScriptedUserInterface ui;
-    ComputeFootingHeight(p, ui);
+    ReportSet reports;
+    ComputeFootingHeight(p, ui, reports);
+    reports.Write();
     ASSERT_DOUBLE_EQ(p.work.HZM, 0.3);
     // x_R = 0.79 + 0.3 + 0.2 = 1.29, beyond 1.0 by 0.29.
     const double ring = (0.6 + 0.4) * (0.6 + 0.4) - 0.16 - 0.29 * (0.6 + 0.4);
-    const auto lines = s.Lines("bai.CLM");
-    EXPECT_EQ(lines[23], "   Diện tích đáy của khối lăng trụ chọc thủng        : " + FormatFixed(0.16 + ring, 0, 2));
+    const std::string label = "   Diện tích đáy của khối lăng trụ chọc thủng        : ";
+    EXPECT_EQ(LineStartingWith(s.Lines("bai.CLM"), label), label + FormatFixed(0.16 + ring, 0, 2));
 
     // Flush with the right edge: that cantilever is 0 and carries nothing.
     Direction d{2, 2, 0.4, 30, 20, 0.0, 1.6};
@@ -313,7 +427,8 @@ TEST(Calculation, StopMessages) {
              p.params.userPu = "2.9";
          },
          "Giá trị sức chịu tải của nền nhỏ hơn áp lực do móng và đất đắp"},
-        {"friction 90", [](Problem& p) {
+        {"friction 90",
+         [](Problem& p) {
              p.options.problemKind = ProblemKind::Design;
              p.footing.aspectRatio = "1";
              p.soilLayers = {"5\t1.8\t90\t1\t1000"};
@@ -364,9 +479,13 @@ TEST(Calculation, StepModeAsksInDesignOnlyAndRefusesTenTimes) {
     ASSERT_TRUE(RunCalculation(q, ui));
     EXPECT_EQ(ui.notices, std::vector<std::string>{"Gía trị đưa vào không quá lớn hoặc quá nhỏ"});
     EXPECT_EQ(ui.prompts[0], ui.prompts[1]);  // the computed value shown again
+    // The chosen height closes the height sections, after an empty line;
+    // the reinforcement follows.
     const auto clm = s.Lines("bai.CLM");
-    EXPECT_EQ(clm[clm.size() - 16], "");
-    EXPECT_EQ(clm[clm.size() - 15].rfind("   Chiều cao lựa chọn     : ", 0), 0u);
+    const std::string chosen = LineStartingWith(clm, "   Chiều cao lựa chọn     : ");
+    ASSERT_FALSE(chosen.empty());
+    const std::vector<std::string> around = {"", chosen, "", "5. Tính toán cốt thép móng đơn"};
+    EXPECT_NE(std::search(clm.begin(), clm.end(), around.begin(), around.end()), clm.end());
 
     // Check mode never asks.
     Problem c = CheckProblem(s, "2", "2", "0.5");
@@ -423,8 +542,8 @@ TEST(Calculation, RandomProblemsEndCleanly) {
             p.soilLayers.push_back(num(uni(0.2, 4)) + "\t" + num(uni(1.5, 2.1)) + "\t" + num(uni(2, 45)) + "\t" +
                                    num(uni(0.01, 5)) + "\t" + num(uni(50, 5000)));
         }
-        p.params = {num(uni(500, 2000)), num(uni(50, 150)), num(uni(20000, 40000)), num(uni(1, 3)),
-                    num(uni(1.8, 2.2)), num(uni(0.05, 1)), num(uni(2, 15)), num(uni(5, 60)), num(uni(5, 60))};
+        p.params = {num(uni(500, 2000)), num(uni(50, 150)), num(uni(20000, 40000)), num(uni(1, 3)), num(uni(1.8, 2.2)),
+                    num(uni(0.05, 1)),   num(uni(2, 15)),   num(uni(5, 60)),        num(uni(5, 60))};
         ScriptedUserInterface ui;
         RunCalculation(p, ui);
         for (const char* ext : {".RTC", ".CLN", ".LUN", ".CLM"}) {

@@ -11,6 +11,7 @@
 #include "engine/calculation.h"
 #include "engine/engine_common.h"
 #include "engine/footing_strength.h"
+#include "engine/report.h"
 #include "model/numbers.h"
 #include "model/scripted_ui.h"
 #include "tests/common/scratch_dir.h"
@@ -65,8 +66,9 @@ TEST(VerdictBoundaries, RtcAndPuChecksFailOnEquality) {
         ASSERT_TRUE(Validate(p));
         const BaseStress stress = BasePressures(p);
         ASSERT_EQ(stress.mean, 20.0);
-        EXPECT_EQ(CheckRtc(p), c.verdict) << c.name;
-        EXPECT_EQ(CheckPu(p), c.verdict) << c.name;
+        ReportSet reports;
+        EXPECT_EQ(CheckRtc(p, reports), c.verdict) << c.name;
+        EXPECT_EQ(CheckPu(p, reports), c.verdict) << c.name;
     }
 }
 
@@ -94,7 +96,8 @@ TEST(VerdictBoundaries, ShearLoopsRaiseTheHeightOnlyBelowTheForce) {
         p.params.Rn = c.Rn;
         ASSERT_TRUE(Validate(p));
         ScriptedUserInterface ui;
-        ComputeFootingHeight(p, ui);
+        ReportSet reports;
+        ComputeFootingHeight(p, ui, reports);
         double expected = 0.5;
         for (int i = 0; i < c.raises; ++i) {
             expected *= 1.05;
@@ -133,7 +136,8 @@ TEST(VerdictBoundaries, StepPromptsTakeHalfToFiveTimesTheProposal) {
              return 0.0;
          },
          [](Problem& p, ScriptedUserInterface& ui) {
-             ComputeFootingHeight(p, ui);
+             ReportSet reports;
+             ComputeFootingHeight(p, ui, reports);
              return p.work.HZM;
          }},
     };
@@ -210,7 +214,8 @@ TEST(VerdictBoundaries, DesignEndsOnlyWhenThePuCheckHolds) {
     const BaseStress stress = BasePressures(p);
     EXPECT_GT(15.0, stress.mean);  // Pu/Fs above σtb: F > 60/12
     EXPECT_GT(p.work.BXM * p.work.AYM, 5.0);
-    EXPECT_TRUE(CheckPu(p));
+    ReportSet reports;
+    EXPECT_TRUE(CheckPu(p, reports));
 }
 
 TEST(VerdictBoundaries, NoBaseGrowsBeyondAThousandMetres) {
