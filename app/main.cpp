@@ -13,15 +13,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/dialog_kit.h"
 #include "shell/forwarding.h"
 #include "shell/main_window.h"
 
 namespace {
 
 // Splash window shown while the windows are built.
-class Tfrmadv : public QWidget {
+class SplashWindow : public QWidget {
 public:
-    Tfrmadv() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashScreen) {
+    SplashWindow() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashScreen) {
         setObjectName(QStringLiteral("Tfrmadv"));
         setFixedSize(460, 220);
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -78,22 +79,21 @@ int main(int argc, char** argv) {
     // The same look and number formats whatever the machine's settings.
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("vnMono"), QStringLiteral("DejaVu Sans Mono"));
-    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
+    fundo::SubstituteProgramFonts();
+    QApplication::setFont(fundo::ProgramFont());
 
     const QStringList args = QApplication::arguments().mid(1);
-    Tfrmadv splash;
+    SplashWindow splash;
     splash.show();
     QApplication::processEvents();
 
     fundo::MainWindowOptions options;
     options.programName = QApplication::applicationName();
-    fundo::Tfrmchinh window(options);
+    fundo::MainWindow window(options);
     fundo::ForwardingServer forwarding;
     QObject::connect(&forwarding, &fundo::ForwardingServer::openFileRequested, &window,
                      [&window](const QString& path) { window.OpenDataFile(path); });
-    QObject::connect(&forwarding, &fundo::ForwardingServer::raiseRequested, &window, &fundo::Tfrmchinh::BringToFront);
+    QObject::connect(&forwarding, &fundo::ForwardingServer::raiseRequested, &window, &fundo::MainWindow::BringToFront);
     forwarding.Listen();
     window.SetStartupArguments(args);
 

@@ -26,12 +26,6 @@ namespace fundo {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 // A drop-down list whose face is a plain field of the box colour (Base),
 // drawn as the style draws an edit field with its arrow; the style would
 // otherwise paint a shaded button face.
@@ -52,32 +46,36 @@ protected:
     }
 };
 
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* button : buttons) {
-        row->addWidget(button);
+// "Nhận" closes the dialog; "Giúp đỡ" opens the help topic, or does
+// nothing when there is none.
+void AddOkAndHelpButtons(QDialog* dialog, QVBoxLayout* layout, const QString& okCaption, const QString& okHint,
+                         const QString& helpCaption, const QString& helpHint, HelpSystem* help, int helpTopic) {
+    QPushButton* ok = MakeButton(dialog, okCaption, "bitb_nhan", okHint);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QPushButton* helpButton = MakeButton(dialog, helpCaption, "bitb_giup", helpHint);
+    if (help != nullptr) {
+        QObject::connect(helpButton, &QPushButton::clicked, dialog, [help, helpTopic] { help->ShowTopic(helpTopic); });
     }
-    row->addStretch();
-    return row;
+    layout->addSpacing(6);
+    layout->addLayout(CentredButtonRow({ok, helpButton}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------- Tfrmxac
+// ---------------------------------------------------------------- ProblemTypeDialog
 
-Tfrmxac::Tfrmxac(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+ProblemTypeDialog::ProblemTypeDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("Tfrmxac"));
     setWindowTitle(QStringLiteral("Xác lập kiểu bài toán"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ShowCloseBoxOnly(this);
 
     auto* layout = new QVBoxLayout(this);
     auto addBox = [&](const char* labelName, const char* name, const QString& label, const QString& hint,
                       const QStringList& choices, int ProblemOptions::*field) {
         QComboBox* box = AddChoiceBox(name, hint, choices, field);
-        QLabel* caption = MakeLabel(this, label, labelName);
-        caption->setBuddy(box);
-        layout->addWidget(caption);
+        layout->addWidget(MakeLabel(this, label, labelName, box));
         layout->addWidget(box);
         layout->addSpacing(4);
     };
@@ -104,34 +102,28 @@ Tfrmxac::Tfrmxac(AppState& state, QWidget* parent) : QDialog(parent), state_(sta
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("grbtuychon"));
-    stepMode_ = new QCheckBox(QStringLiteral("Tính toán từng bước - thay đổi giá trị"), frame);
-    stepMode_->setObjectName(QStringLiteral("chbtungbuoc"));
-    SetHint(stepMode_, QStringLiteral("Thực hiện từng bước các tính toán để thay đổi các kết quả trung gian"));
-    connect(stepMode_, &QCheckBox::toggled, this, [this](bool on) { state_.problem.options.stepMode = on; });
-    report_ = new QCheckBox(QStringLiteral("Thiết lập báo cáo sau khi tính toán"), frame);
-    report_->setObjectName(QStringLiteral("chbbaocao"));
-    SetHint(report_, QStringLiteral("Các kết quả tính toán sẽ được đưa vào một báo cáo tóm tắt"));
-    report_->setEnabled(false);
+    stepModeBox_ = new QCheckBox(QStringLiteral("Tính toán từng bước - thay đổi giá trị"), frame);
+    stepModeBox_->setObjectName(QStringLiteral("chbtungbuoc"));
+    SetHint(stepModeBox_, QStringLiteral("Thực hiện từng bước các tính toán để thay đổi các kết quả trung gian"));
+    connect(stepModeBox_, &QCheckBox::toggled, this, [this](bool on) { state_.problem.options.stepMode = on; });
+    reportBox_ = new QCheckBox(QStringLiteral("Thiết lập báo cáo sau khi tính toán"), frame);
+    reportBox_->setObjectName(QStringLiteral("chbbaocao"));
+    SetHint(reportBox_, QStringLiteral("Các kết quả tính toán sẽ được đưa vào một báo cáo tóm tắt"));
+    reportBox_->setEnabled(false);
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(stepMode_);
-    frameLayout->addWidget(report_);
+    frameLayout->addWidget(stepModeBox_);
+    frameLayout->addWidget(reportBox_);
     layout->addWidget(frame);
 
-    QPushButton* ok =
-        MakeButton(this, QStringLiteral("Nhận"), "bitb_nhan", QStringLiteral("Chấp nhận kiểu bài toán hiện thời"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // The help button of this dialog does nothing.
-    QPushButton* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
-                                         QStringLiteral("Các trợ giúp cụ thể khi chọn kiểu bài toán"));
-    layout->addSpacing(6);
-    layout->addLayout(ButtonRow({ok, helpButton}));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    AddOkAndHelpButtons(this, layout, QStringLiteral("Nhận"), QStringLiteral("Chấp nhận kiểu bài toán hiện thời"),
+                        QStringLiteral("&Giúp đỡ "), QStringLiteral("Các trợ giúp cụ thể khi chọn kiểu bài toán"),
+                        nullptr, 0);
     Refresh();
 }
 
-QComboBox* Tfrmxac::AddChoiceBox(const char* name, const QString& hint,
-                                 const QStringList& choices, int ProblemOptions::*field) {
+QComboBox* ProblemTypeDialog::AddChoiceBox(const char* name, const QString& hint, const QStringList& choices,
+                                           int ProblemOptions::*field) {
     auto* box = new ChoiceBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(false);
@@ -142,13 +134,13 @@ QComboBox* Tfrmxac::AddChoiceBox(const char* name, const QString& hint,
     box->installEventFilter(this);
     connect(box, &QComboBox::currentIndexChanged, this,
             [this, field](int index) { state_.problem.options.*field = index; });
-    boxes_.emplace_back(box, field);
+    choiceBoxes_.emplace_back(box, field);
     return box;
 }
 
-bool Tfrmxac::eventFilter(QObject* watched, QEvent* event) {
+bool ProblemTypeDialog::eventFilter(QObject* watched, QEvent* event) {
     const bool isBox =
-        std::any_of(boxes_.begin(), boxes_.end(), [watched](const auto& b) { return b.first == watched; });
+        std::any_of(choiceBoxes_.begin(), choiceBoxes_.end(), [watched](const auto& b) { return b.first == watched; });
     if (isBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const std::pair<QObject*, int> stroke{watched, key->key()};
@@ -165,7 +157,7 @@ bool Tfrmxac::eventFilter(QObject* watched, QEvent* event) {
                 auto* box = static_cast<QComboBox*>(watched);
                 box->setCurrentIndex(0);
                 // Shown as the first choice means code 0, even if the box already showed it.
-                for (const auto& [b, field] : boxes_) {
+                for (const auto& [b, field] : choiceBoxes_) {
                     if (b == box) {
                         state_.problem.options.*field = 0;
                     }
@@ -178,34 +170,32 @@ bool Tfrmxac::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Tfrmxac::Refresh() {
+void ProblemTypeDialog::Refresh() {
     const ProblemOptions& options = state_.problem.options;
-    for (const auto& [box, field] : boxes_) {
+    for (const auto& [box, field] : choiceBoxes_) {
         const QSignalBlocker block(box);
         const int code = options.*field;
         // A code the box does not offer (constructionForm -1) shows no choice.
         box->setCurrentIndex(code >= 0 && code < box->count() ? code : -1);
     }
-    const QSignalBlocker blockStep(stepMode_);
-    stepMode_->setChecked(options.stepMode);
-    const QSignalBlocker blockReport(report_);
-    report_->setChecked(options.reportFlag);
+    const QSignalBlocker blockStep(stepModeBox_);
+    stepModeBox_->setChecked(options.stepMode);
+    const QSignalBlocker blockReport(reportBox_);
+    reportBox_->setChecked(options.reportFlag);
     pressed_.clear();
 }
 
-void Tfrmxac::Edit() {
+void ProblemTypeDialog::Edit() {
     Refresh();
-    adjustSize();
-    CentreOnScreen(this);
-    exec();
+    ExecCentred(this);
 }
 
-// ---------------------------------------------------------------- Tfrmdonvi
+// ---------------------------------------------------------------- UnitsDialog
 
-Tfrmdonvi::Tfrmdonvi(AppState& state, HelpSystem& help, QWidget* parent) : QDialog(parent), state_(state) {
+UnitsDialog::UnitsDialog(AppState& state, HelpSystem& help, QWidget* parent) : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("Tfrmdonvi"));
     setWindowTitle(QStringLiteral("Đơn vị sử dụng"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ShowCloseBoxOnly(this);
     InstallHelpKey(this, help);
 
     auto* layout = new QVBoxLayout(this);
@@ -227,40 +217,33 @@ Tfrmdonvi::Tfrmdonvi(AppState& state, HelpSystem& help, QWidget* parent) : QDial
         layout->addWidget(group);
         return buttons;
     };
-    length_ = addGroup("rgchieudai", QStringLiteral("Đơn vị chiều dài"),
-                       {QStringLiteral("Mét"), QStringLiteral("Cm"), QStringLiteral("Mm")}, {"rbmet", "rbcm", "rbmm"},
-                       13);
-    force_ = addGroup("rgluc", QStringLiteral("Đơn vị lực"),
-                      {QStringLiteral("Tấn"), QStringLiteral("KG"), QStringLiteral("KN")}, {"rbtan", "rbkg", "rbkn"},
-                      15);
+    lengthButtons_ =
+        addGroup("rgchieudai", QStringLiteral("Đơn vị chiều dài"),
+                 {QStringLiteral("Mét"), QStringLiteral("Cm"), QStringLiteral("Mm")}, {"rbmet", "rbcm", "rbmm"}, 13);
+    forceButtons_ =
+        addGroup("rgluc", QStringLiteral("Đơn vị lực"),
+                 {QStringLiteral("Tấn"), QStringLiteral("KG"), QStringLiteral("KN")}, {"rbtan", "rbkg", "rbkn"}, 15);
     // Every change is the problem's at once, so lengthToCm (a function of
     // lengthUnit) follows the length unit however the dialog is closed.
-    connect(length_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    connect(lengthButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked) {
             state_.problem.units.lengthUnit = id;
         }
     });
-    connect(force_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    connect(forceButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked) {
             state_.problem.units.forceUnit = id;
         }
     });
 
-    QPushButton* ok = MakeButton(this, QStringLiteral("Nhận"), "bitb_nhan", QString());
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    QPushButton* helpButton =
-        MakeButton(this, QStringLiteral("&Giúp đỡ"), "bitb_giup", QStringLiteral("Một số trợ giúp"));
-    connect(helpButton, &QPushButton::clicked, this, [&help] { help.ShowTopic(12); });
-    layout->addSpacing(6);
-    layout->addLayout(ButtonRow({ok, helpButton}));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    AddOkAndHelpButtons(this, layout, QStringLiteral("Nhận"), QString(), QStringLiteral("&Giúp đỡ"),
+                        QStringLiteral("Một số trợ giúp"), &help, 12);
     Refresh();
 }
 
-void Tfrmdonvi::Refresh() {
-    for (const auto& [group, code] :
-         {std::pair{length_, state_.problem.units.lengthUnit}, std::pair{force_, state_.problem.units.forceUnit}}) {
+void UnitsDialog::Refresh() {
+    for (const auto& [group, code] : {std::pair{lengthButtons_, state_.problem.units.lengthUnit},
+                                      std::pair{forceButtons_, state_.problem.units.forceUnit}}) {
         const QSignalBlocker block(group);
         if (QAbstractButton* button = group->button(code)) {
             button->setChecked(true);
@@ -272,20 +255,19 @@ void Tfrmdonvi::Refresh() {
     }
 }
 
-void Tfrmdonvi::Edit() {
+void UnitsDialog::Edit() {
     Refresh();
-    adjustSize();
-    CentreOnScreen(this);
-    exec();
+    ExecCentred(this);
 }
 
-// ---------------------------------------------------------------- Tfrmkhac
+// ---------------------------------------------------------------- ParametersDialog
 
-Tfrmkhac::Tfrmkhac(AppState& state, HelpSystem& help, Tfrmbt& concretePicker, Tfrmthep& steelPicker, QWidget* parent)
+ParametersDialog::ParametersDialog(AppState& state, HelpSystem& help, ConcreteLibraryPicker& concretePicker,
+                                   SteelLibraryPicker& steelPicker, QWidget* parent)
     : QDialog(parent), state_(state), concretePicker_(concretePicker), steelPicker_(steelPicker) {
     setObjectName(QStringLiteral("Tfrmkhac"));
     setWindowTitle(QStringLiteral("Các tham số tính toán"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ShowCloseBoxOnly(this);
     SetHint(this, QStringLiteral("Các tham số tính toán của vật liệu và các hệ số có liên quan"));
     InstallHelpKey(this, help);
 
@@ -338,13 +320,13 @@ Tfrmkhac::Tfrmkhac(AppState& state, HelpSystem& help, Tfrmbt& concretePicker, Tf
     // buttons as wide as the boxes.
     int fieldWidth = std::max(concreteLibrary->sizeHint().width(), steelLibrary->sizeHint().width());
     int labelWidth = 0;
-    for (const auto& [box, field] : boxes_) {
+    for (const auto& [box, field] : parameterBoxes_) {
         fieldWidth = std::max(fieldWidth, box->sizeHint().width());
     }
     for (const QLabel* label : findChildren<QLabel*>()) {
         labelWidth = std::max(labelWidth, label->sizeHint().width());
     }
-    for (const auto& [box, field] : boxes_) {
+    for (const auto& [box, field] : parameterBoxes_) {
         box->setFixedWidth(fieldWidth);
     }
     concreteLibrary->setFixedWidth(fieldWidth);
@@ -353,21 +335,14 @@ Tfrmkhac::Tfrmkhac(AppState& state, HelpSystem& help, Tfrmbt& concretePicker, Tf
         grid->setColumnMinimumWidth(0, labelWidth);
     }
 
-    QPushButton* ok =
-        MakeButton(this, QStringLiteral("&Nhận "), "bitb_nhan", QStringLiteral("Chấp nhận loại bê tông hiện thời"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    QPushButton* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
-                                         QStringLiteral("Các trợ giúp cụ thể khi chọn một loại bê tông từ thư viện"));
-    connect(helpButton, &QPushButton::clicked, this, [&help] { help.ShowTopic(5); });
-    layout->addSpacing(6);
-    layout->addLayout(ButtonRow({ok, helpButton}));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    AddOkAndHelpButtons(this, layout, QStringLiteral("&Nhận "), QStringLiteral("Chấp nhận loại bê tông hiện thời"),
+                        QStringLiteral("&Giúp đỡ "),
+                        QStringLiteral("Các trợ giúp cụ thể khi chọn một loại bê tông từ thư viện"), &help, 5);
     Refresh();
 }
 
-QLineEdit* Tfrmkhac::AddBox(QGridLayout* grid, int row, const char* name, const QString& label, const QString& hint,
-                            int topic, std::string CalcParameters::*field) {
+QLineEdit* ParametersDialog::AddBox(QGridLayout* grid, int row, const char* name, const QString& label,
+                                    const QString& hint, int topic, std::string CalcParameters::*field) {
     QWidget* group = grid->parentWidget();
     auto* box = new QLineEdit(group);
     box->setObjectName(QString::fromLatin1(name));
@@ -376,30 +351,27 @@ QLineEdit* Tfrmkhac::AddBox(QGridLayout* grid, int row, const char* name, const 
         SetHint(box, hint);
     }
     SetHelpTopic(box, topic);
-    QLabel* caption = MakeLabel(group, label, (QByteArray("lbl") + QByteArray(name).mid(3)).constData());
-    caption->setBuddy(box);
-    grid->addWidget(caption, row, 0);
+    // "edirn" has the caption "lblrn".
+    grid->addWidget(MakeLabel(group, label, (QByteArray("lbl") + QByteArray(name).mid(3)).constData(), box), row, 0);
     grid->addWidget(box, row, 1);
     // Written as typed, never checked: the calculation validates it.
     connect(box, &QLineEdit::textChanged, this,
             [this, field](const QString& text) { state_.problem.params.*field = S(text); });
-    boxes_.emplace_back(box, field);
+    parameterBoxes_.emplace_back(box, field);
     return box;
 }
 
-void Tfrmkhac::Refresh() {
-    for (const auto& [box, field] : boxes_) {
+void ParametersDialog::Refresh() {
+    for (const auto& [box, field] : parameterBoxes_) {
         const QSignalBlocker block(box);
         box->setText(Q(state_.problem.params.*field));
         box->setCursorPosition(0);
     }
 }
 
-void Tfrmkhac::Edit() {
+void ParametersDialog::Edit() {
     Refresh();
-    adjustSize();
-    CentreOnScreen(this);
-    exec();
+    ExecCentred(this);
 }
 
 }  // namespace fundo

@@ -1,7 +1,6 @@
-// The three small dialogs: problem type `Tfrmxac`, units
-// `Tfrmdonvi` and other parameters `Tfrmkhac`. Each works directly on the
-// problem: every change is written at once, there is no cancel, "Nhận" only
-// closes, and no value is checked. Each is created once; Edit() shows the
+// The three small dialogs: problem type, units and other parameters. Each
+// works directly on the problem: every change is written at once, there is
+// no cancel, "Nhận" only closes, and no value is checked. Each is created once; Edit() shows the
 // current problem's values and runs the dialog modally.
 #pragma once
 
@@ -22,14 +21,14 @@ class QLineEdit;
 
 namespace fundo {
 
-class Tfrmbt;
-class Tfrmthep;
+class ConcreteLibraryPicker;
+class SteelLibraryPicker;
 
 // "Xác lập kiểu bài toán": the ProblemOptions choices.
-class Tfrmxac : public QDialog {
+class ProblemTypeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmxac(AppState& state, QWidget* parent = nullptr);
+    explicit ProblemTypeDialog(AppState& state, QWidget* parent = nullptr);
     void Edit();
     // Shows the problem's current options in the controls.
     void Refresh();
@@ -42,35 +41,35 @@ private:
                             int ProblemOptions::*field);
 
     AppState& state_;
-    std::vector<std::pair<QComboBox*, int ProblemOptions::*>> boxes_;
-    QCheckBox* stepMode_ = nullptr;
-    QCheckBox* report_ = nullptr;
+    std::vector<std::pair<QComboBox*, int ProblemOptions::*>> choiceBoxes_;
+    QCheckBox* stepModeBox_ = nullptr;
+    QCheckBox* reportBox_ = nullptr;
     // Keys pressed in each box, so that only the release of a key typed
     // into a box counts (not the Tab whose press moved the focus there).
     std::vector<std::pair<QObject*, int>> pressed_;
 };
 
 // "Đơn vị sử dụng": the UnitSystem.
-class Tfrmdonvi : public QDialog {
+class UnitsDialog : public QDialog {
     Q_OBJECT
 public:
-    Tfrmdonvi(AppState& state, HelpSystem& help, QWidget* parent = nullptr);
+    UnitsDialog(AppState& state, HelpSystem& help, QWidget* parent = nullptr);
     void Edit();
     void Refresh();
 
 private:
     AppState& state_;
-    QButtonGroup* length_ = nullptr;
-    QButtonGroup* force_ = nullptr;
+    QButtonGroup* lengthButtons_ = nullptr;
+    QButtonGroup* forceButtons_ = nullptr;
 };
 
 // "Các tham số tính toán": the material strengths and calculation
 // parameters; the concrete and steel library pickers fill the strengths.
-class Tfrmkhac : public QDialog {
+class ParametersDialog : public QDialog {
     Q_OBJECT
 public:
-    Tfrmkhac(AppState& state, HelpSystem& help, Tfrmbt& concretePicker, Tfrmthep& steelPicker,
-             QWidget* parent = nullptr);
+    ParametersDialog(AppState& state, HelpSystem& help, ConcreteLibraryPicker& concretePicker,
+                     SteelLibraryPicker& steelPicker, QWidget* parent = nullptr);
     void Edit();
     void Refresh();
 
@@ -79,9 +78,9 @@ private:
                       int topic, std::string CalcParameters::*field);
 
     AppState& state_;
-    Tfrmbt& concretePicker_;
-    Tfrmthep& steelPicker_;
-    std::vector<std::pair<QLineEdit*, std::string CalcParameters::*>> boxes_;
+    ConcreteLibraryPicker& concretePicker_;
+    SteelLibraryPicker& steelPicker_;
+    std::vector<std::pair<QLineEdit*, std::string CalcParameters::*>> parameterBoxes_;
 };
 
 }  // namespace fundo

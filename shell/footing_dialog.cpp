@@ -27,24 +27,63 @@ namespace fundo {
 
 namespace {
 
-const QColor kOpenColour(255, 255, 234);   // light yellow: open for input
-const QColor kClosedColour(192, 192, 192); // silver grey: closed
-// The kept text of a closed box must stay readable on the grey.
-const QColor kClosedText(96, 96, 96);
+constexpr int kBoxWidth = 80;
+const QString kEccentricHint = QStringLiteral("Lựa chọn dạng móng có cột lệch");
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+// The kept text of a closed box must stay readable on the grey.
+void OpenEdit(QLineEdit* edit, bool open) {
+    SetBoxOpen(edit, open);
+    KeepClosedTextReadable(edit);
 }
 
-// A closed box keeps its text; only its colour and its input change.
-void OpenEdit(QLineEdit* edit, bool open) {
-    edit->setEnabled(open);
-    QPalette pal = edit->palette();
-    pal.setColor(QPalette::Base, open ? kOpenColour : kClosedColour);
-    pal.setColor(QPalette::Disabled, QPalette::Text, kClosedText);
-    edit->setPalette(pal);
+QCheckBox* EccentricBox(QWidget* parent, const char* name) {
+    auto* box = new QCheckBox(QStringLiteral("Cột đặt lệch tâm"), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    SetHint(box, kEccentricHint);
+    return box;
+}
+
+QRadioButton* ModeButton(QWidget* parent, const QString& caption, const char* name, int topic) {
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    SetHint(button, caption);
+    SetHelpTopic(button, topic);
+    return button;
+}
+
+QGroupBox* Group(QWidget* parent, const QString& caption, const char* name, const QString& hint) {
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(QString::fromLatin1(name));
+    SetHint(group, hint);
+    return group;
+}
+
+// A box on the right of its caption, the space between them stretching.
+QHBoxLayout* CaptionRow(QWidget* parent, const QString& caption, const char* labelName, QLineEdit* edit) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(MakeLabel(parent, caption, labelName));
+    row->addStretch();
+    row->addWidget(edit);
+    return row;
+}
+
+struct EditRow {
+    QLineEdit* edit;
+    const char* label;
+    const char* caption;
+};
+
+// Moves each box into the group of the grid, on a row of its own after its
+// caption.
+void PutInRows(QGridLayout* grid, std::initializer_list<EditRow> rows) {
+    QWidget* group = grid->parentWidget();
+    int r = 0;
+    for (const EditRow& row : rows) {
+        row.edit->setParent(group);
+        grid->addWidget(MakeLabel(group, QString::fromUtf8(row.caption), row.label), r, 0);
+        grid->addWidget(row.edit, r, 1);
+        ++r;
+    }
 }
 
 // ---- the sketch -------------------------------------------------------
@@ -141,276 +180,242 @@ void Polyline(QImage& image, QRgb colour, std::initializer_list<QPoint> points) 
 
 }  // namespace
 
-Tfrmmong::Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent)
-    : QDialog(parent),
-      state_(state),
-      ui_(ui),
-      help_(help),
-      sketch_(kSketchWidth, kSketchHeight, QImage::Format_RGB32) {
+FootingDialog::FootingDialog(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent)
+    : QDialog(parent), state_(state), ui_(ui), help_(help), sketch_(kSketchWidth, kSketchHeight, QImage::Format_RGB32) {
     setObjectName(QStringLiteral("Tfrmmong"));
     setWindowTitle(QStringLiteral("Nhập các số liệu về kích thước và tải trọng tác dụng lên móng"));
     SetHint(this, QStringLiteral("Thực hiện nhập các thông số về móng đơn"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(ProgramFont());
     sketch_.fill(Qt::white);
     InstallHelpKey(this, help_);
 
-    // Top left: the depth of the base.
-    depth_ = AddEdit("edichieusau", [](Problem& q) -> std::string& { return q.footing.depth; });
-    SetHint(depth_, QStringLiteral("Chiều sâu đặt móng kể từ mặt lớp đất thứ nhất"));
-    SetHelpTopic(depth_, 18);
-    auto* depthRow = new QHBoxLayout;
-    depthRow->addWidget(Caption(this, "lblchieusau", QStringLiteral("Chiều sâu đặt móng")));
-    depthRow->addStretch();
-    depthRow->addWidget(depth_);
+    // The groups are made in the order Tab visits them.
+    QHBoxLayout* depthRow = BuildDepthRow();
+    QGroupBox* loads = BuildLoadsGroup();
+    QHBoxLayout* aspectRow = BuildDesignEntries();
+    QGroupBox* column = BuildColumnGroup();
+    BuildCheckEntries();
+    QVBoxLayout* sketch = BuildSketchColumn();
+    QHBoxLayout* buttons = BuildButtonRow();
+    LayOut(depthRow, loads, aspectRow, column, sketch, buttons);
+    ConnectEntries();
+    Refresh();
+}
 
-    // Loads.
-    auto* loads = new QGroupBox(QStringLiteral(" Tải trọng "), this);
-    loads->setObjectName(QStringLiteral("grbtaitrong"));
-    SetHint(loads, QStringLiteral("Các giá trị tải trọng"));
+QHBoxLayout* FootingDialog::BuildDepthRow() {
+    depthEdit_ = AddEdit("edichieusau", [](Problem& q) -> std::string& { return q.footing.depth; });
+    SetHint(depthEdit_, QStringLiteral("Chiều sâu đặt móng kể từ mặt lớp đất thứ nhất"));
+    SetHelpTopic(depthEdit_, 18);
+    return CaptionRow(this, QStringLiteral("Chiều sâu đặt móng"), "lblchieusau", depthEdit_);
+}
+
+QGroupBox* FootingDialog::BuildLoadsGroup() {
+    auto* loads = Group(this, QStringLiteral(" Tải trọng "), "grbtaitrong", QStringLiteral("Các giá trị tải trọng"));
     SetHelpTopic(loads, 19);
-    {
-        struct Row {
-            const char* edit;
-            const char* label;
-            const char* caption;
-            std::string ColumnLoads::*field;
-        };
-        const Row rows[] = {
-            {"ediNz", "lblNz", "Lực dọc Nz =", &ColumnLoads::Nz},
-            {"ediQx", "lblQx", "Lực cắt Qx =", &ColumnLoads::Qx},
-            {"ediQy", "lblQy", "Lực cắt Qy =", &ColumnLoads::Qy},
-            {"ediMx", "lblMx", "Mô men Mx =", &ColumnLoads::Mx},
-            {"ediMy", "lblMy", "Mô men My =", &ColumnLoads::My},
-        };
-        auto* grid = new QGridLayout(loads);
-        int r = 0;
-        for (const Row& row : rows) {
-            auto member = row.field;
-            QLineEdit* edit = AddEdit(row.edit, [member](Problem& q) -> std::string& { return q.loads.*member; });
-            edit->setParent(loads);
-            grid->addWidget(Caption(loads, row.label, QString::fromUtf8(row.caption)), r, 0);
-            grid->addWidget(edit, r, 1);
-            ++r;
-        }
+    struct Row {
+        const char* edit;
+        const char* label;
+        const char* caption;
+        std::string ColumnLoads::*field;
+    };
+    const Row rows[] = {
+        {"ediNz", "lblNz", "Lực dọc Nz =", &ColumnLoads::Nz}, {"ediQx", "lblQx", "Lực cắt Qx =", &ColumnLoads::Qx},
+        {"ediQy", "lblQy", "Lực cắt Qy =", &ColumnLoads::Qy}, {"ediMx", "lblMx", "Mô men Mx =", &ColumnLoads::Mx},
+        {"ediMy", "lblMy", "Mô men My =", &ColumnLoads::My},
+    };
+    auto* grid = new QGridLayout(loads);
+    int r = 0;
+    for (const Row& row : rows) {
+        auto member = row.field;
+        QLineEdit* edit = AddEdit(row.edit, [member](Problem& q) -> std::string& { return q.loads.*member; });
+        edit->setParent(loads);
+        grid->addWidget(MakeLabel(loads, QString::fromUtf8(row.caption), row.label), r, 0);
+        grid->addWidget(edit, r, 1);
+        ++r;
     }
+    return loads;
+}
 
-    // Design mode.
-    design_ = new QRadioButton(QStringLiteral("Bài toán thiết kế"), this);
-    design_->setObjectName(QStringLiteral("rbtthietke"));
-    SetHint(design_, QStringLiteral("Bài toán thiết kế"));
-    SetHelpTopic(design_, 24);
-    design_->setChecked(true);
+QHBoxLayout* FootingDialog::BuildDesignEntries() {
+    designMode_ = ModeButton(this, QStringLiteral("Bài toán thiết kế"), "rbtthietke", 24);
+    designMode_->setChecked(true);
 
-    aspect_ = AddEdit("edihstl", [](Problem& q) -> std::string& { return q.footing.aspectRatio; });
-    SetHint(aspect_, QStringLiteral("Hệ số tỷ lệ giữa 2 cạnh móng (trong bài toán thiết kế)"));
-    SetHelpTopic(aspect_, 21);
-    auto* aspectRow = new QHBoxLayout;
-    aspectRow->addWidget(Caption(this, "lblhstl", QStringLiteral("Hệ số tỷ lệ")));
-    aspectRow->addStretch();
-    aspectRow->addWidget(aspect_);
+    aspectRatioEdit_ = AddEdit("edihstl", [](Problem& q) -> std::string& { return q.footing.aspectRatio; });
+    SetHint(aspectRatioEdit_, QStringLiteral("Hệ số tỷ lệ giữa 2 cạnh móng (trong bài toán thiết kế)"));
+    SetHelpTopic(aspectRatioEdit_, 21);
+    QHBoxLayout* aspectRow = CaptionRow(this, QStringLiteral("Hệ số tỷ lệ"), "lblhstl", aspectRatioEdit_);
 
-    const QString eccentricHint = QStringLiteral("Lựa chọn dạng móng có cột lệch");
-    eccDesign_ = new QCheckBox(QStringLiteral("Cột đặt lệch tâm"), this);
-    eccDesign_->setObjectName(QStringLiteral("Chblechtk"));
-    SetHint(eccDesign_, eccentricHint);
+    eccentricDesign_ = EccentricBox(this, "Chblechtk");
 
-    sides_ = new QGroupBox(this);
-    sides_->setObjectName(QStringLiteral("Rdiogrlechtk"));
-    SetHint(sides_, eccentricHint);
-    sideButtons_ = new QButtonGroup(this);
-    {
-        const char* names[] = {"rbtlechtrai", "rbtlechphai", "rbtlechtren", "rbtlechduoi"};
-        const char* captions[] = {"Lệch ngang (BX) bên trái", "Lệch ngang (BX) bên phải", "Lệch dọc (AY) phía trên",
-                                  "Lệch dọc (AY) phía dưới"};
-        auto* box = new QVBoxLayout(sides_);
-        for (int i = 0; i < 4; ++i) {
-            auto* button = new QRadioButton(QString::fromUtf8(captions[i]), sides_);
-            button->setObjectName(QString::fromLatin1(names[i]));
-            SetHint(button, eccentricHint);
-            sideButtons_->addButton(button, i);
-            box->addWidget(button);
-        }
+    // The edge a column off centre stands flush with.
+    offsetSideGroup_ = new QGroupBox(this);
+    offsetSideGroup_->setObjectName(QStringLiteral("Rdiogrlechtk"));
+    SetHint(offsetSideGroup_, kEccentricHint);
+    offsetSideButtons_ = new QButtonGroup(this);
+    const char* names[] = {"rbtlechtrai", "rbtlechphai", "rbtlechtren", "rbtlechduoi"};
+    const char* captions[] = {"Lệch ngang (BX) bên trái", "Lệch ngang (BX) bên phải", "Lệch dọc (AY) phía trên",
+                              "Lệch dọc (AY) phía dưới"};
+    auto* box = new QVBoxLayout(offsetSideGroup_);
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QRadioButton(QString::fromUtf8(captions[i]), offsetSideGroup_);
+        button->setObjectName(QString::fromLatin1(names[i]));
+        SetHint(button, kEccentricHint);
+        offsetSideButtons_->addButton(button, i);
+        box->addWidget(button);
     }
+    return aspectRow;
+}
 
-    // Column section.
-    auto* column = new QGroupBox(QStringLiteral(" Kích thước cột "), this);
-    column->setObjectName(QStringLiteral("grbcot"));
-    SetHint(column, QStringLiteral("Các kích thước tiết diện cột"));
+QGroupBox* FootingDialog::BuildColumnGroup() {
+    auto* column =
+        Group(this, QStringLiteral(" Kích thước cột "), "grbcot", QStringLiteral("Các kích thước tiết diện cột"));
     SetHelpTopic(column, 17);
-    {
-        auto* grid = new QGridLayout(column);
-        bxc_ = AddEdit("ediBXC", [](Problem& q) -> std::string& { return q.column.BXC; });
-        ayc_ = AddEdit("ediAYC", [](Problem& q) -> std::string& { return q.column.AYC; });
-        dzc_ = AddEdit("ediDZC", [](Problem& q) -> std::string& { return q.column.DZC; });
-        QLineEdit* edits[] = {bxc_, ayc_, dzc_};
-        const char* labels[] = {"lblBXC", "lblAYC", "lblDZC"};
-        const char* captions[] = {"BXC =", "AYC =", "DZC ="};
-        for (int i = 0; i < 3; ++i) {
-            edits[i]->setParent(column);
-            grid->addWidget(Caption(column, labels[i], QString::fromLatin1(captions[i])), i, 0);
-            grid->addWidget(edits[i], i, 1);
-        }
-    }
+    auto* grid = new QGridLayout(column);
+    bxcEdit_ = AddEdit("ediBXC", [](Problem& q) -> std::string& { return q.column.BXC; });
+    aycEdit_ = AddEdit("ediAYC", [](Problem& q) -> std::string& { return q.column.AYC; });
+    dzcEdit_ = AddEdit("ediDZC", [](Problem& q) -> std::string& { return q.column.DZC; });
+    PutInRows(grid, {{bxcEdit_, "lblBXC", "BXC ="}, {aycEdit_, "lblAYC", "AYC ="}, {dzcEdit_, "lblDZC", "DZC ="}});
+    return column;
+}
 
-    // Check mode.
-    check_ = new QRadioButton(QStringLiteral("Bài toán kiểm tra"), this);
-    check_->setObjectName(QStringLiteral("rbtkiemtra"));
-    SetHint(check_, QStringLiteral("Bài toán kiểm tra"));
-    SetHelpTopic(check_, 23);
+void FootingDialog::BuildCheckEntries() {
+    checkMode_ = ModeButton(this, QStringLiteral("Bài toán kiểm tra"), "rbtkiemtra", 23);
     auto* modes = new QButtonGroup(this);
-    modes->addButton(design_);
-    modes->addButton(check_);
+    modes->addButton(designMode_);
+    modes->addButton(checkMode_);
 
-    footingGroup_ = new QGroupBox(QStringLiteral(" Kích thước móng "), this);
-    footingGroup_->setObjectName(QStringLiteral("grbmong"));
-    SetHint(footingGroup_, QStringLiteral("Các kích thước cơ bản của móng"));
+    footingGroup_ =
+        Group(this, QStringLiteral(" Kích thước móng "), "grbmong", QStringLiteral("Các kích thước cơ bản của móng"));
     SetHelpTopic(footingGroup_, 22);
-    {
-        auto* grid = new QGridLayout(footingGroup_);
-        bxm_ = AddEdit("ediBXM", [](Problem& q) -> std::string& { return q.footing.BXM; });
-        aym_ = AddEdit("ediAYM", [](Problem& q) -> std::string& { return q.footing.AYM; });
-        hzm_ = AddEdit("ediHZM", [](Problem& q) -> std::string& { return q.footing.HZM; });
-        // Shown for the look of the group; it edits nothing and stays empty.
-        dmong_ = new QLineEdit(footingGroup_);
-        dmong_->setObjectName(QStringLiteral("ediDmong"));
-        dmong_->setFixedWidth(80);
-        QLineEdit* edits[] = {bxm_, aym_, hzm_, dmong_};
-        const char* labels[] = {"lblBXM", "lblAYM", "lblHZM", "lblDmong"};
-        const char* captions[] = {"BXM =", "AYM =", "HZM =", "D móng ="};
-        for (int i = 0; i < 4; ++i) {
-            edits[i]->setParent(footingGroup_);
-            grid->addWidget(Caption(footingGroup_, labels[i], QString::fromUtf8(captions[i])), i, 0);
-            grid->addWidget(edits[i], i, 1);
-        }
-    }
+    auto* sizes = new QGridLayout(footingGroup_);
+    bxmEdit_ = AddEdit("ediBXM", [](Problem& q) -> std::string& { return q.footing.BXM; });
+    aymEdit_ = AddEdit("ediAYM", [](Problem& q) -> std::string& { return q.footing.AYM; });
+    hzmEdit_ = AddEdit("ediHZM", [](Problem& q) -> std::string& { return q.footing.HZM; });
+    // Shown for the look of the group; it edits nothing and stays empty.
+    diameterEdit_ = new QLineEdit(footingGroup_);
+    diameterEdit_->setObjectName(QStringLiteral("ediDmong"));
+    diameterEdit_->setFixedWidth(kBoxWidth);
+    PutInRows(sizes, {{bxmEdit_, "lblBXM", "BXM ="},
+                      {aymEdit_, "lblAYM", "AYM ="},
+                      {hzmEdit_, "lblHZM", "HZM ="},
+                      {diameterEdit_, "lblDmong", "D móng ="}});
 
-    eccCheck_ = new QCheckBox(QStringLiteral("Cột đặt lệch tâm"), this);
-    eccCheck_->setObjectName(QStringLiteral("Chblechkt"));
-    SetHint(eccCheck_, eccentricHint);
+    eccentricCheck_ = EccentricBox(this, "Chblechkt");
 
     offsetGroup_ = new QGroupBox(this);
     offsetGroup_->setObjectName(QStringLiteral("grblech"));
-    SetHint(offsetGroup_, eccentricHint);
-    {
-        auto* grid = new QGridLayout(offsetGroup_);
-        offsetX_ = AddEdit("edilechX", [](Problem& q) -> std::string& { return q.footing.offsetX; });
-        offsetY_ = AddEdit("edilechY", [](Problem& q) -> std::string& { return q.footing.offsetY; });
-        offsetX_->setParent(offsetGroup_);
-        offsetY_->setParent(offsetGroup_);
-        grid->addWidget(Caption(offsetGroup_, "lbllechX", QStringLiteral("Phương BX =")), 0, 0);
-        grid->addWidget(offsetX_, 0, 1);
-        grid->addWidget(Caption(offsetGroup_, "lbllechY", QStringLiteral("Phương  AY =")), 1, 0);
-        grid->addWidget(offsetY_, 1, 1);
-    }
+    SetHint(offsetGroup_, kEccentricHint);
+    auto* offsets = new QGridLayout(offsetGroup_);
+    offsetXEdit_ = AddEdit("edilechX", [](Problem& q) -> std::string& { return q.footing.offsetX; });
+    offsetYEdit_ = AddEdit("edilechY", [](Problem& q) -> std::string& { return q.footing.offsetY; });
+    offsetXEdit_->setParent(offsetGroup_);
+    offsetYEdit_->setParent(offsetGroup_);
+    offsets->addWidget(MakeLabel(offsetGroup_, QStringLiteral("Phương BX ="), "lbllechX"), 0, 0);
+    offsets->addWidget(offsetXEdit_, 0, 1);
+    offsets->addWidget(MakeLabel(offsetGroup_, QStringLiteral("Phương  AY ="), "lbllechY"), 1, 0);
+    offsets->addWidget(offsetYEdit_, 1, 1);
+}
 
-    // The sketch.
-    auto* pictureCaption = Caption(this, "lblhinhve", QStringLiteral("Hình vẽ minh hoạ"));
+QVBoxLayout* FootingDialog::BuildSketchColumn() {
+    auto* caption = MakeLabel(this, QStringLiteral("Hình vẽ minh hoạ"), "lblhinhve");
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("pnlhinhve"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    picture_ = new QLabel(panel);
-    picture_->setObjectName(QStringLiteral("imghinhve"));
-    picture_->setFixedSize(kSketchWidth, kSketchHeight);
-    SetHint(picture_, QStringLiteral("Thề hiện hình vẽ minh hoạ của móng trong bài toán kiểm tra"));
-    SetHelpTopic(picture_, 26);
-    {
-        auto* box = new QVBoxLayout(panel);
-        box->setContentsMargins(1, 1, 1, 1);
-        box->addWidget(picture_);
-    }
-    view_ = new QPushButton(QStringLiteral("&Xem hình vẽ"), this);
-    view_->setObjectName(QStringLiteral("btbxem"));
-    SetHint(view_, QStringLiteral("Xem hình vẽ sơ bộ móng với kích thước hiện thời"));
-    SetHelpTopic(view_, 25);
-    view_->setAutoDefault(false);
+    sketchLabel_ = new QLabel(panel);
+    sketchLabel_->setObjectName(QStringLiteral("imghinhve"));
+    sketchLabel_->setFixedSize(kSketchWidth, kSketchHeight);
+    SetHint(sketchLabel_, QStringLiteral("Thề hiện hình vẽ minh hoạ của móng trong bài toán kiểm tra"));
+    SetHelpTopic(sketchLabel_, 26);
+    auto* frame = new QVBoxLayout(panel);
+    frame->setContentsMargins(1, 1, 1, 1);
+    frame->addWidget(sketchLabel_);
+    drawSketchButton_ = MakeButton(this, QStringLiteral("&Xem hình vẽ"), "btbxem",
+                                   QStringLiteral("Xem hình vẽ sơ bộ móng với kích thước hiện thời"), 25);
     ShowSketch();
 
+    auto* column = new QVBoxLayout;
+    column->addWidget(caption);
+    column->addWidget(panel);
+    column->addWidget(drawSketchButton_);
+    column->addStretch();
+    return column;
+}
+
+QHBoxLayout* FootingDialog::BuildButtonRow() {
     auto* ok = new QPushButton(QStringLiteral("&Nhận "), this);
     ok->setObjectName(QStringLiteral("btbnhan"));
     SetHint(ok, QStringLiteral("Chấp nhận loại bê tông hiện thời"));
     SetHelpTopic(ok, 16);
     ok->setDefault(true);
-    auto* helpButton = new QPushButton(QStringLiteral("&Giúp đỡ "), this);
-    helpButton->setObjectName(QStringLiteral("btbgiup"));
-    SetHint(helpButton, QStringLiteral("Các trợ giúp cụ thể khi chọn một loại bê tông từ thư viện"));
-    helpButton->setAutoDefault(false);
+    auto* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "btbgiup",
+                                  QStringLiteral("Các trợ giúp cụ thể khi chọn một loại bê tông từ thư viện"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(helpButton, &QPushButton::clicked, this, [this] { help_.ShowTopic(2); });
+    return CentredButtonRow({ok, helpButton});
+}
 
-    // Layout: the design-mode entries under the loads on the left, the
-    // check-mode entries under the column section in the middle, the sketch
-    // on the right.
+// The design-mode entries under the loads on the left, the check-mode
+// entries under the column section in the middle, the sketch on the right.
+void FootingDialog::LayOut(QHBoxLayout* depthRow, QGroupBox* loads, QHBoxLayout* aspectRow, QGroupBox* column,
+                           QVBoxLayout* sketch, QHBoxLayout* buttons) {
     auto* left = new QVBoxLayout;
     left->addLayout(aspectRow);
-    left->addWidget(eccDesign_);
-    left->addWidget(sides_);
+    left->addWidget(eccentricDesign_);
+    left->addWidget(offsetSideGroup_);
     left->addStretch();
     auto* middle = new QVBoxLayout;
     middle->addWidget(footingGroup_);
-    middle->addWidget(eccCheck_);
+    middle->addWidget(eccentricCheck_);
     middle->addWidget(offsetGroup_);
     middle->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(pictureCaption);
-    right->addWidget(panel);
-    right->addWidget(view_);
-    right->addStretch();
 
     auto* grid = new QGridLayout;
     grid->addLayout(depthRow, 0, 0);
     grid->addWidget(loads, 1, 0, Qt::AlignTop);
     grid->addWidget(column, 1, 1, Qt::AlignTop);
-    grid->addWidget(design_, 2, 0);
-    grid->addWidget(check_, 2, 1);
+    grid->addWidget(designMode_, 2, 0);
+    grid->addWidget(checkMode_, 2, 1);
     grid->addLayout(left, 3, 0);
     grid->addLayout(middle, 3, 1);
-    grid->addLayout(right, 0, 2, 4, 1);
+    grid->addLayout(sketch, 0, 2, 4, 1);
     grid->setColumnMinimumWidth(0, 230);
     grid->setColumnMinimumWidth(1, 200);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(helpButton);
-    buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
 
-    connect(design_, &QRadioButton::clicked, this, [this] { SetModeFromButton(true); });
-    connect(check_, &QRadioButton::clicked, this, [this] { SetModeFromButton(false); });
-    connect(eccDesign_, &QCheckBox::clicked, this, [this](bool ticked) { SetEccentric(true, ticked); });
-    connect(eccCheck_, &QCheckBox::clicked, this, [this](bool ticked) { SetEccentric(false, ticked); });
-    connect(sideButtons_, &QButtonGroup::idClicked, this, [this](int id) {
+void FootingDialog::ConnectEntries() {
+    connect(designMode_, &QRadioButton::clicked, this, [this] { SetModeFromButton(true); });
+    connect(checkMode_, &QRadioButton::clicked, this, [this] { SetModeFromButton(false); });
+    connect(eccentricDesign_, &QCheckBox::clicked, this, [this](bool ticked) { SetEccentric(true, ticked); });
+    connect(eccentricCheck_, &QCheckBox::clicked, this, [this](bool ticked) { SetEccentric(false, ticked); });
+    connect(offsetSideButtons_, &QButtonGroup::idClicked, this, [this](int id) {
         if (!refreshing_) {
             state_.problem.footing.offsetSide = id;
         }
     });
-    connect(view_, &QPushButton::clicked, this, &Tfrmmong::DrawSketch);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(helpButton, &QPushButton::clicked, this, [this] { help_.ShowTopic(2); });
-
-    Refresh();
+    connect(drawSketchButton_, &QPushButton::clicked, this, &FootingDialog::DrawSketch);
 }
 
-QLineEdit* Tfrmmong::AddEdit(const char* name, std::function<std::string&(Problem&)> field) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setFixedWidth(80);
-    OpenEdit(edit, true);
+QLineEdit* FootingDialog::AddEdit(const char* name, std::function<std::string&(Problem&)> field) {
+    QLineEdit* edit = MakeBox(this, name, kBoxWidth);
+    KeepClosedTextReadable(edit);
     // Every keystroke goes straight into the problem; there is no cancel.
     connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
         if (!refreshing_) {
             field(state_.problem) = S(text);
         }
     });
-    texts_.push_back({edit, std::move(field)});
+    textBindings_.push_back({edit, std::move(field)});
     return edit;
 }
 
-void Tfrmmong::Edit() { exec(); }
+void FootingDialog::Edit() { exec(); }
 
-void Tfrmmong::showEvent(QShowEvent* event) {
+void FootingDialog::showEvent(QShowEvent* event) {
     // However it is opened, the dialog shows the problem as it is now (New
     // and Open change it while the dialog is hidden).
     if (!event->spontaneous()) {
@@ -419,66 +424,66 @@ void Tfrmmong::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void Tfrmmong::Refresh() {
+void FootingDialog::Refresh() {
     // Putting the texts into the boxes must not write them back: a box may
     // hold fewer characters than the problem's text.
     refreshing_ = true;
     Problem& p = state_.problem;
-    for (const TextBinding& t : texts_) {
+    for (const TextBinding& t : textBindings_) {
         t.edit->setText(Q(t.field(p)));
         t.edit->setCursorPosition(0);
     }
-    dmong_->clear();
+    diameterEdit_->clear();
     const bool design = p.options.problemKind == ProblemKind::Design;
-    design_->setChecked(design);
-    check_->setChecked(!design);
-    eccDesign_->setChecked(p.footing.eccentricDesign);
-    eccCheck_->setChecked(p.footing.eccentricCheck);
+    designMode_->setChecked(design);
+    checkMode_->setChecked(!design);
+    eccentricDesign_->setChecked(p.footing.eccentricDesign);
+    eccentricCheck_->setChecked(p.footing.eccentricCheck);
     // No side chosen shows no ticked button (a group would otherwise keep
     // the last one).
-    sideButtons_->setExclusive(false);
-    for (QAbstractButton* b : sideButtons_->buttons()) {
-        b->setChecked(sideButtons_->id(b) == p.footing.offsetSide);
+    offsetSideButtons_->setExclusive(false);
+    for (QAbstractButton* b : offsetSideButtons_->buttons()) {
+        b->setChecked(offsetSideButtons_->id(b) == p.footing.offsetSide);
     }
-    sideButtons_->setExclusive(true);
+    offsetSideButtons_->setExclusive(true);
     refreshing_ = false;
     ApplyRules();
 }
 
-void Tfrmmong::ApplyRules() {
+void FootingDialog::ApplyRules() {
     const Problem& p = state_.problem;
     const bool rect = p.options.footingShape != 1;
     const bool design = p.options.problemKind == ProblemKind::Design;
 
-    OpenEdit(bxc_, rect);
-    OpenEdit(ayc_, rect);
-    OpenEdit(dzc_, !rect);
+    OpenEdit(bxcEdit_, rect);
+    OpenEdit(aycEdit_, rect);
+    OpenEdit(dzcEdit_, !rect);
 
-    OpenEdit(aspect_, design);
-    eccDesign_->setEnabled(design && rect);
-    sides_->setEnabled(design && rect && p.footing.eccentricDesign);
+    OpenEdit(aspectRatioEdit_, design);
+    eccentricDesign_->setEnabled(design && rect);
+    offsetSideGroup_->setEnabled(design && rect && p.footing.eccentricDesign);
 
     footingGroup_->setEnabled(!design);
-    OpenEdit(bxm_, !design);
-    OpenEdit(aym_, !design);
-    OpenEdit(hzm_, !design);
-    OpenEdit(dmong_, false);
-    eccCheck_->setEnabled(!design && rect);
+    OpenEdit(bxmEdit_, !design);
+    OpenEdit(aymEdit_, !design);
+    OpenEdit(hzmEdit_, !design);
+    OpenEdit(diameterEdit_, false);
+    eccentricCheck_->setEnabled(!design && rect);
     const bool offsets = !design && rect && p.footing.eccentricCheck;
     offsetGroup_->setEnabled(offsets);
-    OpenEdit(offsetX_, offsets);
-    OpenEdit(offsetY_, offsets);
+    OpenEdit(offsetXEdit_, offsets);
+    OpenEdit(offsetYEdit_, offsets);
 
     // The sketch shows a centred column only: with the column off centre
     // it is wiped and cannot be drawn.
     const bool eccentric = design ? p.footing.eccentricDesign : p.footing.eccentricCheck;
-    view_->setEnabled(!eccentric);
+    drawSketchButton_->setEnabled(!eccentric);
     if (eccentric) {
         ClearSketch();
     }
 }
 
-void Tfrmmong::SetModeFromButton(bool design) {
+void FootingDialog::SetModeFromButton(bool design) {
     if (refreshing_) {
         return;
     }
@@ -486,7 +491,7 @@ void Tfrmmong::SetModeFromButton(bool design) {
     ApplyRules();
 }
 
-void Tfrmmong::SetEccentric(bool design, bool ticked) {
+void FootingDialog::SetEccentric(bool design, bool ticked) {
     if (refreshing_) {
         return;
     }
@@ -494,14 +499,14 @@ void Tfrmmong::SetEccentric(bool design, bool ticked) {
     ApplyRules();
 }
 
-void Tfrmmong::ClearSketch() {
+void FootingDialog::ClearSketch() {
     sketch_.fill(Qt::white);
     ShowSketch();
 }
 
-void Tfrmmong::ShowSketch() { picture_->setPixmap(QPixmap::fromImage(sketch_)); }
+void FootingDialog::ShowSketch() { sketchLabel_->setPixmap(QPixmap::fromImage(sketch_)); }
 
-void Tfrmmong::DrawSketch() {
+void FootingDialog::DrawSketch() {
     const Problem& p = state_.problem;
     if (p.options.footingShape == 1) {
         return;  // a circular column has no sketch

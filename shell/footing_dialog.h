@@ -18,17 +18,19 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace fundo {
 
-class Tfrmmong : public QDialog {
+class FootingDialog : public QDialog {
     Q_OBJECT
 public:
-    Tfrmmong(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent = nullptr);
+    FootingDialog(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent = nullptr);
 
     // Shows the current problem and runs the dialog modally.
     void Edit();
@@ -54,7 +56,25 @@ private:
         std::function<std::string&(Problem&)> field;
     };
 
+    // A box bound to a text of the problem: what is typed goes straight in.
     QLineEdit* AddEdit(const char* name, std::function<std::string&(Problem&)> field);
+
+    // The groups of controls, made by the constructor in the order Tab
+    // visits them.
+    QHBoxLayout* BuildDepthRow();
+    QGroupBox* BuildLoadsGroup();
+    // The design-mode radio button, the aspect ratio (its row is returned),
+    // the eccentric column box and the side of the column.
+    QHBoxLayout* BuildDesignEntries();
+    QGroupBox* BuildColumnGroup();
+    // The check-mode radio button, the footing sizes and the offsets.
+    void BuildCheckEntries();
+    QVBoxLayout* BuildSketchColumn();
+    QHBoxLayout* BuildButtonRow();
+    void LayOut(QHBoxLayout* depthRow, QGroupBox* loads, QHBoxLayout* aspectRow, QGroupBox* column, QVBoxLayout* sketch,
+                QHBoxLayout* buttons);
+    void ConnectEntries();
+
     void ApplyRules();
     void SetModeFromButton(bool design);
     void SetEccentric(bool design, bool ticked);
@@ -64,29 +84,29 @@ private:
     UserInterface& ui_;
     HelpSystem& help_;
     bool refreshing_ = false;
-    std::vector<TextBinding> texts_;
+    std::vector<TextBinding> textBindings_;
 
-    QLineEdit* depth_ = nullptr;
-    QLineEdit* aspect_ = nullptr;
-    QLineEdit* bxc_ = nullptr;
-    QLineEdit* ayc_ = nullptr;
-    QLineEdit* dzc_ = nullptr;
-    QLineEdit* bxm_ = nullptr;
-    QLineEdit* aym_ = nullptr;
-    QLineEdit* hzm_ = nullptr;
-    QLineEdit* dmong_ = nullptr;
-    QLineEdit* offsetX_ = nullptr;
-    QLineEdit* offsetY_ = nullptr;
-    QRadioButton* design_ = nullptr;
-    QRadioButton* check_ = nullptr;
-    QCheckBox* eccDesign_ = nullptr;
-    QCheckBox* eccCheck_ = nullptr;
-    QGroupBox* sides_ = nullptr;
-    QButtonGroup* sideButtons_ = nullptr;
+    QLineEdit* depthEdit_ = nullptr;
+    QLineEdit* aspectRatioEdit_ = nullptr;
+    QLineEdit* bxcEdit_ = nullptr;
+    QLineEdit* aycEdit_ = nullptr;
+    QLineEdit* dzcEdit_ = nullptr;
+    QLineEdit* bxmEdit_ = nullptr;
+    QLineEdit* aymEdit_ = nullptr;
+    QLineEdit* hzmEdit_ = nullptr;
+    QLineEdit* diameterEdit_ = nullptr;
+    QLineEdit* offsetXEdit_ = nullptr;
+    QLineEdit* offsetYEdit_ = nullptr;
+    QRadioButton* designMode_ = nullptr;
+    QRadioButton* checkMode_ = nullptr;
+    QCheckBox* eccentricDesign_ = nullptr;
+    QCheckBox* eccentricCheck_ = nullptr;
+    QGroupBox* offsetSideGroup_ = nullptr;
+    QButtonGroup* offsetSideButtons_ = nullptr;
     QGroupBox* footingGroup_ = nullptr;
     QGroupBox* offsetGroup_ = nullptr;
-    QLabel* picture_ = nullptr;
-    QPushButton* view_ = nullptr;
+    QLabel* sketchLabel_ = nullptr;
+    QPushButton* drawSketchButton_ = nullptr;
     QImage sketch_;
 };
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -82,17 +81,6 @@ const PickerSetup& Setup(LibraryKind kind) {
     }
 }
 
-// Pixels of `units` horizontal dialog units in the font of `widget`: a
-// dialog unit is a quarter of the font's average character width.
-qreal DialogUnitsToPixels(const QWidget* widget, int units) {
-    const QFontMetricsF metrics(widget->font());
-    const QString sample = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return metrics.horizontalAdvance(sample) / sample.size() * units / 4.0;
-}
-
-// Left margin of the text inside a list row.
-int RowTextMargin(const QWidget* widget) { return widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1; }
-
 // Gap kept between a field cut short and the next field.
 constexpr qreal kFieldGap = 6;
 
@@ -112,7 +100,7 @@ public:
         QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-        const int margin = widget != nullptr ? RowTextMargin(widget) : 2;
+        const int margin = widget != nullptr ? ListTextMargin(widget) : 2;
         const QRectF area = QRectF(opt.rect).adjusted(margin, 0, -margin, 0);
         const QFontMetricsF metrics(opt.font);
         painter->save();
@@ -147,13 +135,19 @@ private:
 
 }  // namespace
 
-LibraryPicker::LibraryPicker(LibraryKind kind, AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text,
+LibraryPicker::LibraryPicker(LibraryKind kind, AppState& state, UserInterface& ui, HelpSystem& help, TextWindow& text,
                              QWidget* parent)
-    : QDialog(parent), kind_(kind), state_(state), ui_(ui), help_(help), text_(text), list_(new QListWidget(this)) {
+    : QDialog(parent),
+      kind_(kind),
+      state_(state),
+      ui_(ui),
+      help_(help),
+      textWindow_(text),
+      list_(new QListWidget(this)) {
     const PickerSetup& setup = Setup(kind);
     setObjectName(QString::fromLatin1(setup.objectName));
     setWindowTitle(QString::fromUtf8(setup.caption));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ShowCloseBoxOnly(this);
     SetHelpTopic(this, setup.helpTopic);
     InstallHelpKey(this, help_);
 
@@ -164,7 +158,7 @@ LibraryPicker::LibraryPicker(LibraryKind kind, AppState& state, UserInterface& u
     SetHint(list_, QString::fromUtf8(setup.listHint));
     // Tab stops every so many dialog units, widened when this font's heading
     // would not fit before the next one.
-    qreal tabStop = DialogUnitsToPixels(list_, setup.tabDialogUnits);
+    qreal tabStop = DialogUnitsToPixels(list_->font(), setup.tabDialogUnits);
     for (std::size_t k = 0; k + 1 < setup.headings.size(); ++k) {
         const int span = setup.headings[k + 1].stop - setup.headings[k].stop;
         const qreal width = QFontMetricsF(font()).horizontalAdvance(QString::fromUtf8(setup.headings[k].text));
@@ -176,19 +170,14 @@ LibraryPicker::LibraryPicker(LibraryKind kind, AppState& state, UserInterface& u
     list_->setFixedSize(std::max(listWidth, 300), list_->fontMetrics().height() * 14);
 
     // The headings stand over the tab stops of the rows.
-    auto* headings = new QWidget(this);
-    headings->setObjectName(QStringLiteral("pnltieude"));
-    const int left = list_->frameWidth() + RowTextMargin(list_);
-    int number = 1;
-    int height = 0;
+    const int left = list_->frameWidth() + ListTextMargin(list_);
+    std::vector<ColumnHeading> columns;
     for (const Heading& heading : setup.headings) {
-        auto* label = new QLabel(QString::fromUtf8(heading.text), headings);
-        label->setObjectName(QStringLiteral("lbltieude%1").arg(number++));
-        label->adjustSize();
-        label->move(left + static_cast<int>(heading.stop * tabStop), 0);
-        height = std::max(height, label->height());
+        columns.push_back({QString::fromUtf8(heading.text), QStringLiteral("lbltieude%1").arg(columns.size() + 1),
+                           left + static_cast<int>(heading.stop * tabStop)});
     }
-    headings->setFixedSize(list_->width(), height);
+    QWidget* headings = MakeHeadingRow(this, columns);
+    headings->setFixedWidth(list_->width());
 
     QPushButton* take = MakeButton(this, QStringLiteral("&Nhận "), "bitb_nhan",
                                    QStringLiteral("Chấp nhận loại bê tông hiện thời"));
@@ -255,17 +244,20 @@ void LibraryPicker::TakeSelected() {
 }
 
 void LibraryPicker::EditLibrary() {
-    text_.EditLibrary(LibraryPath());
+    textWindow_.EditLibrary(LibraryPath());
     ReloadList();
 }
 
-Tfrmbt::Tfrmbt(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent)
+ConcreteLibraryPicker::ConcreteLibraryPicker(AppState& state, UserInterface& ui, HelpSystem& help, TextWindow& text,
+                                             QWidget* parent)
     : LibraryPicker(LibraryKind::Concrete, state, ui, help, text, parent) {}
 
-Tfrmthep::Tfrmthep(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent)
+SteelLibraryPicker::SteelLibraryPicker(AppState& state, UserInterface& ui, HelpSystem& help, TextWindow& text,
+                                       QWidget* parent)
     : LibraryPicker(LibraryKind::Steel, state, ui, help, text, parent) {}
 
-Tfrmdattv::Tfrmdattv(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent)
+SoilLibraryPicker::SoilLibraryPicker(AppState& state, UserInterface& ui, HelpSystem& help, TextWindow& text,
+                                     QWidget* parent)
     : LibraryPicker(LibraryKind::Soil, state, ui, help, text, parent) {}
 
 }  // namespace fundo

@@ -1,6 +1,6 @@
-// The three library pickers: concrete `Tfrmbt`, steel `Tfrmthep`
-// and soil `Tfrmdattv`. Each shows its library file as a list, re-read every
-// time it is shown, and copies the values of the picked row into the problem.
+// The three library pickers: concrete, steel and soil. Each shows its
+// library file as a list, re-read every time it is shown, and copies the
+// values of the picked row into the problem.
 #pragma once
 
 #include <QDialog>
@@ -38,7 +38,7 @@ public slots:
     void EditLibrary();
 
 protected:
-    LibraryPicker(LibraryKind kind, AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text,
+    LibraryPicker(LibraryKind kind, AppState& state, UserInterface& ui, HelpSystem& help, TextWindow& text,
                   QWidget* parent);
 
 private:
@@ -46,30 +46,33 @@ private:
     AppState& state_;
     UserInterface& ui_;
     HelpSystem& help_;
-    Tfrm_text& text_;
+    TextWindow& textWindow_;
     QListWidget* list_ = nullptr;
 };
 
 // "Lấy một loại bê tông từ thư viện": writes Rn and Rk.
-class Tfrmbt : public LibraryPicker {
+class ConcreteLibraryPicker : public LibraryPicker {
     Q_OBJECT
 public:
-    Tfrmbt(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent = nullptr);
+    ConcreteLibraryPicker(AppState& state, UserInterface& ui, HelpSystem& help, TextWindow& text,
+                          QWidget* parent = nullptr);
 };
 
 // "Lấy một loại thép từ thư viện": writes Ra.
-class Tfrmthep : public LibraryPicker {
+class SteelLibraryPicker : public LibraryPicker {
     Q_OBJECT
 public:
-    Tfrmthep(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent = nullptr);
+    SteelLibraryPicker(AppState& state, UserInterface& ui, HelpSystem& help, TextWindow& text,
+                       QWidget* parent = nullptr);
 };
 
 // "Lấy một loại đất từ thư viện": writes the soil dialog's entry texts γ, φ,
 // c and E0 (soilEntryTexts[1..4]); the thickness stays.
-class Tfrmdattv : public LibraryPicker {
+class SoilLibraryPicker : public LibraryPicker {
     Q_OBJECT
 public:
-    Tfrmdattv(AppState& state, UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent = nullptr);
+    SoilLibraryPicker(AppState& state, UserInterface& ui, HelpSystem& help, TextWindow& text,
+                      QWidget* parent = nullptr);
 };
 
 }  // namespace fundo

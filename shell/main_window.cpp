@@ -27,6 +27,7 @@
 #include "model/file_io.h"
 #include "shell/basic_dialogs.h"
 #include "shell/chat_window.h"
+#include "shell/dialog_kit.h"
 #include "shell/footing_dialog.h"
 #include "shell/forwarding.h"
 #include "shell/library_pickers.h"
@@ -57,7 +58,7 @@ QString ErrorNotice(const FileError& e) {
 
 }  // namespace
 
-Tfrmchinh::Tfrmchinh(MainWindowOptions options, UserInterface* ui, QWidget* parent)
+MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
     setObjectName(QStringLiteral("Tfrmchinh"));
     if (options_.programDir.isEmpty()) {
@@ -82,17 +83,17 @@ Tfrmchinh::Tfrmchinh(MainWindowOptions options, UserInterface* ui, QWidget* pare
         ownUi_->SetHelp(help_.get());
     }
     // Every window is made once and reused for the whole run.
-    text_ = new Tfrm_text(state_, *ui_, *help_, this);
-    bt_ = new Tfrmbt(state_, *ui_, *help_, *text_, this);
-    thep_ = new Tfrmthep(state_, *ui_, *help_, *text_, this);
-    dattv_ = new Tfrmdattv(state_, *ui_, *help_, *text_, this);
-    xac_ = new Tfrmxac(state_, this);
-    donvi_ = new Tfrmdonvi(state_, *help_, this);
-    khac_ = new Tfrmkhac(state_, *help_, *bt_, *thep_, this);
-    mong_ = new Tfrmmong(state_, *ui_, *help_, this);
-    dat_ = new Tfrmdat(state_, *ui_, *help_, this);
-    dat_->openSoilLibrary = [this] { dattv_->Pick(); };
-    ctcl_ = new Tfrmctcl(*ui_, *help_, *text_, this);
+    textWindow_ = new TextWindow(state_, *ui_, *help_, this);
+    concretePicker_ = new ConcreteLibraryPicker(state_, *ui_, *help_, *textWindow_, this);
+    steelPicker_ = new SteelLibraryPicker(state_, *ui_, *help_, *textWindow_, this);
+    soilLibraryPicker_ = new SoilLibraryPicker(state_, *ui_, *help_, *textWindow_, this);
+    problemTypeDialog_ = new ProblemTypeDialog(state_, this);
+    unitsDialog_ = new UnitsDialog(state_, *help_, this);
+    parametersDialog_ = new ParametersDialog(state_, *help_, *concretePicker_, *steelPicker_, this);
+    footingDialog_ = new FootingDialog(state_, *ui_, *help_, this);
+    soilLayersDialog_ = new SoilLayersDialog(state_, *ui_, *help_, this);
+    soilLayersDialog_->openSoilLibrary = [this] { soilLibraryPicker_->Pick(); };
+    soilIndexListWindow_ = new SoilIndexListWindow(*ui_, *help_, *textWindow_, this);
 
     askOpenFileName = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
@@ -102,7 +103,7 @@ Tfrmchinh::Tfrmchinh(MainWindowOptions options, UserInterface* ui, QWidget* pare
         return QFileDialog::getSaveFileName(this, title, QDir(folder).filePath(name), filter);
     };
     confirmOverwrite = [this](const QString& path) { return ConfirmOverwrite(this, path); };
-    openUnitsDialog = [this] { donvi_->Edit(); };
+    openUnitsDialog = [this] { unitsDialog_->Edit(); };
 
     programVersion_ = ProgramVersionString(FUNDO_VERSION_MAJOR, FUNDO_VERSION_MINOR, FUNDO_VERSION_PATCH);
     setWindowTitle(QStringLiteral("Fundo - Phiên bản ") + programVersion_ +
@@ -116,8 +117,7 @@ Tfrmchinh::Tfrmchinh(MainWindowOptions options, UserInterface* ui, QWidget* pare
     pal.setColor(QPalette::Window, QColor(0, 128, 128));
     desk->setPalette(pal);
     setCentralWidget(desk);
-    QFont font(QStringLiteral("Tahoma"), 8);
-    setFont(font);
+    setFont(ProgramFont());
 
     BuildMenus();
     BuildToolBar();
@@ -133,16 +133,16 @@ Tfrmchinh::Tfrmchinh(MainWindowOptions options, UserInterface* ui, QWidget* pare
     DisableResults();
 
     versionChecker_ = new VersionChecker(programVersion_, settings_.versionUrl, this);
-    connect(versionChecker_, &VersionChecker::newerVersionAvailable, this, &Tfrmchinh::OnNewerVersion);
+    connect(versionChecker_, &VersionChecker::newerVersionAvailable, this, &MainWindow::OnNewerVersion);
     if (options_.startVersionCheck) {
         versionChecker_->Start(options_.versionCheckIntervalMs);
     }
     resize(1000, 700);
 }
 
-Tfrmchinh::~Tfrmchinh() = default;
+MainWindow::~MainWindow() = default;
 
-QAction* Tfrmchinh::AddAction(QMenu* menu, const char* name, const QString& caption, const QString& hint) {
+QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& caption, const QString& hint) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
     action->setStatusTip(hint);
@@ -153,68 +153,66 @@ QAction* Tfrmchinh::AddAction(QMenu* menu, const char* name, const QString& capt
     return action;
 }
 
-void Tfrmchinh::BuildMenus() {
+void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     fileMenu_ = bar->addMenu(QStringLiteral("&Tệp tin"));
     fileMenu_->setObjectName(QStringLiteral("mnufile"));
     fileMenu_->menuAction()->setObjectName(QStringLiteral("mnufileAction"));
     fileMenu_->menuAction()->setStatusTip(QStringLiteral("Quản lý các tệp tin bài toán"));
-    connect(AddAction(fileMenu_, "mnunew", QStringLiteral("Tạo tệp &mới"), QStringLiteral("Thực hiện một bài toán mới")),
-            &QAction::triggered, this, &Tfrmchinh::NewProblem);
+    connect(
+        AddAction(fileMenu_, "mnunew", QStringLiteral("Tạo tệp &mới"), QStringLiteral("Thực hiện một bài toán mới")),
+        &QAction::triggered, this, &MainWindow::NewProblem);
     connect(AddAction(fileMenu_, "mnuopen", QStringLiteral("Mở tệp &cũ..."),
                       QStringLiteral("Thực hiện một bài toán đã tồn tại")),
-            &QAction::triggered, this, &Tfrmchinh::OpenProblem);
+            &QAction::triggered, this, &MainWindow::OpenProblem);
     connect(AddAction(fileMenu_, "mnughi", QStringLiteral("&Ghi tệp"),
                       QStringLiteral("Ghi lại File đang làm việc với nội dung hiện thời")),
-            &QAction::triggered, this, &Tfrmchinh::SaveProblem);
+            &QAction::triggered, this, &MainWindow::SaveProblem);
     connect(AddAction(fileMenu_, "mnughimoi", QStringLiteral("Ghi tệp với tên &khác..."),
                       QStringLiteral("Đổi tên File đang làm việc và ghi lại")),
-            &QAction::triggered, this, &Tfrmchinh::SaveProblemAs);
+            &QAction::triggered, this, &MainWindow::SaveProblemAs);
     fileMenu_->addSeparator();
     recentTop_ = fileMenu_->addSeparator();
     recentBottom_ = fileMenu_->addSeparator();
     connect(AddAction(fileMenu_, "mnuthoat", QStringLiteral("&Thoát "), QStringLiteral("Thoát khỏi chương trình")),
-            &QAction::triggered, this, &Tfrmchinh::ExitAsking);
+            &QAction::triggered, this, &MainWindow::ExitAsking);
 
     QMenu* input = bar->addMenu(QStringLiteral("Nhập &dữ liệu"));
     input->setObjectName(QStringLiteral("mnunhap"));
     input->menuAction()->setStatusTip(QStringLiteral("Đưa vào các dữ liệu cần thiết của chương trình"));
-    connect(AddAction(input, "mnuxac", QStringLiteral("Xác lập kiểu &bài toán"), QString()), &QAction::triggered,
-            this, [this] { xac_->Edit(); });
+    connect(AddAction(input, "mnuxac", QStringLiteral("Xác lập kiểu &bài toán"), QString()), &QAction::triggered, this,
+            [this] { problemTypeDialog_->Edit(); });
     connect(AddAction(input, "mnudonvi", QStringLiteral("Đơn &vị sử dụng"),
                       QStringLiteral("Xác  định đơn vị sử dụng của bài toán")),
-            &QAction::triggered, this, [this] { donvi_->Edit(); });
+            &QAction::triggered, this, [this] { unitsDialog_->Edit(); });
     // The three data dialogs mark the problem modified when opened.
+    auto editMarkingModified = [this](auto* dialog) {
+        return [this, dialog] {
+            state_.problem.problemModified = true;
+            dialog->Edit();
+        };
+    };
     connect(AddAction(input, "mnumong", QStringLiteral("Các dữ liệu về &móng..."),
                       QStringLiteral("Đưa vào các tham số về móng đơn và tải trọng tương ứng")),
-            &QAction::triggered, this, [this] {
-                state_.problem.problemModified = true;
-                mong_->Edit();
-            });
+            &QAction::triggered, this, editMarkingModified(footingDialog_));
     connect(AddAction(input, "mnudat", QStringLiteral("Các dữ liệu về &nền đất..."),
                       QStringLiteral("Đưa vào các đặc trưng cơ lý và hình học của nền đất")),
-            &QAction::triggered, this, [this] {
-                state_.problem.problemModified = true;
-                dat_->Edit();
-            });
+            &QAction::triggered, this, editMarkingModified(soilLayersDialog_));
     connect(AddAction(input, "mnutskhac", QStringLiteral("Các tham số tính toán &khác..."),
                       QStringLiteral("Đưa vào các tham số phụ trợ khác dùng trong tính toán ")),
-            &QAction::triggered, this, [this] {
-                state_.problem.problemModified = true;
-                khac_->Edit();
-            });
+            &QAction::triggered, this, editMarkingModified(parametersDialog_));
     input->addSeparator();
     connect(AddAction(input, "mnuctcl", QStringLiteral("Xử lý &chỉ tiêu cơ lý"), QString()), &QAction::triggered, this,
-            [this] { ctcl_->Edit(); });
+            [this] { soilIndexListWindow_->Edit(); });
 
     QAction* edit = AddAction(nullptr, "mnuedito", QStringLiteral("&Soạn thảo"),
                               QStringLiteral("Soạn thảo File số liệu dạng Text một cách trực tiếp"));
     bar->addAction(edit);
-    connect(edit, &QAction::triggered, this, &Tfrmchinh::EditDataFile);
+    connect(edit, &QAction::triggered, this, &MainWindow::EditDataFile);
     QAction* calc = AddAction(nullptr, "mnutinh", QStringLiteral("Tính toán và &xử lý"),
                               QStringLiteral("Xác định khả năng chịu lực của đất , của móng ..."));
     bar->addAction(calc);
-    connect(calc, &QAction::triggered, this, &Tfrmchinh::Calculate);
+    connect(calc, &QAction::triggered, this, &MainWindow::Calculate);
 
     resultsMenu_ = bar->addMenu(QStringLiteral("&Kết quả tính toán"));
     resultsMenu_->setObjectName(QStringLiteral("mnuketqua"));
@@ -232,43 +230,40 @@ void Tfrmchinh::BuildMenus() {
         connect(reportActions_[i], &QAction::triggered, this, [this, i] { ShowReport(i); });
     }
     resultsMenu_->addSeparator();
+    // The diagram and the drawings need at least two points of the stress table.
+    auto noticeWithoutPoints = [this](const char* notice) {
+        return [this, notice] {
+            if (state_.problem.results.pointCount < 2) {
+                ui_->ShowNotice(notice);
+            }
+        };
+    };
     connect(AddAction(resultsMenu_, "mnuusuat", QStringLiteral("Sơ đồ ứn&g suất đáy móng"),
                       QStringLiteral("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng")),
-            &QAction::triggered, this, [this] {
-                if (state_.problem.results.pointCount < 2) {
-                    ui_->ShowNotice("Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ");
-                }
-            });
+            &QAction::triggered, this, noticeWithoutPoints("Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ"));
     QMenu* drawing = resultsMenu_->addMenu(QStringLiteral("Bản &vẽ móng đơn"));
     drawing->setObjectName(QStringLiteral("mnubanve"));
     drawing->menuAction()->setStatusTip(QStringLiteral("Thể hiện bản vẽ móng đơn trên màn hình"));
     connect(AddAction(drawing, "mnuchonthep", QStringLiteral("Chọn &các thông số cho bản vẽ"),
                       QStringLiteral("Chọn số lượng thanh thép và đường kính thanh")),
-            &QAction::triggered, this, [this] {
-                if (state_.problem.results.pointCount < 2) {
-                    ui_->ShowNotice("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại");
-                }
-            });
+            &QAction::triggered, this, noticeWithoutPoints("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại"));
     connect(AddAction(drawing, "mnuve", QStringLiteral("Thể hiện &bản vẽ"),
                       QStringLiteral("Thể hiện bản vẽ chi tiết cấu tạo móng ")),
-            &QAction::triggered, this, [this] {
-                if (state_.problem.results.pointCount < 2) {
-                    ui_->ShowNotice("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại");
-                }
-            });
+            &QAction::triggered, this, noticeWithoutPoints("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại"));
 
     QMenu* helpMenu = bar->addMenu(QStringLiteral("&Giúp đỡ"));
     helpMenu->setObjectName(QStringLiteral("mnuhelp"));
     helpMenu->menuAction()->setStatusTip(QStringLiteral("Các trợ giúp cho bạn "));
-    connect(AddAction(helpMenu, "mnuabout", QStringLiteral("Về &chương trình"), QStringLiteral("Thông tin về chương trình")),
-            &QAction::triggered, this, &Tfrmchinh::ShowAbout);
+    connect(AddAction(helpMenu, "mnuabout", QStringLiteral("Về &chương trình"),
+                      QStringLiteral("Thông tin về chương trình")),
+            &QAction::triggered, this, &MainWindow::ShowAbout);
     helpMenu->addSeparator();
     connect(AddAction(helpMenu, "mnucontent", QStringLiteral("&Nội dung trợ giúp"),
                       QStringLiteral("Hiển thị nội dung trợ giúp")),
             &QAction::triggered, this, [this] { help_->ShowContents(); });
 }
 
-void Tfrmchinh::BuildToolBar() {
+void MainWindow::BuildToolBar() {
     QToolBar* bar = addToolBar(QStringLiteral("Thanh công cụ"));
     bar->setObjectName(QStringLiteral("ToolBar"));
     bar->setMovable(true);
@@ -342,7 +337,7 @@ void Tfrmchinh::BuildToolBar() {
     }
 }
 
-void Tfrmchinh::BuildStatusBar() {
+void MainWindow::BuildStatusBar() {
     hintPanel_ = new QLabel(this);
     hintPanel_->setObjectName(QStringLiteral("panelHint"));
     hintPanel_->setFixedWidth(250);
@@ -358,7 +353,7 @@ void Tfrmchinh::BuildStatusBar() {
     statusBar()->addPermanentWidget(datePanel_);
 }
 
-QString Tfrmchinh::statusText(int panel) const {
+QString MainWindow::statusText(int panel) const {
     switch (panel) {
         case 0: return hintPanel_->text();
         case 1: return filePanel_->text();
@@ -366,7 +361,7 @@ QString Tfrmchinh::statusText(int panel) const {
     }
 }
 
-bool Tfrmchinh::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         // Every hint goes to the first panel.
         hintPanel_->setText(static_cast<QStatusTipEvent*>(event)->tip());
@@ -375,7 +370,7 @@ bool Tfrmchinh::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-void Tfrmchinh::RebuildRecentMenu() {
+void MainWindow::RebuildRecentMenu() {
     for (QAction* a : recentActions_) {
         fileMenu_->removeAction(a);
         a->deleteLater();
@@ -391,7 +386,7 @@ void Tfrmchinh::RebuildRecentMenu() {
     }
 }
 
-void Tfrmchinh::AddRecent(const QString& path) {
+void MainWindow::AddRecent(const QString& path) {
     settings_.recentFiles.removeAll(path);
     settings_.recentFiles.prepend(path);
     while (settings_.recentFiles.size() > kMaxRecentFiles) {
@@ -400,22 +395,22 @@ void Tfrmchinh::AddRecent(const QString& path) {
     RebuildRecentMenu();
 }
 
-void Tfrmchinh::SetCurrentFileStatus(const QString& path) { filePanel_->setText(path); }
+void MainWindow::SetCurrentFileStatus(const QString& path) { filePanel_->setText(path); }
 
-void Tfrmchinh::WriteMarker(const QString& path) { WriteLastFileMarker(FolderOf(options_.settingsPath) + "/", path); }
+void MainWindow::WriteMarker(const QString& path) { WriteLastFileMarker(FolderOf(options_.settingsPath) + "/", path); }
 
-void Tfrmchinh::DisableResults() {
+void MainWindow::DisableResults() {
     resultsMenu_->setEnabled(false);
     resultsMenu_->menuAction()->setEnabled(false);
 }
 
-void Tfrmchinh::AskSaveIfModified() {
+void MainWindow::AskSaveIfModified() {
     if (state_.problem.problemModified && ui_->AskYesNo("Bài toán đang tồn tại, bạn có ghi đè lên không?")) {
         SaveProblem();
     }
 }
 
-bool Tfrmchinh::Load(const QString& path, bool reset) {
+bool MainWindow::Load(const QString& path, bool reset) {
     // The reader leaves a half-read problem behind on a format error; reading
     // into a copy keeps the user's problem, and the file a later Save writes
     // to, as they were.
@@ -439,7 +434,7 @@ bool Tfrmchinh::Load(const QString& path, bool reset) {
     return true;
 }
 
-bool Tfrmchinh::WriteProblem(const QString& path) {
+bool MainWindow::WriteProblem(const QString& path) {
     try {
         WriteDataFile(state_.problem, S(path));
     } catch (const FileError& e) {
@@ -449,7 +444,7 @@ bool Tfrmchinh::WriteProblem(const QString& path) {
     return true;
 }
 
-void Tfrmchinh::NewProblem() {
+void MainWindow::NewProblem() {
     AskSaveIfModified();
     state_.problem.currentDataFile = S(kUntitled);
     state_.problem.problemModified = false;
@@ -460,12 +455,12 @@ void Tfrmchinh::NewProblem() {
     }
 }
 
-void Tfrmchinh::AfterReset() {
+void MainWindow::AfterReset() {
     DisableResults();
-    mong_->ClearSketch();
+    footingDialog_->ClearSketch();
 }
 
-void Tfrmchinh::OpenProblem() {
+void MainWindow::OpenProblem() {
     AskSaveIfModified();
     const QString path = askOpenFileName(QStringLiteral("Mở tệp tin số liệu"), state_.lastDir, kFdoFilter);
     if (path.isEmpty()) {
@@ -479,7 +474,7 @@ void Tfrmchinh::OpenProblem() {
     state_.lastDir = FolderOf(path);
 }
 
-void Tfrmchinh::OpenRecent(const QString& path) {
+void MainWindow::OpenRecent(const QString& path) {
     AskSaveIfModified();
     if (!Load(QFileInfo(path).absoluteFilePath(), false)) {
         return;
@@ -489,7 +484,7 @@ void Tfrmchinh::OpenRecent(const QString& path) {
     WriteMarker(Q(state_.problem.currentDataFile));
 }
 
-void Tfrmchinh::OpenDataFile(const QString& path) {
+void MainWindow::OpenDataFile(const QString& path) {
     if (path.isEmpty() || path == QStringLiteral(" ")) {
         return;
     }
@@ -503,7 +498,7 @@ void Tfrmchinh::OpenDataFile(const QString& path) {
     state_.lastDir = FolderOf(path);
 }
 
-void Tfrmchinh::SaveProblem() {
+void MainWindow::SaveProblem() {
     if (Q(state_.problem.currentDataFile) != kUntitled) {
         if (WriteProblem(Q(state_.problem.currentDataFile))) {
             state_.problem.problemModified = false;
@@ -513,7 +508,7 @@ void Tfrmchinh::SaveProblem() {
     SaveProblemAs();
 }
 
-void Tfrmchinh::SaveProblemAs() {
+void MainWindow::SaveProblemAs() {
     const QString proposed = QFileInfo(Q(state_.problem.currentDataFile)).fileName();
     QString path = askSaveFileName(QStringLiteral("Ghi tệp tin"), state_.lastDir, kFdoFilter, proposed);
     if (path.isEmpty()) {
@@ -541,13 +536,13 @@ void Tfrmchinh::SaveProblemAs() {
     state_.lastDir = FolderOf(path);
 }
 
-void Tfrmchinh::EditDataFile() {
+void MainWindow::EditDataFile() {
     if (!QFileInfo(Q(state_.problem.currentDataFile)).isFile()) {
         return;
     }
     AskSaveIfModified();
     const std::string before = state_.problem.currentDataFile;
-    text_->EditDataFile(Q(before));
+    textWindow_->EditDataFile(Q(before));
     // The text window's Save As may have changed the current data file.
     if (!Load(Q(state_.problem.currentDataFile), false)) {
         // The problem kept is the one of the file it came from: a Save must
@@ -556,7 +551,7 @@ void Tfrmchinh::EditDataFile() {
     }
 }
 
-void Tfrmchinh::Calculate() {
+void MainWindow::Calculate() {
     AskSaveIfModified();
     if (!RunCalculation(state_.problem, *ui_)) {
         return;
@@ -570,20 +565,20 @@ void Tfrmchinh::Calculate() {
     }
 }
 
-std::array<QString, 4> Tfrmchinh::ReportPaths() const {
+std::array<QString, 4> MainWindow::ReportPaths() const {
     const auto& r = state_.problem.results;
     return {Q(r.reportRtc), Q(r.reportCln), Q(r.reportLun), Q(r.reportClm)};
 }
 
-void Tfrmchinh::ShowReport(int which) { text_->ViewReport(ReportPaths()[static_cast<std::size_t>(which)]); }
+void MainWindow::ShowReport(int which) { textWindow_->ViewReport(ReportPaths()[static_cast<std::size_t>(which)]); }
 
-void Tfrmchinh::ExitAsking() {
+void MainWindow::ExitAsking() {
     AskSaveIfModified();
     closeAsked_ = true;
     close();
 }
 
-void Tfrmchinh::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // Unsaved work is never dropped without a question, however the window closes.
     if (!closeAsked_) {
         AskSaveIfModified();
@@ -593,7 +588,7 @@ void Tfrmchinh::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void Tfrmchinh::WriteSettings() {
+void MainWindow::WriteSettings() {
     settings_.lastDir = state_.lastDir;
     settings_.ToIni(ini_);
     try {
@@ -603,9 +598,9 @@ void Tfrmchinh::WriteSettings() {
     }
 }
 
-void Tfrmchinh::SetStartupArguments(const QStringList& args) { startupPath_ = args.join(QLatin1Char(' ')).trimmed(); }
+void MainWindow::SetStartupArguments(const QStringList& args) { startupPath_ = args.join(QLatin1Char(' ')).trimmed(); }
 
-void Tfrmchinh::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!startupOpened_) {
         startupOpened_ = true;
@@ -616,7 +611,7 @@ void Tfrmchinh::showEvent(QShowEvent* event) {
     }
 }
 
-void Tfrmchinh::BringToFront() {
+void MainWindow::BringToFront() {
     if (isMinimized()) {
         showNormal();
     }
@@ -625,17 +620,17 @@ void Tfrmchinh::BringToFront() {
     activateWindow();
 }
 
-void Tfrmchinh::RemoteSupport() {
+void MainWindow::RemoteSupport() {
     // An outside tool that may not be installed: a failure is not reported.
     QProcess::startDetached(state_.programDir + QStringLiteral("Help/TeamViewer.exe"), {});
 }
 
-void Tfrmchinh::OnNewerVersion(const QString& latest) {
-    TFrmNewVer notice(programVersion_, latest, settings_.productPage, this);
+void MainWindow::OnNewerVersion(const QString& latest) {
+    NewVersionWindow notice(programVersion_, latest, settings_.productPage, this);
     notice.exec();
 }
 
-void Tfrmchinh::ShowAbout() {
+void MainWindow::ShowAbout() {
     QDialog about(this);
     about.setObjectName(QStringLiteral("Tfrm_abou"));
     about.setWindowTitle(QStringLiteral("Về chương trình tính toán móng đơn Fundo"));

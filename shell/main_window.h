@@ -23,15 +23,15 @@ namespace fundo {
 
 class ForwardingServer;
 class VersionChecker;
-class Tfrmxac;
-class Tfrmdonvi;
-class Tfrmkhac;
-class Tfrmbt;
-class Tfrmthep;
-class Tfrmdattv;
-class Tfrmmong;
-class Tfrmdat;
-class Tfrmctcl;
+class ProblemTypeDialog;
+class UnitsDialog;
+class ParametersDialog;
+class ConcreteLibraryPicker;
+class SteelLibraryPicker;
+class SoilLibraryPicker;
+class FootingDialog;
+class SoilLayersDialog;
+class SoilIndexListWindow;
 
 struct MainWindowOptions {
     QString programDir;    // with a trailing "/"; the executable's folder by default
@@ -41,24 +41,24 @@ struct MainWindowOptions {
     int versionCheckIntervalMs = 50000;
 };
 
-class Tfrmchinh : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `ui` is the channel the engine and the commands talk through; null
     // means the program's own message windows.
-    explicit Tfrmchinh(MainWindowOptions options, UserInterface* ui = nullptr, QWidget* parent = nullptr);
-    ~Tfrmchinh() override;
+    explicit MainWindow(MainWindowOptions options, UserInterface* ui = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     AppState& state() { return state_; }
     UserInterface& ui() { return *ui_; }
-    Tfrm_text& textWindow() { return *text_; }
-    Tfrmxac& problemTypeDialog() { return *xac_; }
-    Tfrmdonvi& unitsDialog() { return *donvi_; }
-    Tfrmkhac& parametersDialog() { return *khac_; }
-    Tfrmmong& footingDialog() { return *mong_; }
-    Tfrmdat& soilDialog() { return *dat_; }
-    Tfrmdattv& soilLibrary() { return *dattv_; }
-    Tfrmctcl& soilIndexWindow() { return *ctcl_; }
+    TextWindow& textWindow() { return *textWindow_; }
+    ProblemTypeDialog& problemTypeDialog() { return *problemTypeDialog_; }
+    UnitsDialog& unitsDialog() { return *unitsDialog_; }
+    ParametersDialog& parametersDialog() { return *parametersDialog_; }
+    FootingDialog& footingDialog() { return *footingDialog_; }
+    SoilLayersDialog& soilLayersDialog() { return *soilLayersDialog_; }
+    SoilLibraryPicker& soilLibraryPicker() { return *soilLibraryPicker_; }
+    SoilIndexListWindow& soilIndexListWindow() { return *soilIndexListWindow_; }
     const Settings& settings() const { return settings_; }
     QString programVersion() const { return programVersion_; }
     QString statusText(int panel) const;
@@ -127,16 +127,16 @@ private:
     std::unique_ptr<QtUserInterface> ownUi_;
     UserInterface* ui_ = nullptr;
     std::unique_ptr<HelpSystem> help_;
-    Tfrm_text* text_ = nullptr;
-    Tfrmbt* bt_ = nullptr;
-    Tfrmthep* thep_ = nullptr;
-    Tfrmdattv* dattv_ = nullptr;
-    Tfrmxac* xac_ = nullptr;
-    Tfrmdonvi* donvi_ = nullptr;
-    Tfrmkhac* khac_ = nullptr;
-    Tfrmmong* mong_ = nullptr;
-    Tfrmdat* dat_ = nullptr;
-    Tfrmctcl* ctcl_ = nullptr;
+    TextWindow* textWindow_ = nullptr;
+    ConcreteLibraryPicker* concretePicker_ = nullptr;
+    SteelLibraryPicker* steelPicker_ = nullptr;
+    SoilLibraryPicker* soilLibraryPicker_ = nullptr;
+    ProblemTypeDialog* problemTypeDialog_ = nullptr;
+    UnitsDialog* unitsDialog_ = nullptr;
+    ParametersDialog* parametersDialog_ = nullptr;
+    FootingDialog* footingDialog_ = nullptr;
+    SoilLayersDialog* soilLayersDialog_ = nullptr;
+    SoilIndexListWindow* soilIndexListWindow_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QLabel* filePanel_ = nullptr;
     QLabel* datePanel_ = nullptr;

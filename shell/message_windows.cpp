@@ -27,7 +27,7 @@ QLineEdit* ReadOnlyLine(QWidget* parent, const char* name) {
 
 }  // namespace
 
-Tfrm_thongbao::Tfrm_thongbao(QWidget* parent) : QDialog(parent), text_(ReadOnlyLine(this, "Edit1")) {
+NoticeWindow::NoticeWindow(QWidget* parent) : QDialog(parent), messageEdit_(ReadOnlyLine(this, "Edit1")) {
     setObjectName(QStringLiteral("Tfrm_thongbao"));
     setWindowTitle(QStringLiteral("Thông báo của chương trình Fundo2000"));
     auto* icon = new QLabel(this);
@@ -38,28 +38,24 @@ Tfrm_thongbao::Tfrm_thongbao(QWidget* parent) : QDialog(parent), text_(ReadOnlyL
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
     row->addWidget(icon);
-    row->addWidget(text_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addStretch();
+    row->addWidget(messageEdit_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(CentredButtonRow({ok}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void Tfrm_thongbao::ShowMessage(const QString& text) {
-    text_->setText(text);
-    text_->setCursorPosition(0);
+void NoticeWindow::ShowMessage(const QString& text) {
+    messageEdit_->setText(text);
+    messageEdit_->setCursorPosition(0);
     adjustSize();
     CentreOnScreen(this);
     findChild<QPushButton*>(QStringLiteral("bitb_nhan"))->setFocus();
     exec();
 }
 
-Tfrm_hoidap::Tfrm_hoidap(HelpSystem* help, QWidget* parent)
-    : QDialog(parent), text_(ReadOnlyLine(this, "Edit1")), help_(help) {
+QuestionWindow::QuestionWindow(HelpSystem* help, QWidget* parent)
+    : QDialog(parent), questionEdit_(ReadOnlyLine(this, "Edit1")), help_(help) {
     setObjectName(QStringLiteral("Tfrm_hoidap"));
     setWindowTitle(QStringLiteral("Thông báo  của chương trình Fundo2000"));
     auto* yes = MakeButton(this, QStringLiteral("Đồ&ng ý "), "bitb_dongy",
@@ -79,24 +75,18 @@ Tfrm_hoidap::Tfrm_hoidap(HelpSystem* help, QWidget* parent)
             help_->ShowTopic(60);
         }
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(yes);
-    buttons->addWidget(no);
-    buttons->addWidget(helpButton);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text_);
-    layout->addLayout(buttons);
+    layout->addWidget(questionEdit_);
+    layout->addLayout(CentredButtonRow({yes, no, helpButton}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-bool Tfrm_hoidap::Ask(const QString& text) {
+bool QuestionWindow::Ask(const QString& text) {
     // A question closed without an answer counts as "no", never as an
     // answer left over from an earlier question.
     traloiht = false;
-    text_->setText(text);
-    text_->setCursorPosition(0);
+    questionEdit_->setText(text);
+    questionEdit_->setCursorPosition(0);
     adjustSize();
     CentreOnScreen(this);
     findChild<QPushButton*>(QStringLiteral("bitb_dongy"))->setFocus();
@@ -104,108 +94,104 @@ bool Tfrm_hoidap::Ask(const QString& text) {
     return traloiht;
 }
 
-Tfrmtiendo::Tfrmtiendo(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), task_(new QLabel(this)), bar_(new QProgressBar(this)) {
+ProgressWindow::ProgressWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      taskLabel_(new QLabel(this)),
+      progressBar_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("Tfrmtiendo"));
     setWindowTitle(QStringLiteral("Tiến độ thực hiện của chương trình"));
     auto* caption = new QLabel(QStringLiteral("Công việc đang thực hiện :"), this);
     caption->setObjectName(QStringLiteral("Label1"));
-    task_->setObjectName(QStringLiteral("lblcongviec"));
-    task_->setMinimumWidth(420);
-    bar_->setObjectName(QStringLiteral("ProgressBar1"));
-    bar_->setRange(0, 100);
-    bar_->setValue(0);
+    taskLabel_->setObjectName(QStringLiteral("lblcongviec"));
+    taskLabel_->setMinimumWidth(420);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
     auto* close = MakeButton(this, QStringLiteral("&Kết thúc "), "bitb_ketthuc", QString());
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
-    layout->addWidget(task_);
-    layout->addWidget(bar_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    layout->addWidget(taskLabel_);
+    layout->addWidget(progressBar_);
+    layout->addLayout(RightButtonRow({close}));
 }
 
-void Tfrmtiendo::SetTask(const QString& task) { task_->setText(task); }
+void ProgressWindow::SetTask(const QString& task) { taskLabel_->setText(task); }
 
-void Tfrmtiendo::SetTaskAndPosition(const QString& task, int percent) {
-    task_->setText(task);
-    bar_->setValue(percent);
+void ProgressWindow::SetTaskAndPosition(const QString& task, int percent) {
+    taskLabel_->setText(task);
+    progressBar_->setValue(percent);
     // Let the windows repaint while the caller works on.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString Tfrmtiendo::task() const { return task_->text(); }
-int Tfrmtiendo::position() const { return bar_->value(); }
+QString ProgressWindow::task() const { return taskLabel_->text(); }
+int ProgressWindow::position() const { return progressBar_->value(); }
 
-Tfrmnhap::Tfrmnhap(QWidget* parent)
-    : QDialog(parent), question_(new QLabel(this)), value_(new QLineEdit(this)) {
+ValuePromptWindow::ValuePromptWindow(QWidget* parent)
+    : QDialog(parent), questionLabel_(new QLabel(this)), valueEdit_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("Tfrmnhap"));
     setWindowTitle(QStringLiteral("Nhập giá trị "));
-    question_->setObjectName(QStringLiteral("lblcauhoi"));
-    question_->setWordWrap(true);
-    question_->setMinimumWidth(420);
+    questionLabel_->setObjectName(QStringLiteral("lblcauhoi"));
+    questionLabel_->setWordWrap(true);
+    questionLabel_->setMinimumWidth(420);
     auto* label = new QLabel(QStringLiteral("Giá trị đưa vào"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    value_->setObjectName(QStringLiteral("edigiatri"));
-    value_->setMaxLength(13);
+    valueEdit_->setObjectName(QStringLiteral("edigiatri"));
+    valueEdit_->setMaxLength(13);
     auto* ok = MakeButton(this, QStringLiteral("&Nhận "), "bitb_nhan", QString());
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
-    row->addWidget(value_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
+    row->addWidget(valueEdit_, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(question_);
+    layout->addWidget(questionLabel_);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(RightButtonRow({ok}));
 }
 
-QString Tfrmnhap::Prompt(const QString& question, const QString& proposed) {
-    question_->setText(question);
-    value_->setText(proposed);
-    value_->selectAll();
-    value_->setFocus();
+QString ValuePromptWindow::Prompt(const QString& question, const QString& proposed) {
+    questionLabel_->setText(question);
+    valueEdit_->setText(proposed);
+    valueEdit_->selectAll();
+    valueEdit_->setFocus();
     exec();
-    return value_->text();
+    return valueEdit_->text();
 }
 
-void Tfrmnhap::reject() { accept(); }
+void ValuePromptWindow::reject() { accept(); }
 
 QtUserInterface::QtUserInterface(QWidget* parent, HelpSystem* help)
-    : notice_(new Tfrm_thongbao(parent)),
-      question_(new Tfrm_hoidap(help, parent)),
-      progress_(new Tfrmtiendo(parent)),
-      prompt_(new Tfrmnhap(parent)) {}
+    : noticeWindow_(new NoticeWindow(parent)),
+      questionWindow_(new QuestionWindow(help, parent)),
+      progressWindow_(new ProgressWindow(parent)),
+      promptWindow_(new ValuePromptWindow(parent)) {}
 
 void QtUserInterface::SetHelp(HelpSystem* help) {
-    delete question_;
-    question_ = new Tfrm_hoidap(help, notice_->parentWidget());
+    delete questionWindow_;
+    questionWindow_ = new QuestionWindow(help, noticeWindow_->parentWidget());
 }
 
-void QtUserInterface::ShowNotice(const std::string& text) { notice_->ShowMessage(Q(text)); }
+void QtUserInterface::ShowNotice(const std::string& text) { noticeWindow_->ShowMessage(Q(text)); }
 
-bool QtUserInterface::AskYesNo(const std::string& text) { return question_->Ask(Q(text)); }
+bool QtUserInterface::AskYesNo(const std::string& text) { return questionWindow_->Ask(Q(text)); }
 
-void QtUserInterface::SetProgressTitle(const std::string& title) { progress_->setWindowTitle(Q(title)); }
+void QtUserInterface::SetProgressTitle(const std::string& title) { progressWindow_->setWindowTitle(Q(title)); }
 
 void QtUserInterface::ShowProgress() {
-    progress_->show();
-    progress_->raise();
+    progressWindow_->show();
+    progressWindow_->raise();
 }
 
-void QtUserInterface::SetProgressTask(const std::string& task) { progress_->SetTask(Q(task)); }
+void QtUserInterface::SetProgressTask(const std::string& task) { progressWindow_->SetTask(Q(task)); }
 
 void QtUserInterface::SetProgress(const std::string& task, int percent) {
-    progress_->SetTaskAndPosition(Q(task), percent);
+    progressWindow_->SetTaskAndPosition(Q(task), percent);
 }
 
 std::string QtUserInterface::PromptValue(const std::string& question, const std::string& proposed) {
-    return S(prompt_->Prompt(Q(question), Q(proposed)));
+    return S(promptWindow_->Prompt(Q(question), Q(proposed)));
 }
 
 }  // namespace fundo

@@ -16,59 +16,59 @@ class QPushButton;
 namespace fundo {
 
 // Notification window.
-class Tfrm_thongbao : public QDialog {
+class NoticeWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_thongbao(QWidget* parent = nullptr);
+    explicit NoticeWindow(QWidget* parent = nullptr);
     void ShowMessage(const QString& text);  // modal
-    QLineEdit* messageBox() const { return text_; }
+    QLineEdit* messageBox() const { return messageEdit_; }
 
 private:
-    QLineEdit* text_;
+    QLineEdit* messageEdit_;
 };
 
 // Question window; closing it by its close box or Esc answers "no".
-class Tfrm_hoidap : public QDialog {
+class QuestionWindow : public QDialog {
     Q_OBJECT
 public:
-    Tfrm_hoidap(HelpSystem* help, QWidget* parent = nullptr);
+    QuestionWindow(HelpSystem* help, QWidget* parent = nullptr);
     bool Ask(const QString& text);  // modal
     bool traloiht = false;
 
 private:
-    QLineEdit* text_;
+    QLineEdit* questionEdit_;
     HelpSystem* help_;
 };
 
 // Progress window: stays on top, not modal, closed only by its button.
-class Tfrmtiendo : public QWidget {
+class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrmtiendo(QWidget* parent = nullptr);
+    explicit ProgressWindow(QWidget* parent = nullptr);
     void SetTask(const QString& task);
     void SetTaskAndPosition(const QString& task, int percent);
     QString task() const;
     int position() const;
 
 private:
-    QLabel* task_;
-    QProgressBar* bar_;
+    QLabel* taskLabel_;
+    QProgressBar* progressBar_;
 };
 
 // Value prompt of step mode; it cannot be cancelled.
-class Tfrmnhap : public QDialog {
+class ValuePromptWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmnhap(QWidget* parent = nullptr);
+    explicit ValuePromptWindow(QWidget* parent = nullptr);
     QString Prompt(const QString& question, const QString& proposed);  // modal
-    QLineEdit* valueEdit() const { return value_; }
+    QLineEdit* valueEdit() const { return valueEdit_; }
 
 protected:
     void reject() override;  // Esc and the close box take the text as it stands
 
 private:
-    QLabel* question_;
-    QLineEdit* value_;
+    QLabel* questionLabel_;
+    QLineEdit* valueEdit_;
 };
 
 class QtUserInterface : public UserInterface {
@@ -82,17 +82,17 @@ public:
     void SetProgress(const std::string& task, int percent) override;
     std::string PromptValue(const std::string& question, const std::string& proposed) override;
 
-    Tfrm_thongbao* noticeWindow() const { return notice_; }
-    Tfrm_hoidap* questionWindow() const { return question_; }
-    Tfrmtiendo* progressWindow() const { return progress_; }
-    Tfrmnhap* promptWindow() const { return prompt_; }
+    NoticeWindow* noticeWindow() const { return noticeWindow_; }
+    QuestionWindow* questionWindow() const { return questionWindow_; }
+    ProgressWindow* progressWindow() const { return progressWindow_; }
+    ValuePromptWindow* promptWindow() const { return promptWindow_; }
     void SetHelp(HelpSystem* help);
 
 private:
-    Tfrm_thongbao* notice_;
-    Tfrm_hoidap* question_;
-    Tfrmtiendo* progress_;
-    Tfrmnhap* prompt_;
+    NoticeWindow* noticeWindow_;
+    QuestionWindow* questionWindow_;
+    ProgressWindow* progressWindow_;
+    ValuePromptWindow* promptWindow_;
 };
 
 }  // namespace fundo

@@ -11,12 +11,15 @@
 
 #include "model/user_interface.h"
 #include "shell/app_state.h"
+#include "shell/dialog_kit.h"
 #include "shell/help_system.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace fundo {
 
@@ -31,35 +34,35 @@ std::array<std::string, 5> SplitSoilEntry(const std::string& entry);
 
 // E0 from the compressibility coefficient a, the void ratio e and the
 // correction factor β: Ett = β(1 + e) / a.
-class TfrmxdE : public QDialog {
+class DeformationModulusDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmxdE(QWidget* parent = nullptr);
+    explicit DeformationModulusDialog(QWidget* parent = nullptr);
 
     // The result of the last use that closed with "Nhận".
     double Ett = 0;
 
-    QLineEdit* aEdit() const { return a_; }
-    QLineEdit* eEdit() const { return e_; }
-    QLineEdit* betaEdit() const { return beta_; }
+    QLineEdit* aEdit() const { return aEdit_; }
+    QLineEdit* eEdit() const { return eEdit_; }
+    QLineEdit* betaEdit() const { return betaEdit_; }
 
 private:
     void Accept();
     // The standard message box of the platform, then the focus on the box.
     void Refuse(QLineEdit* box, const QString& message);
 
-    QLineEdit* a_;
-    QLineEdit* e_;
-    QLineEdit* beta_;
+    QLineEdit* aEdit_;
+    QLineEdit* eEdit_;
+    QLineEdit* betaEdit_;
 };
 
 // The soil profile of the problem: the layer list, the five entry boxes of
 // the layer being typed, and the user-given Pu and Rtc. Every change goes
 // into the Problem at once; there is nothing to cancel.
-class Tfrmdat : public QDialog {
+class SoilLayersDialog : public QDialog {
     Q_OBJECT
 public:
-    Tfrmdat(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent = nullptr);
+    SoilLayersDialog(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent = nullptr);
 
     // Shows the current problem and returns when the dialog has closed.
     void Edit();
@@ -70,9 +73,9 @@ public:
     // and E0 of the problem. Nothing happens while it is not set.
     std::function<void()> openSoilLibrary;
 
-    TfrmxdE* e0Dialog() const { return xde_; }
-    QListWidget* layerList() const { return list_; }
-    QLineEdit* entryEdit(int index) const { return entry_[static_cast<std::size_t>(index)]; }
+    DeformationModulusDialog* deformationModulusDialog() const { return e0Dialog_; }
+    QListWidget* layerList() const { return layerList_; }
+    QLineEdit* entryEdit(int index) const { return entryEdits_[static_cast<std::size_t>(index)]; }
 
     // The commands of the buttons.
     void AddLayer();
@@ -84,6 +87,17 @@ public:
     void OpenLibrary();
 
 private:
+    // The groups of controls, made by the constructor in this order (the
+    // order Tab visits them).
+    // The five entry boxes of the layer being typed and the library button.
+    QVBoxLayout* BuildEntryColumn();
+    // The layer list under its column headings.
+    QVBoxLayout* BuildListColumn();
+    // The list commands, "Nhận" and "Giúp đỡ".
+    QVBoxLayout* BuildCommandColumn();
+    // The user-given Pu and Rtc.
+    QGridLayout* BuildUserValues();
+
     int SelectedRow() const;
     void SelectRow(int row);
     void AddListItem(int row, const std::string& entry);
@@ -94,13 +108,18 @@ private:
     AppState& state_;
     UserInterface& ui_;
     HelpSystem& help_;
-    std::array<QLineEdit*, 5> entry_{};
-    QListWidget* list_;
-    QLineEdit* pu_;
-    QLineEdit* rtc_;
+    std::array<QLineEdit*, 5> entryEdits_{};
+    QListWidget* layerList_;
+    QLineEdit* puEdit_;
+    QLineEdit* rtcEdit_;
     QLabel* puLabel_;
     QLabel* rtcLabel_;
-    TfrmxdE* xde_;
+    DeformationModulusDialog* e0Dialog_;
+    QPushButton* e0Button_ = nullptr;
+    QPushButton* libraryButton_ = nullptr;
+    ListCommandButtons commands_{};
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
     bool selecting_ = false;  // the program moves the selection, not the user
 };
 

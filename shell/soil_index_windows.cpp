@@ -40,23 +40,6 @@ const char* const kIndexNames[] = {
 
 QString Trimmed(const QString& text) { return Q(Trim(S(text))); }
 
-QPushButton* Button(QWidget* parent, const QString& caption, const char* name, const QString& hint, int topic = 0) {
-    QPushButton* button = MakeButton(parent, caption, name, hint);
-    if (topic != 0) {
-        SetHelpTopic(button, topic);
-    }
-    return button;
-}
-
-QLabel* Label(QWidget* parent, const QString& caption, const char* name, QWidget* buddy = nullptr) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (buddy != nullptr) {
-        label->setBuddy(buddy);
-    }
-    return label;
-}
-
 // Average character width of a font as the window system's dialog units
 // measure it; 4 horizontal dialog units make one.
 int DialogBaseUnit(const QFont& font) {
@@ -133,54 +116,52 @@ private:
 // ---------------------------------------------------------------------------
 // Individual values
 
-Tfrmctct::Tfrmctct(UserInterface& ui, HelpSystem& help, QWidget* parent)
-    : QDialog(parent), ui_(ui), help_(help), edit_(new QLineEdit(this)), list_(new QListWidget(this)) {
+SoilIndexValuesWindow::SoilIndexValuesWindow(UserInterface& ui, HelpSystem& help, QWidget* parent)
+    : QDialog(parent), ui_(ui), help_(help), valueEdit_(new QLineEdit(this)), valueList_(new QListWidget(this)) {
     setObjectName(QStringLiteral("Tfrmctct"));
     setWindowTitle(QStringLiteral("Các chỉ tiêu riêng"));
     SetHint(this, QStringLiteral("Vào các chỉ tiêu riêng về một tính chất cơ lý"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(ProgramFont());
 
-    edit_->setObjectName(QStringLiteral("edi_ctcb"));
-    SetHint(edit_, QStringLiteral("Giá trị của chỉ tiêu riêng"));
-    list_->setObjectName(QStringLiteral("lstchitieu"));
-    SetHint(list_, QStringLiteral("Danh sách các chỉ tiêu riêng trong tập hợp"));
-    SetHelpTopic(list_, 28);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setMinimumSize(200, 220);
-    MakeLightYellow(edit_);
-    MakeLightYellow(list_);
+    valueEdit_->setObjectName(QStringLiteral("edi_ctcb"));
+    SetHint(valueEdit_, QStringLiteral("Giá trị của chỉ tiêu riêng"));
+    valueList_->setObjectName(QStringLiteral("lstchitieu"));
+    SetHint(valueList_, QStringLiteral("Danh sách các chỉ tiêu riêng trong tập hợp"));
+    SetHelpTopic(valueList_, 28);
+    valueList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    valueList_->setMinimumSize(200, 220);
+    MakeLightYellow(valueEdit_);
+    MakeLightYellow(valueList_);
 
-    auto* add = Button(this, QStringLiteral("&Thêm"), "btbthem",
-                       QStringLiteral("Đưa chỉ tiêu riêng hiện thời vào tập hợp tính toán"), 35);
-    auto* remove = Button(this, QStringLiteral("&Xoá"), "btbxoa",
-                          QStringLiteral("Xoá bỏ chỉ tiêu riêng hiện thời trong tập hợp"), 33);
-    auto* insert = Button(this, QStringLiteral("&Chèn"), "btbchen",
-                          QStringLiteral("Đặt chỉ tiêu riêng vào tập hợp tại vị trí hiện thời"), 34);
-    auto* change = Button(this, QStringLiteral("Th&ay đổi "), "btbthaydoi",
-                          QStringLiteral("Thay đổi giá trị chỉ tiêu riêng hiện thời"), 32);
-    auto* accept = Button(this, QStringLiteral("&Nhận "), "bitb_nhan",
-                          QStringLiteral("Chấp nhận các chỉ tiêu riêng đã vào"), 16);
-    auto* helpButton = Button(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
-                              QStringLiteral("Các trợ giúp cụ thể về cách vào các chỉ tiêu"));
+    const ListCommandButtons commands =
+        MakeListCommandButtons(this, QStringLiteral("Đưa chỉ tiêu riêng hiện thời vào tập hợp tính toán"),
+                               QStringLiteral("Xoá bỏ chỉ tiêu riêng hiện thời trong tập hợp"),
+                               QStringLiteral("Đặt chỉ tiêu riêng vào tập hợp tại vị trí hiện thời"),
+                               QStringLiteral("Thay đổi giá trị chỉ tiêu riêng hiện thời"));
+    auto* accept = MakeButton(this, QStringLiteral("&Nhận "), "bitb_nhan",
+                              QStringLiteral("Chấp nhận các chỉ tiêu riêng đã vào"), 16);
+    auto* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
+                                  QStringLiteral("Các trợ giúp cụ thể về cách vào các chỉ tiêu"));
 
-    connect(add, &QPushButton::clicked, this, &Tfrmctct::AddValue);
-    connect(remove, &QPushButton::clicked, this, &Tfrmctct::DeleteValue);
-    connect(insert, &QPushButton::clicked, this, &Tfrmctct::InsertValue);
-    connect(change, &QPushButton::clicked, this, &Tfrmctct::ChangeValue);
+    connect(commands.add, &QPushButton::clicked, this, &SoilIndexValuesWindow::AddValue);
+    connect(commands.remove, &QPushButton::clicked, this, &SoilIndexValuesWindow::DeleteValue);
+    connect(commands.insert, &QPushButton::clicked, this, &SoilIndexValuesWindow::InsertValue);
+    connect(commands.change, &QPushButton::clicked, this, &SoilIndexValuesWindow::ChangeValue);
     connect(accept, &QPushButton::clicked, this, &QDialog::accept);
     connect(helpButton, &QPushButton::clicked, this, [this] { help_.ShowTopic(4); });
-    connect(list_, &QListWidget::currentRowChanged, this, &Tfrmctct::OnSelected);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OnSelected(list_->row(item)); });
+    connect(valueList_, &QListWidget::currentRowChanged, this, &SoilIndexValuesWindow::OnSelected);
+    connect(valueList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { OnSelected(valueList_->row(item)); });
 
     auto* left = new QVBoxLayout;
-    left->addWidget(Label(this, QStringLiteral("Giá trị của chỉ tiêu riêng"), "lblgiatri", edit_));
-    left->addWidget(edit_);
+    left->addWidget(MakeLabel(this, QStringLiteral("Giá trị của chỉ tiêu riêng"), "lblgiatri", valueEdit_));
+    left->addWidget(valueEdit_);
     left->addSpacing(6);
-    left->addWidget(Label(this, QStringLiteral("Giá trị chỉ tiêu riêng"), "lbldanhsach", list_));
-    left->addWidget(list_, 1);
+    left->addWidget(MakeLabel(this, QStringLiteral("Giá trị chỉ tiêu riêng"), "lbldanhsach", valueList_));
+    left->addWidget(valueList_, 1);
     auto* right = new QVBoxLayout;
     right->addSpacing(QFontMetrics(font()).height() + 4);
-    for (QPushButton* button : {add, remove, insert, change}) {
+    for (QPushButton* button : {commands.add, commands.remove, commands.insert, commands.change}) {
         right->addWidget(button);
     }
     right->addStretch(1);
@@ -194,175 +175,204 @@ Tfrmctct::Tfrmctct(UserInterface& ui, HelpSystem& help, QWidget* parent)
     InstallHelpKey(this, help_);
 }
 
-bool Tfrmctct::Edit() {
-    edit_->setFocus();
+bool SoilIndexValuesWindow::Edit() {
+    valueEdit_->setFocus();
     return exec() == QDialog::Accepted;
 }
 
-int Tfrmctct::count() const { return list_->count(); }
+int SoilIndexValuesWindow::count() const { return valueList_->count(); }
 
-std::vector<double> Tfrmctct::Values() const {
+std::vector<double> SoilIndexValuesWindow::Values() const {
     std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(list_->count()));
-    for (int i = 0; i < list_->count(); ++i) {
-        if (const auto value = ParseNumber(S(list_->item(i)->text()))) {
+    values.reserve(static_cast<std::size_t>(valueList_->count()));
+    for (int i = 0; i < valueList_->count(); ++i) {
+        if (const auto value = ParseNumber(S(valueList_->item(i)->text()))) {
             values.push_back(*value);
         }
     }
     return values;
 }
 
-void Tfrmctct::SetValues(const std::vector<double>& values) {
+void SoilIndexValuesWindow::SetValues(const std::vector<double>& values) {
     filling_ = true;
-    list_->clear();
+    valueList_->clear();
     for (double value : values) {
-        list_->addItem(QStringLiteral("  ") + Q(FormatGeneral(value)));
+        valueList_->addItem(QStringLiteral("  ") + Q(FormatGeneral(value)));
     }
     filling_ = false;
 }
 
-void Tfrmctct::Clear() {
+void SoilIndexValuesWindow::Clear() {
     filling_ = true;
-    edit_->clear();
-    list_->clear();
+    valueEdit_->clear();
+    valueList_->clear();
     filling_ = false;
 }
 
-QString Tfrmctct::Entry() const { return QStringLiteral("  ") + Trimmed(edit_->text()); }
+QString SoilIndexValuesWindow::Entry() const { return QStringLiteral("  ") + Trimmed(valueEdit_->text()); }
 
-bool Tfrmctct::Acceptable() const { return IsNumber(S(Entry())); }
+bool SoilIndexValuesWindow::Acceptable() const { return IsNumber(S(Entry())); }
 
-void Tfrmctct::OnSelected(int row) {
-    if (filling_ || row < 0 || row >= list_->count()) {
+void SoilIndexValuesWindow::OnSelected(int row) {
+    if (filling_ || row < 0 || row >= valueList_->count()) {
         return;
     }
-    edit_->setText(Trimmed(list_->item(row)->text()));
+    valueEdit_->setText(Trimmed(valueList_->item(row)->text()));
 }
 
-void Tfrmctct::AddValue() {
+void SoilIndexValuesWindow::AddValue() {
     if (!Acceptable()) {
         ui_.ShowNotice("Giá trị chỉ tiêu cục bộ không phù hợp");
-    } else if (list_->count() >= static_cast<int>(SoilIndexList::kMaxValues)) {
+    } else if (valueList_->count() >= static_cast<int>(SoilIndexList::kMaxValues)) {
         ui_.ShowNotice(kTooMany);
     } else {
         filling_ = true;
-        list_->addItem(Entry());
+        valueList_->addItem(Entry());
         filling_ = false;
-        edit_->setFocus();
+        valueEdit_->setFocus();
     }
 }
 
-void Tfrmctct::InsertValue() {
-    const int row = list_->currentRow();
-    if (list_->count() == 0 || row < 0) {
+void SoilIndexValuesWindow::InsertValue() {
+    const int row = valueList_->currentRow();
+    if (valueList_->count() == 0 || row < 0) {
         ui_.ShowNotice("Số lượng chỉ tiêu tính toán bằng 0 hoặc bạn chưa chọn");
-    } else if (list_->count() >= static_cast<int>(SoilIndexList::kMaxValues)) {
+    } else if (valueList_->count() >= static_cast<int>(SoilIndexList::kMaxValues)) {
         ui_.ShowNotice(kTooMany);
     } else if (!Acceptable()) {
         ui_.ShowNotice("Giá trị chỉ tiêu cục bộ không hpù hợp");
     } else {
         filling_ = true;
-        list_->insertItem(row, Entry());
+        valueList_->insertItem(row, Entry());
         filling_ = false;
     }
-    edit_->setFocus();
+    valueEdit_->setFocus();
 }
 
-void Tfrmctct::ChangeValue() {
-    const int row = list_->currentRow();
-    if (Acceptable() && row >= 0 && row < list_->count()) {
-        list_->item(row)->setText(Entry());
+void SoilIndexValuesWindow::ChangeValue() {
+    const int row = valueList_->currentRow();
+    if (Acceptable() && row >= 0 && row < valueList_->count()) {
+        valueList_->item(row)->setText(Entry());
     } else {
         ui_.ShowNotice("Giá trị chỉ tiêu cục bộ không phù hợp hoặc bạn chưa chọn");
     }
-    edit_->setFocus();
+    valueEdit_->setFocus();
 }
 
-void Tfrmctct::DeleteValue() {
-    const int row = list_->currentRow();
-    if (list_->count() == 0 || row < 0) {
+void SoilIndexValuesWindow::DeleteValue() {
+    const int row = valueList_->currentRow();
+    if (valueList_->count() == 0 || row < 0) {
         ui_.ShowNotice("Số lượng chỉ tiêu tính toán bằng 0 hoặc bạn chưa chọn chỉ tiêu");
         return;
     }
     filling_ = true;
-    delete list_->takeItem(row);
-    list_->setCurrentRow(row < list_->count() ? row : -1);
+    delete valueList_->takeItem(row);
+    valueList_->setCurrentRow(row < valueList_->count() ? row : -1);
     filling_ = false;
-    edit_->clear();
+    valueEdit_->clear();
 }
 
 // ---------------------------------------------------------------------------
 // Statistics
 
-Tfrmctcl::Tfrmctcl(UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent)
+SoilIndexListWindow::SoilIndexListWindow(UserInterface& ui, HelpSystem& help, TextWindow& text, QWidget* parent)
     : QDialog(parent),
       ui_(ui),
       help_(help),
-      text_(text),
-      values_(new Tfrmctct(ui, help, this)),
-      name_(new IndexNameBox(this)),
-      count_(new QLabel(kCountCaption + QStringLiteral("0"), this)),
-      methods_(new QButtonGroup(this)),
-      list_(new QListWidget(this)) {
+      textWindow_(text),
+      valuesWindow_(new SoilIndexValuesWindow(ui, help, this)),
+      nameBox_(new IndexNameBox(this)),
+      countLabel_(new QLabel(kCountCaption + QStringLiteral("0"), this)),
+      methodButtons_(new QButtonGroup(this)),
+      indexList_(new QListWidget(this)) {
     setObjectName(QStringLiteral("Tfrmctcl"));
     const QString caption = QStringLiteral("Xử lý các chỉ tiêu cơ lý của đất");
     setWindowTitle(caption);
     SetHint(this, caption);
-    const QFont font(QStringLiteral("Tahoma"), 8);
+    const QFont font = ProgramFont();
     setFont(font);
 
+    QGroupBox* group = BuildIndexGroup();
+    QWidget* headingRow = BuildIndexList(font);
+    QVBoxLayout* commandColumn = BuildCommandColumn();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(group);
+    left->addSpacing(6);
+    left->addWidget(headingRow);
+    left->addWidget(indexList_, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addSpacing(6);
+    layout->addLayout(commandColumn);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Tab order as the window reads, top to bottom, then the commands.
+    SetTabOrder({nameBox_, detailsButton_, methodA_, methodB_, indexList_, commands_.add, commands_.remove,
+                 commands_.insert, commands_.change, reportButton_, transferButton_, acceptButton_, helpButton_});
+    InstallHelpKey(this, help_);
+}
+
+QGroupBox* SoilIndexListWindow::BuildIndexGroup() {
     // The index being edited.
     auto* group = new QGroupBox(QStringLiteral(" Các thông số về chỉ tiêu cơ lý của đất "), this);
     group->setObjectName(QStringLiteral("grbthongso"));
     SetHelpTopic(group, 29);
-    name_->setParent(group);
-    name_->setObjectName(QStringLiteral("combochitieu"));
-    SetHint(name_, QStringLiteral("Tên chỉ tiêu cơ lý của đất"));
-    name_->setEditable(true);
-    name_->lineEdit()->setReadOnly(true);
-    name_->setInsertPolicy(QComboBox::NoInsert);
-    name_->setMaxVisibleItems(18);
+    nameBox_->setParent(group);
+    nameBox_->setObjectName(QStringLiteral("combochitieu"));
+    SetHint(nameBox_, QStringLiteral("Tên chỉ tiêu cơ lý của đất"));
+    nameBox_->setEditable(true);
+    nameBox_->lineEdit()->setReadOnly(true);
+    nameBox_->setInsertPolicy(QComboBox::NoInsert);
+    nameBox_->setMaxVisibleItems(18);
     for (const char* choice : kIndexNames) {
-        name_->addItem(QString::fromUtf8(choice));
+        nameBox_->addItem(QString::fromUtf8(choice));
     }
-    name_->setCurrentIndex(0);
-    name_->setMinimumWidth(200);
-    MakeLightYellow(name_);
-    count_->setParent(group);
-    count_->setObjectName(QStringLiteral("lblslct"));
-    SetHint(count_, QStringLiteral("Số lượng các chỉ tiêu cục bộ , từ đó xác định các chỉ tiêu tính toán"));
-    auto* details = Button(group, QStringLiteral("C&hi tiết..."), "btbchitiet",
-                           QStringLiteral("Vào các giá trị của các chỉ tiêu cục bộ "));
-    connect(details, &QPushButton::clicked, this, &Tfrmctcl::ShowDetails);
+    nameBox_->setCurrentIndex(0);
+    nameBox_->setMinimumWidth(200);
+    MakeLightYellow(nameBox_);
+    countLabel_->setParent(group);
+    countLabel_->setObjectName(QStringLiteral("lblslct"));
+    SetHint(countLabel_, QStringLiteral("Số lượng các chỉ tiêu cục bộ , từ đó xác định các chỉ tiêu tính toán"));
+    detailsButton_ = MakeButton(group, QStringLiteral("C&hi tiết..."), "btbchitiet",
+                                QStringLiteral("Vào các giá trị của các chỉ tiêu cục bộ "));
+    connect(detailsButton_, &QPushButton::clicked, this, &SoilIndexListWindow::ShowDetails);
+    QGroupBox* methods = BuildMethodGroup(group);
 
-    auto* methodsBox = new QGroupBox(QStringLiteral(" Phương pháp xác định chỉ tiêu tính toán "), group);
-    methodsBox->setObjectName(QStringLiteral("rgrpp"));
-    SetHint(methodsBox, QStringLiteral("Phương pháp xác suất thống kê nhằm xác định các chỉ tiêu tính toán"));
-    methodA_ = new QRadioButton(QStringLiteral("Phương pháp sai số bình phương trung bình (A)"), methodsBox);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(MakeLabel(group, QStringLiteral("Loại chỉ tiêu"), "lblloaichitieu", nameBox_), 0, 0);
+    grid->addWidget(nameBox_, 0, 1);
+    grid->addWidget(countLabel_, 1, 0, 1, 2);
+    grid->addWidget(detailsButton_, 1, 2);
+    grid->addWidget(methods, 2, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    return group;
+}
+
+QGroupBox* SoilIndexListWindow::BuildMethodGroup(QWidget* parent) {
+    auto* methods = new QGroupBox(QStringLiteral(" Phương pháp xác định chỉ tiêu tính toán "), parent);
+    methods->setObjectName(QStringLiteral("rgrpp"));
+    SetHint(methods, QStringLiteral("Phương pháp xác suất thống kê nhằm xác định các chỉ tiêu tính toán"));
+    methodA_ = new QRadioButton(QStringLiteral("Phương pháp sai số bình phương trung bình (A)"), methods);
     methodA_->setObjectName(QStringLiteral("rdbA"));
-    methodB_ = new QRadioButton(QStringLiteral("Phương pháp trị số trung bình cực tiểu (B)"), methodsBox);
+    methodB_ = new QRadioButton(QStringLiteral("Phương pháp trị số trung bình cực tiểu (B)"), methods);
     methodB_->setObjectName(QStringLiteral("rdbB"));
-    methods_->addButton(methodA_);
-    methods_->addButton(methodB_);
-    auto* methodsLayout = new QVBoxLayout(methodsBox);
-    methodsLayout->addWidget(methodA_);
-    methodsLayout->addWidget(methodB_);
+    methodButtons_->addButton(methodA_);
+    methodButtons_->addButton(methodB_);
+    auto* column = new QVBoxLayout(methods);
+    column->addWidget(methodA_);
+    column->addWidget(methodB_);
+    return methods;
+}
 
-    auto* groupLayout = new QGridLayout(group);
-    groupLayout->addWidget(Label(group, QStringLiteral("Loại chỉ tiêu"), "lblloaichitieu", name_), 0, 0);
-    groupLayout->addWidget(name_, 0, 1);
-    groupLayout->addWidget(count_, 1, 0, 1, 2);
-    groupLayout->addWidget(details, 1, 2);
-    groupLayout->addWidget(methodsBox, 2, 0, 1, 3);
-    groupLayout->setColumnStretch(1, 1);
-
+QWidget* SoilIndexListWindow::BuildIndexList(const QFont& font) {
     // The list: its entries' fields stand at tab stops every 40 dialog
     // units, beyond the widest heading or name before them.
-    list_->setObjectName(QStringLiteral("lstchitieu"));
-    SetHint(list_, QStringLiteral("Danh sách các chỉ tiêu tính toán"));
-    SetHelpTopic(list_, 28);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    MakeLightYellow(list_);
+    indexList_->setObjectName(QStringLiteral("lstchitieu"));
+    SetHint(indexList_, QStringLiteral("Danh sách các chỉ tiêu tính toán"));
+    SetHelpTopic(indexList_, 28);
+    indexList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    MakeLightYellow(indexList_);
     const QFontMetrics metrics(font);
     const int stop = 10 * DialogBaseUnit(font);
     auto beyond = [stop](int x) { return (x / stop + 1) * stop; };
@@ -374,113 +384,91 @@ Tfrmctcl::Tfrmctcl(UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget
     }
     std::vector<int> columns{0, beyond(widestName + 4)};
     columns.push_back(beyond(columns[1] + metrics.horizontalAdvance(headings[1]) + 12));
-    list_->setItemDelegate(new TabbedEntryDelegate(columns, list_));
-    auto* headingRow = new QWidget(this);
-    headingRow->setObjectName(QStringLiteral("pnltieude"));
-    const int textLeft = list_->frameWidth() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
-    const char* headingNames[] = {"lbltenchitieu", "lblsoluong", "lblphuongphap"};
-    for (int i = 0; i < 3; ++i) {
-        QLabel* heading = Label(headingRow, headings[i], headingNames[i]);
-        heading->adjustSize();
-        heading->move(textLeft + columns[static_cast<std::size_t>(i)], 0);
-    }
+    indexList_->setItemDelegate(new TabbedEntryDelegate(columns, indexList_));
+    const int textLeft = indexList_->frameWidth() + ListTextMargin(indexList_);
+    QWidget* headingRow = MakeHeadingRow(this, {{headings[0], QStringLiteral("lbltenchitieu"), textLeft + columns[0]},
+                                                {headings[1], QStringLiteral("lblsoluong"), textLeft + columns[1]},
+                                                {headings[2], QStringLiteral("lblphuongphap"), textLeft + columns[2]}});
     const int listWidth = textLeft * 2 + columns[2] + metrics.horizontalAdvance(headings[2]) + 8 +
-                          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, indexList_);
     headingRow->setFixedHeight(metrics.height() + 2);
     headingRow->setMinimumWidth(listWidth);
-    list_->setMinimumSize(listWidth, 170);
-
-    // Commands.
-    auto* add = Button(this, QStringLiteral("&Thêm"), "btbthem",
-                       QStringLiteral("Chấp nhận chỉ tiêu hiện thời vào trong danh sách"), 35);
-    auto* remove = Button(this, QStringLiteral("&Xoá"), "btbxoa",
-                          QStringLiteral("Xoá bỏ chỉ tiêu tại vị tríhiện thời trong danh sách"), 33);
-    auto* insert = Button(this, QStringLiteral("&Chèn"), "btbchen",
-                          QStringLiteral("Chèn chỉ tiêu vào vị trí hiện thời trong danh sách"), 34);
-    auto* change = Button(this, QStringLiteral("Th&ay đổi "), "btbthaydoi",
-                          QStringLiteral("Thay đổi các số liệu về chỉ tiêu hện thời"), 32);
-    auto* report = Button(this, QStringLiteral("&Báo cáo..."), "btbbaocao",
-                          QStringLiteral("Lập báo cáo về giá trị các chỉ tiêu tính toán"));
-    // Carrying the results into the problem's soil layers is not offered:
-    // the button stays, and does nothing.
-    auto* transfer = Button(this, QStringLiteral("C&huyển..."), "btbchuyen",
-                            QStringLiteral("Chuyển các kết quả tính toán sang phần số liệu về đất để tính toán móng đơn"));
-    auto* accept = Button(this, QStringLiteral("&Nhận "), "bitb_nhan",
-                          QStringLiteral("Chấp nhận danh sách các chỉ tiêu đã đưa vào"), 16);
-    auto* helpButton = Button(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
-                              QStringLiteral("Các trợ giúp cụ thể khi đưa các chỉ tiêu cơ lý vào tính toán"));
-
-    connect(add, &QPushButton::clicked, this, &Tfrmctcl::AddIndex);
-    connect(remove, &QPushButton::clicked, this, &Tfrmctcl::DeleteIndex);
-    connect(insert, &QPushButton::clicked, this, &Tfrmctcl::InsertIndex);
-    connect(change, &QPushButton::clicked, this, &Tfrmctcl::ChangeIndex);
-    connect(report, &QPushButton::clicked, this, &Tfrmctcl::MakeReport);
-    connect(accept, &QPushButton::clicked, this, &QDialog::accept);
-    connect(helpButton, &QPushButton::clicked, this, [this] { help_.ShowTopic(4); });
-    connect(list_, &QListWidget::currentRowChanged, this, &Tfrmctcl::OnSelected);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OnSelected(list_->row(item)); });
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(group);
-    left->addSpacing(6);
-    left->addWidget(headingRow);
-    left->addWidget(list_, 1);
-    auto* right = new QVBoxLayout;
-    for (QPushButton* button : {add, remove, insert, change}) {
-        right->addWidget(button);
-    }
-    right->addSpacing(12);
-    right->addWidget(report);
-    right->addWidget(transfer);
-    right->addStretch(1);
-    right->addWidget(accept);
-    right->addWidget(helpButton);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addSpacing(6);
-    layout->addLayout(right);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // Tab order as the window reads, top to bottom, then the commands.
-    const QList<QWidget*> order{name_, details, methodA_, methodB_, list_, add, remove, insert, change,
-                                report, transfer, accept, helpButton};
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    }
-    InstallHelpKey(this, help_);
+    indexList_->setMinimumSize(listWidth, 170);
+    connect(indexList_, &QListWidget::currentRowChanged, this, &SoilIndexListWindow::OnSelected);
+    connect(indexList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { OnSelected(indexList_->row(item)); });
+    return headingRow;
 }
 
-void Tfrmctcl::Edit() { exec(); }
+QVBoxLayout* SoilIndexListWindow::BuildCommandColumn() {
+    commands_ = MakeListCommandButtons(this, QStringLiteral("Chấp nhận chỉ tiêu hiện thời vào trong danh sách"),
+                                       QStringLiteral("Xoá bỏ chỉ tiêu tại vị tríhiện thời trong danh sách"),
+                                       QStringLiteral("Chèn chỉ tiêu vào vị trí hiện thời trong danh sách"),
+                                       QStringLiteral("Thay đổi các số liệu về chỉ tiêu hện thời"));
+    reportButton_ = MakeButton(this, QStringLiteral("&Báo cáo..."), "btbbaocao",
+                               QStringLiteral("Lập báo cáo về giá trị các chỉ tiêu tính toán"));
+    // Carrying the results into the problem's soil layers is not offered:
+    // the button stays, and does nothing.
+    transferButton_ =
+        MakeButton(this, QStringLiteral("C&huyển..."), "btbchuyen",
+                   QStringLiteral("Chuyển các kết quả tính toán sang phần số liệu về đất để tính toán móng đơn"));
+    acceptButton_ = MakeButton(this, QStringLiteral("&Nhận "), "bitb_nhan",
+                               QStringLiteral("Chấp nhận danh sách các chỉ tiêu đã đưa vào"), 16);
+    helpButton_ = MakeButton(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
+                             QStringLiteral("Các trợ giúp cụ thể khi đưa các chỉ tiêu cơ lý vào tính toán"));
 
-QRadioButton* Tfrmctcl::methodButton(IndexMethod method) const {
+    connect(commands_.add, &QPushButton::clicked, this, &SoilIndexListWindow::AddIndex);
+    connect(commands_.remove, &QPushButton::clicked, this, &SoilIndexListWindow::DeleteIndex);
+    connect(commands_.insert, &QPushButton::clicked, this, &SoilIndexListWindow::InsertIndex);
+    connect(commands_.change, &QPushButton::clicked, this, &SoilIndexListWindow::ChangeIndex);
+    connect(reportButton_, &QPushButton::clicked, this, &SoilIndexListWindow::MakeReport);
+    connect(acceptButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(helpButton_, &QPushButton::clicked, this, [this] { help_.ShowTopic(4); });
+
+    auto* column = new QVBoxLayout;
+    for (QPushButton* button : {commands_.add, commands_.remove, commands_.insert, commands_.change}) {
+        column->addWidget(button);
+    }
+    column->addSpacing(12);
+    column->addWidget(reportButton_);
+    column->addWidget(transferButton_);
+    column->addStretch(1);
+    column->addWidget(acceptButton_);
+    column->addWidget(helpButton_);
+    return column;
+}
+
+void SoilIndexListWindow::Edit() { exec(); }
+
+QRadioButton* SoilIndexListWindow::methodButton(IndexMethod method) const {
     return method == IndexMethod::MeanSquareError ? methodA_ : methodB_;
 }
 
-QString Tfrmctcl::CountText() const {
-    const QString label = count_->text();
+QString SoilIndexListWindow::CountText() const {
+    const QString label = countLabel_->text();
     const qsizetype colon = label.indexOf(QLatin1Char(':'));
     return colon < 0 ? QString() : Trimmed(label.mid(colon + 1));
 }
 
-void Tfrmctcl::SetCount(const QString& countText) { count_->setText(kCountCaption + countText); }
+void SoilIndexListWindow::SetCount(const QString& countText) { countLabel_->setText(kCountCaption + countText); }
 
-SoilIndex Tfrmctcl::FieldsIndex(bool& hasMethod) const {
+SoilIndex SoilIndexListWindow::FieldsIndex(bool& hasMethod) const {
     SoilIndex index;
-    index.name = S(Trimmed(name_->currentText()));
+    index.name = S(Trimmed(nameBox_->currentText()));
     index.countText = S(CountText());
     hasMethod = methodA_->isChecked() || methodB_->isChecked();
     index.method = methodB_->isChecked() ? IndexMethod::MeanMinimum : IndexMethod::MeanSquareError;
-    index.values = values_->Values();
+    index.values = valuesWindow_->Values();
     return index;
 }
 
-void Tfrmctcl::ShowDetails() {
-    if (values_->Edit()) {
-        SetCount(QString::number(values_->count()));
+void SoilIndexListWindow::ShowDetails() {
+    if (valuesWindow_->Edit()) {
+        SetCount(QString::number(valuesWindow_->count()));
     }
 }
 
-void Tfrmctcl::AddIndex() {
+void SoilIndexListWindow::AddIndex() {
     bool hasMethod = false;
     SoilIndex index = FieldsIndex(hasMethod);
     if (index.name.empty()) {
@@ -497,101 +485,102 @@ void Tfrmctcl::AddIndex() {
         const QString entry = Q(ListEntry(index));
         if (indices_.Append(std::move(index))) {
             filling_ = true;
-            list_->addItem(entry);
+            indexList_->addItem(entry);
             filling_ = false;
         }
     }
 }
 
-void Tfrmctcl::InsertIndex() {
-    const int row = list_->currentRow();
+void SoilIndexListWindow::InsertIndex() {
+    const int row = indexList_->currentRow();
     bool hasMethod = false;
     SoilIndex index = FieldsIndex(hasMethod);
-    if (list_->count() == 0 || row < 0) {
+    if (indexList_->count() == 0 || row < 0) {
         ui_.ShowNotice("Số lượng các chỉ tiêu tính toán bằng 0 hoặc bạn chưa chọn");
     } else if (!hasMethod) {
         ui_.ShowNotice("Bạn chưa chọn phương pháp xác định chỉ tiêu tính toán");
     } else if (index.countText == "0" || index.values.empty()) {
         ui_.ShowNotice("Số lượng các chỉ tiêu cục bộ bằng 0");
-        name_->setFocus();
+        nameBox_->setFocus();
     } else if (indices_.full()) {
         ui_.ShowNotice(kTooMany);
     } else {
         const QString entry = Q(ListEntry(index));
         if (indices_.Insert(static_cast<std::size_t>(row), std::move(index))) {
             filling_ = true;
-            list_->insertItem(row, entry);
+            indexList_->insertItem(row, entry);
             filling_ = false;
         }
-        name_->setFocus();
+        nameBox_->setFocus();
     }
 }
 
-void Tfrmctcl::ChangeIndex() {
-    const int row = list_->currentRow();
+void SoilIndexListWindow::ChangeIndex() {
+    const int row = indexList_->currentRow();
     bool hasMethod = false;
     SoilIndex index = FieldsIndex(hasMethod);
-    if (row < 0 || row >= list_->count()) {
+    if (row < 0 || row >= indexList_->count()) {
         ui_.ShowNotice("Bạn chưa chọn chỉ tiêu tính toán");
     } else if (!hasMethod) {
         ui_.ShowNotice("Bạn chưa chọn phương pháp xác định chỉ tiêu tính toán");
     } else if (index.countText == "0" || index.values.empty()) {
         ui_.ShowNotice("Số lượng các chỉ tiêu cục bộ bằng 0");
-        name_->setFocus();
+        nameBox_->setFocus();
     } else {
         const QString entry = Q(ListEntry(index));
         if (indices_.Replace(static_cast<std::size_t>(row), std::move(index))) {
-            list_->item(row)->setText(entry);
+            indexList_->item(row)->setText(entry);
         }
-        name_->setFocus();
+        nameBox_->setFocus();
     }
 }
 
-void Tfrmctcl::DeleteIndex() {
-    const int row = list_->currentRow();
-    if (list_->count() == 0 || row < 0) {
+void SoilIndexListWindow::DeleteIndex() {
+    const int row = indexList_->currentRow();
+    if (indexList_->count() == 0 || row < 0) {
         ui_.ShowNotice("Chưa có số liệu về chỉ tiêu tính toán hoặc bạn chưa chọn");
         return;
     }
     indices_.Remove(static_cast<std::size_t>(row));
     filling_ = true;
-    delete list_->takeItem(row);
-    list_->setCurrentRow(row < list_->count() ? row : -1);
+    delete indexList_->takeItem(row);
+    indexList_->setCurrentRow(row < indexList_->count() ? row : -1);
     filling_ = false;
     ResetFields();
 }
 
-void Tfrmctcl::ResetFields() {
-    name_->setEditText(name_->itemText(std::max(0, name_->currentIndex())));
+void SoilIndexListWindow::ResetFields() {
+    nameBox_->setEditText(nameBox_->itemText(std::max(0, nameBox_->currentIndex())));
     SetCount(QStringLiteral("0"));
     methodA_->setChecked(true);
-    values_->Clear();
+    valuesWindow_->Clear();
 }
 
-void Tfrmctcl::OnSelected(int row) {
+void SoilIndexListWindow::OnSelected(int row) {
     if (filling_ || row < 0 || static_cast<std::size_t>(row) >= indices_.size()) {
         return;
     }
     const SoilIndex& index = indices_.at(static_cast<std::size_t>(row));
     const QString name = Q(index.name);
-    for (int i = 0; i < name_->count(); ++i) {
-        if (Trimmed(name_->itemText(i)) == name) {
-            name_->setCurrentIndex(i);
+    for (int i = 0; i < nameBox_->count(); ++i) {
+        if (Trimmed(nameBox_->itemText(i)) == name) {
+            nameBox_->setCurrentIndex(i);
             break;
         }
     }
-    name_->setEditText(name);
+    nameBox_->setEditText(name);
     SetCount(Q(index.countText));
     // The count shown decides how many values come back; it never reaches
     // beyond the values the index holds.
     bool ok = false;
     const int shown = Q(index.countText).toInt(&ok);
     const auto n = static_cast<std::size_t>(ok ? std::clamp(shown, 0, index.n()) : index.n());
-    values_->SetValues(std::vector<double>(index.values.begin(), index.values.begin() + static_cast<std::ptrdiff_t>(n)));
+    valuesWindow_->SetValues(
+        std::vector<double>(index.values.begin(), index.values.begin() + static_cast<std::ptrdiff_t>(n)));
     methodButton(index.method)->setChecked(true);
 }
 
-void Tfrmctcl::MakeReport() {
+void SoilIndexListWindow::MakeReport() {
     std::string path;
     try {
         path = WriteIndexReport(indices_, ui_);
@@ -599,7 +588,7 @@ void Tfrmctcl::MakeReport() {
         ui_.ShowNotice("Không ghi được tệp " + e.path() + ": " + e.reason());
         return;
     }
-    text_.ViewReport(Q(path));
+    textWindow_.ViewReport(Q(path));
 }
 
 }  // namespace fundo

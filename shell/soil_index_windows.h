@@ -1,33 +1,37 @@
 // The two windows of the soil index statistics: the index list with its
-// editing fields (Tfrmctcl) and the individual values of the index being
-// edited (Tfrmctct). Both are created once and keep their contents for the
-// whole program run; no problem command touches them.
+// editing fields and the individual values of the index being edited. Both
+// are created once and keep their contents for the whole program run; no
+// problem command touches them.
 #pragma once
 
 #include <QDialog>
 #include <vector>
 
 #include "model/user_interface.h"
+#include "shell/dialog_kit.h"
 #include "shell/help_system.h"
 #include "shell/text_window.h"
 #include "soilstats/soil_index.h"
 
 class QButtonGroup;
 class QComboBox;
+class QFont;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace fundo {
 
 // Individual-values window: a scratch list of values that become part of an
 // index when the statistics window adds or changes the index.
-class Tfrmctct : public QDialog {
+class SoilIndexValuesWindow : public QDialog {
     Q_OBJECT
 public:
-    Tfrmctct(UserInterface& ui, HelpSystem& help, QWidget* parent = nullptr);
+    SoilIndexValuesWindow(UserInterface& ui, HelpSystem& help, QWidget* parent = nullptr);
 
     // Shows the window modally; true when the user accepted it with "Nhận".
     bool Edit();
@@ -40,8 +44,8 @@ public:
     // Empties the text box and the list.
     void Clear();
 
-    QLineEdit* valueEdit() const { return edit_; }
-    QListWidget* valueList() const { return list_; }
+    QLineEdit* valueEdit() const { return valueEdit_; }
+    QListWidget* valueList() const { return valueList_; }
 
 public slots:
     void AddValue();
@@ -57,26 +61,26 @@ private:
 
     UserInterface& ui_;
     HelpSystem& help_;
-    QLineEdit* edit_;
-    QListWidget* list_;
+    QLineEdit* valueEdit_;
+    QListWidget* valueList_;
     bool filling_ = false;  // the list is being changed by the program
 };
 
 // Statistics window: the list of indices, the fields of the index being
 // edited, and the report.
-class Tfrmctcl : public QDialog {
+class SoilIndexListWindow : public QDialog {
     Q_OBJECT
 public:
-    Tfrmctcl(UserInterface& ui, HelpSystem& help, Tfrm_text& text, QWidget* parent = nullptr);
+    SoilIndexListWindow(UserInterface& ui, HelpSystem& help, TextWindow& text, QWidget* parent = nullptr);
 
     // Shows the window modally (the main window's "Xử lý &chỉ tiêu cơ lý").
     void Edit();
 
     const SoilIndexList& indices() const { return indices_; }
-    Tfrmctct& valuesWindow() { return *values_; }
-    QComboBox* nameBox() const { return name_; }
-    QLabel* countLabel() const { return count_; }
-    QListWidget* indexList() const { return list_; }
+    SoilIndexValuesWindow& valuesWindow() { return *valuesWindow_; }
+    QComboBox* nameBox() const { return nameBox_; }
+    QLabel* countLabel() const { return countLabel_; }
+    QListWidget* indexList() const { return indexList_; }
     QRadioButton* methodButton(IndexMethod method) const;
 
 public slots:
@@ -88,6 +92,16 @@ public slots:
     void MakeReport();
 
 private:
+    // The groups of controls, made by the constructor in this order (the
+    // order Tab visits them).
+    // The name, count and method of the index being edited.
+    QGroupBox* BuildIndexGroup();
+    QGroupBox* BuildMethodGroup(QWidget* parent);
+    // The index list; returns the row of headings over its columns.
+    QWidget* BuildIndexList(const QFont& font);
+    // The list commands, the report and transfer commands, "Nhận" and "Giúp đỡ".
+    QVBoxLayout* BuildCommandColumn();
+
     // The index the editing fields describe; `hasMethod` false when no
     // method button is checked.
     SoilIndex FieldsIndex(bool& hasMethod) const;
@@ -98,15 +112,21 @@ private:
 
     UserInterface& ui_;
     HelpSystem& help_;
-    Tfrm_text& text_;
+    TextWindow& textWindow_;
     SoilIndexList indices_;
-    Tfrmctct* values_;
-    QComboBox* name_;
-    QLabel* count_;
-    QButtonGroup* methods_;
+    SoilIndexValuesWindow* valuesWindow_;
+    QComboBox* nameBox_;
+    QLabel* countLabel_;
+    QButtonGroup* methodButtons_;
     QRadioButton* methodA_;
     QRadioButton* methodB_;
-    QListWidget* list_;
+    QListWidget* indexList_;
+    QPushButton* detailsButton_ = nullptr;
+    ListCommandButtons commands_{};
+    QPushButton* reportButton_ = nullptr;
+    QPushButton* transferButton_ = nullptr;
+    QPushButton* acceptButton_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
     bool filling_ = false;
 };
 

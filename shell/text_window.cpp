@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "model/file_io.h"
+#include "shell/dialog_kit.h"
 #include "shell/save_as.h"
 
 namespace fundo {
@@ -44,7 +45,7 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
 
 }  // namespace
 
-Tfrm_text::Tfrm_text(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent)
+TextWindow::TextWindow(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent)
     : QDialog(parent), state_(state), ui_(ui), help_(help), editor_(new MarginEdit(this)) {
     setObjectName(QStringLiteral("Tfrm_text"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -54,10 +55,10 @@ Tfrm_text::Tfrm_text(AppState& state, UserInterface& ui, HelpSystem& help, QWidg
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    editor_->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    editor_->setFont(ProgramFont());
     editor_->document()->setDocumentMargin(0);
     QPalette palette = editor_->palette();
-    const QColor paper(255, 255, 234);
+    const QColor paper = LightYellow();
     palette.setColor(QPalette::Base, paper);
     palette.setColor(QPalette::Window, paper);  // the margin strips
     palette.setColor(QPalette::Text, Qt::black);
@@ -85,8 +86,8 @@ Tfrm_text::Tfrm_text(AppState& state, UserInterface& ui, HelpSystem& help, QWidg
     UpdateCaption();
 }
 
-QAction* Tfrm_text::AddAction(const char* name, const QString& caption, const QString& hint, const QString& toolHint,
-                              const QIcon& icon) {
+QAction* TextWindow::AddAction(const char* name, const QString& caption, const QString& hint, const QString& toolHint,
+                               const QIcon& icon) {
     auto* action = new QAction(icon, caption, this);
     action->setObjectName(QString::fromLatin1(name));
     action->setStatusTip(hint);
@@ -95,7 +96,7 @@ QAction* Tfrm_text::AddAction(const char* name, const QString& caption, const QS
     return action;
 }
 
-void Tfrm_text::BuildMenusAndToolBar() {
+void TextWindow::BuildMenusAndToolBar() {
     newAction_ = AddAction("FileNewItem", QStringLiteral("Số liệu &mới"), QStringLiteral("Tạo một File mới"),
                            QStringLiteral("Tạo tệp mới"), ThemeIcon("document-new", QStyle::SP_FileIcon));
     openAction_ = AddAction("FileOpenItem", QStringLiteral("Số liệu &cũ..."), QStringLiteral("Mở một File đã tồn tại"),
@@ -130,12 +131,12 @@ void Tfrm_text::BuildMenusAndToolBar() {
                              QStringLiteral("Dán nội dung trong vùng đệm vào"),
                              ThemeIcon("edit-paste", QStyle::SP_DialogApplyButton));
 
-    connect(newAction_, &QAction::triggered, this, &Tfrm_text::FileNew);
-    connect(openAction_, &QAction::triggered, this, &Tfrm_text::FileOpen);
-    connect(saveAction_, &QAction::triggered, this, &Tfrm_text::FileSave);
-    connect(saveAsAction_, &QAction::triggered, this, &Tfrm_text::FileSaveAs);
-    connect(printAction_, &QAction::triggered, this, &Tfrm_text::FilePrint);
-    connect(exitAction_, &QAction::triggered, this, &Tfrm_text::FileExit);
+    connect(newAction_, &QAction::triggered, this, &TextWindow::FileNew);
+    connect(openAction_, &QAction::triggered, this, &TextWindow::FileOpen);
+    connect(saveAction_, &QAction::triggered, this, &TextWindow::FileSave);
+    connect(saveAsAction_, &QAction::triggered, this, &TextWindow::FileSaveAs);
+    connect(printAction_, &QAction::triggered, this, &TextWindow::FilePrint);
+    connect(exitAction_, &QAction::triggered, this, &TextWindow::FileExit);
     connect(undoAction_, &QAction::triggered, editor_, &QPlainTextEdit::undo);
     connect(cutAction_, &QAction::triggered, editor_, &QPlainTextEdit::cut);
     connect(copyAction_, &QAction::triggered, editor_, &QPlainTextEdit::copy);
@@ -173,16 +174,16 @@ void Tfrm_text::BuildMenusAndToolBar() {
     toolBar_->addAction(exitAction_);
 }
 
-void Tfrm_text::UpdateCaption() {
+void TextWindow::UpdateCaption() {
     setWindowTitle(QFileInfo(shownFile_).fileName() + QStringLiteral(" - ") + QCoreApplication::applicationName());
 }
 
-void Tfrm_text::SetText(const QString& text) {
+void TextWindow::SetText(const QString& text) {
     editor_->setPlainText(text);
     editor_->document()->setModified(false);
 }
 
-QString Tfrm_text::Text() const {
+QString TextWindow::Text() const {
     // The raw text keeps no-break spaces and line separators that the
     // plain-text export would turn into blanks and line breaks.
     QString text = editor_->document()->toRawText();
@@ -190,7 +191,7 @@ QString Tfrm_text::Text() const {
     return text;
 }
 
-bool Tfrm_text::LoadFile(const QString& path, bool missingIsError) {
+bool TextWindow::LoadFile(const QString& path, bool missingIsError) {
     if (!missingIsError && !QFileInfo::exists(path)) {
         SetText(QString());
         return true;
@@ -218,7 +219,7 @@ bool Tfrm_text::LoadFile(const QString& path, bool missingIsError) {
     return true;
 }
 
-bool Tfrm_text::WriteText(const QString& path) {
+bool TextWindow::WriteText(const QString& path) {
     QString text = Text();
     if (lineBreak_ != QLatin1String("\n")) {
         text.replace(QLatin1Char('\n'), lineBreak_);
@@ -233,7 +234,7 @@ bool Tfrm_text::WriteText(const QString& path) {
     return true;
 }
 
-bool Tfrm_text::AskToSave() {
+bool TextWindow::AskToSave() {
     if (!editor_->document()->isModified()) {
         return true;
     }
@@ -245,7 +246,7 @@ bool Tfrm_text::AskToSave() {
     return FileSave();
 }
 
-void Tfrm_text::FileNew() {
+void TextWindow::FileNew() {
     if (!AskToSave()) {
         return;
     }
@@ -256,7 +257,7 @@ void Tfrm_text::FileNew() {
     editor_->setFocus();
 }
 
-void Tfrm_text::FileOpen() {
+void TextWindow::FileOpen() {
     if (!AskToSave()) {
         return;
     }
@@ -270,7 +271,7 @@ void Tfrm_text::FileOpen() {
     state_.lastDir = FolderOf(path);
 }
 
-bool Tfrm_text::FileSave() {
+bool TextWindow::FileSave() {
     if (reportMode_) {
         return false;
     }
@@ -289,7 +290,7 @@ bool Tfrm_text::FileSave() {
     return true;
 }
 
-bool Tfrm_text::FileSaveAs() {
+bool TextWindow::FileSaveAs() {
     if (reportMode_) {
         return false;
     }
@@ -313,13 +314,13 @@ bool Tfrm_text::FileSaveAs() {
     return true;
 }
 
-void Tfrm_text::FileExit() {
+void TextWindow::FileExit() {
     if (close()) {
         SetText(QString());
     }
 }
 
-void Tfrm_text::done(int result) {
+void TextWindow::done(int result) {
     // Every way of closing (Back, the close box, Esc) passes here.
     if (isVisible() && !AskToSave()) {
         return;
@@ -327,7 +328,7 @@ void Tfrm_text::done(int result) {
     QDialog::done(result);
 }
 
-void Tfrm_text::FilePrint() {
+void TextWindow::FilePrint() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
@@ -339,11 +340,11 @@ void Tfrm_text::FilePrint() {
     }
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("printPreview"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &Tfrm_text::PaintPages);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &TextWindow::PaintPages);
     preview.exec();
 }
 
-void Tfrm_text::PaintPages(QPrinter* printer) {
+void TextWindow::PaintPages(QPrinter* printer) {
     // Positions are measured from the paper's corner, so the header and the
     // page number can stand outside the 1 inch text margins.
     printer->setFullPage(true);
@@ -423,20 +424,20 @@ void Tfrm_text::PaintPages(QPrinter* printer) {
     painter.end();
 }
 
-void Tfrm_text::showEvent(QShowEvent* event) {
+void TextWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     editor_->setFocus();
     editor_->document()->setModified(false);
 }
 
-void Tfrm_text::changeEvent(QEvent* event) {
+void TextWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         editor_->setFocus();
     }
 }
 
-void Tfrm_text::SetReportMode(bool on) {
+void TextWindow::SetReportMode(bool on) {
     reportMode_ = on;
     editor_->setReadOnly(on);
     for (QAction* action :
@@ -445,13 +446,13 @@ void Tfrm_text::SetReportMode(bool on) {
     }
 }
 
-void Tfrm_text::RunModal() {
+void TextWindow::RunModal() {
     UpdateCaption();
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
 
-void Tfrm_text::EditDataFile(const QString& path) {
+void TextWindow::EditDataFile(const QString& path) {
     if (!LoadFile(path, true)) {
         return;
     }
@@ -460,7 +461,7 @@ void Tfrm_text::EditDataFile(const QString& path) {
     RunModal();
 }
 
-void Tfrm_text::ViewReport(const QString& path) {
+void TextWindow::ViewReport(const QString& path) {
     SetReportMode(true);
     if (!LoadFile(path, false)) {
         SetText(QString());
@@ -469,7 +470,7 @@ void Tfrm_text::ViewReport(const QString& path) {
     SetReportMode(false);
 }
 
-void Tfrm_text::EditLibrary(const QString& path) {
+void TextWindow::EditLibrary(const QString& path) {
     if (!LoadFile(path, true)) {
         return;
     }

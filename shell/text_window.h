@@ -17,10 +17,10 @@ class QToolBar;
 
 namespace fundo {
 
-class Tfrm_text : public QDialog {
+class TextWindow : public QDialog {
     Q_OBJECT
 public:
-    Tfrm_text(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent = nullptr);
+    TextWindow(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent = nullptr);
 
     // Each shows the window modally and returns when it has closed.
     void EditDataFile(const QString& path);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "model/numbers.h"
+#include "shell/dialog_kit.h"
 #include "shell/help_system.h"
 
 namespace fundo {
@@ -111,8 +112,8 @@ void VersionChecker::Finish(QNetworkReply* reply) {
     emit finished();
 }
 
-TFrmNewVer::TFrmNewVer(const QString& programVersion, const QString& latestVersion, const QString& productPage,
-                       QWidget* parent)
+NewVersionWindow::NewVersionWindow(const QString& programVersion, const QString& latestVersion,
+                                   const QString& productPage, QWidget* parent)
     : QDialog(parent), productPage_(WebPageUrl(productPage)) {
     setObjectName(QStringLiteral("TFrmNewVer"));
     setWindowTitle(QStringLiteral("Thông báo "));
@@ -164,20 +165,15 @@ TFrmNewVer::TFrmNewVer(const QString& programVersion, const QString& latestVersi
     siteRow->addWidget(link);
     siteRow->addWidget(update);
     siteRow->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(agree);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(message);
     layout->addLayout(siteRow);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(CentredButtonRow({agree, cancel}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TFrmNewVer::OpenProductPage() {
+void NewVersionWindow::OpenProductPage() {
     if (!productPage_.isEmpty()) {
         OpenUrl(productPage_);
     }

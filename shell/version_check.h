@@ -49,12 +49,12 @@ private:
     QNetworkAccessManager* network_ = nullptr;
 };
 
-// TFrmNewVer: the notice of a newer version with a link to the product page.
-class TFrmNewVer : public QDialog {
+// The notice of a newer version with a link to the product page.
+class NewVersionWindow : public QDialog {
     Q_OBJECT
 public:
-    TFrmNewVer(const QString& programVersion, const QString& latestVersion, const QString& productPage,
-               QWidget* parent = nullptr);
+    NewVersionWindow(const QString& programVersion, const QString& latestVersion, const QString& productPage,
+                     QWidget* parent = nullptr);
 
 private:
     // "Đồng ý" and the link: the product page in the browser, then close.

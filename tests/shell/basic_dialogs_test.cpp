@@ -33,12 +33,12 @@ struct Fixture {
     fundo::AppState state;
     fundo::ScriptedUserInterface ui;
     fundo::HelpSystem help{Q(dir.path()) + "/", ui};
-    fundo::Tfrm_text text{state, ui, help};
-    fundo::Tfrmbt concrete{state, ui, help, text};
-    fundo::Tfrmthep steel{state, ui, help, text};
-    fundo::Tfrmxac xac{state};
-    fundo::Tfrmdonvi donvi{state, help};
-    fundo::Tfrmkhac khac{state, help, concrete, steel};
+    fundo::TextWindow text{state, ui, help};
+    fundo::ConcreteLibraryPicker concrete{state, ui, help, text};
+    fundo::SteelLibraryPicker steel{state, ui, help, text};
+    fundo::ProblemTypeDialog problemType{state};
+    fundo::UnitsDialog units{state, help};
+    fundo::ParametersDialog parameters{state, help, concrete, steel};
 
     Fixture() { state.programDir = Q(dir.path()) + "/"; }
 
@@ -94,11 +94,11 @@ void Type(QWidget* widget, const QString& text) {
 class BasicDialogsTest : public QObject {
     Q_OBJECT
 private slots:
-    // ------------------------------------------------------------ Tfrmxac
+    // ------------------------------------------------------------ ProblemTypeDialog
 
     void problemTypeShowsTheOptions() {
         Fixture f;
-        QCOMPARE(f.xac.windowTitle(), QString("Xác lập kiểu bài toán"));
+        QCOMPARE(f.problemType.windowTitle(), QString("Xác lập kiểu bài toán"));
         struct Box {
             const char* name;
             const char* label;
@@ -120,46 +120,47 @@ private slots:
                                  "PP  xác định áp lực tính toán qui ước", "PP  xác định sức chịu tải của nền đất",
                                  "Phương pháp tính lún của móng"};
         for (int i = 0; i < 5; ++i) {
-            auto* box = Child<QComboBox>(&f.xac, boxes[i].name);
+            auto* box = Child<QComboBox>(&f.problemType, boxes[i].name);
             QVERIFY2(box != nullptr, boxes[i].name);
             QVERIFY(!box->isEditable());
             QCOMPARE(Choices(box), boxes[i].choices);
             QCOMPARE(box->toolTip(), boxes[i].hint);
             QCOMPARE(box->palette().color(QPalette::Base), kLightYellow);
-            auto* label = Child<QLabel>(&f.xac, boxes[i].label);
+            auto* label = Child<QLabel>(&f.problemType, boxes[i].label);
             QCOMPARE(label->text(), labels[i]);
             QCOMPARE(label->buddy(), box);
         }
-        auto* step = Child<QCheckBox>(&f.xac, "chbtungbuoc");
-        auto* report = Child<QCheckBox>(&f.xac, "chbbaocao");
+        auto* step = Child<QCheckBox>(&f.problemType, "chbtungbuoc");
+        auto* report = Child<QCheckBox>(&f.problemType, "chbbaocao");
         QCOMPARE(step->text(), QString("Tính toán từng bước - thay đổi giá trị"));
         QCOMPARE(step->toolTip(), QString("Thực hiện từng bước các tính toán để thay đổi các kết quả trung gian"));
         QCOMPARE(report->text(), QString("Thiết lập báo cáo sau khi tính toán"));
         QCOMPARE(report->toolTip(), QString("Các kết quả tính toán sẽ được đưa vào một báo cáo tóm tắt"));
-        QCOMPARE(Child<QPushButton>(&f.xac, "bitb_nhan")->text(), QString("Nhận"));
-        QCOMPARE(Child<QPushButton>(&f.xac, "bitb_nhan")->toolTip(), QString("Chấp nhận kiểu bài toán hiện thời"));
-        QCOMPARE(Child<QPushButton>(&f.xac, "bitb_giup")->text(), QString("&Giúp đỡ "));
-        QCOMPARE(Child<QPushButton>(&f.xac, "bitb_giup")->toolTip(),
+        QCOMPARE(Child<QPushButton>(&f.problemType, "bitb_nhan")->text(), QString("Nhận"));
+        QCOMPARE(Child<QPushButton>(&f.problemType, "bitb_nhan")->toolTip(),
+                 QString("Chấp nhận kiểu bài toán hiện thời"));
+        QCOMPARE(Child<QPushButton>(&f.problemType, "bitb_giup")->text(), QString("&Giúp đỡ "));
+        QCOMPARE(Child<QPushButton>(&f.problemType, "bitb_giup")->toolTip(),
                  QString("Các trợ giúp cụ thể khi chọn kiểu bài toán"));
 
         fundo::ProblemOptions& o = f.state.problem.options;
         o = {1, -1, 1, 2, 1, true, true, fundo::ProblemKind::Check};
-        f.WhileShown(&f.xac, [&] {
-            QCOMPARE(Child<QComboBox>(&f.xac, "combohdm")->currentIndex(), 1);
+        f.WhileShown(&f.problemType, [&] {
+            QCOMPARE(Child<QComboBox>(&f.problemType, "combohdm")->currentIndex(), 1);
             // No construction form selected: the box shows no choice.
-            QCOMPARE(Child<QComboBox>(&f.xac, "comboctm")->currentIndex(), -1);
-            QCOMPARE(Child<QComboBox>(&f.xac, "combortc")->currentIndex(), 1);
-            QCOMPARE(Child<QComboBox>(&f.xac, "combopu")->currentText(), QString("Không tính toán"));
-            QCOMPARE(Child<QComboBox>(&f.xac, "combopplun")->currentIndex(), 1);
+            QCOMPARE(Child<QComboBox>(&f.problemType, "comboctm")->currentIndex(), -1);
+            QCOMPARE(Child<QComboBox>(&f.problemType, "combortc")->currentIndex(), 1);
+            QCOMPARE(Child<QComboBox>(&f.problemType, "combopu")->currentText(), QString("Không tính toán"));
+            QCOMPARE(Child<QComboBox>(&f.problemType, "combopplun")->currentIndex(), 1);
             QVERIFY(step->isChecked());
             QVERIFY(report->isChecked());
             QVERIFY(!report->isEnabled());
             // Opening changes nothing.
             QCOMPARE(o.constructionForm, -1);
-            Child<QPushButton>(&f.xac, "bitb_nhan")->click();
-            QVERIFY(!f.xac.isVisible());
+            Child<QPushButton>(&f.problemType, "bitb_nhan")->click();
+            QVERIFY(!f.problemType.isVisible());
         });
-        f.xac.Edit();
+        f.problemType.Edit();
         QVERIFY(f.ran);
         QCOMPARE(o.footingShape, 1);
         QCOMPARE(o.constructionForm, -1);
@@ -169,39 +170,39 @@ private slots:
 
         // Reopened after the problem changed: the new values are shown.
         o = fundo::ProblemOptions{};
-        f.WhileShown(&f.xac, [&] {
+        f.WhileShown(&f.problemType, [&] {
             for (const Box& b : boxes) {
-                QCOMPARE(Child<QComboBox>(&f.xac, b.name)->currentIndex(), 0);
+                QCOMPARE(Child<QComboBox>(&f.problemType, b.name)->currentIndex(), 0);
             }
             QVERIFY(!step->isChecked());
             QVERIFY(!report->isChecked());
         });
-        f.xac.Edit();
+        f.problemType.Edit();
         QVERIFY(f.ran);
     }
 
     void problemTypeChoicesAreWrittenAtOnce() {
         Fixture f;
         fundo::ProblemOptions& o = f.state.problem.options;
-        f.WhileShown(&f.xac, [&] {
-            Child<QComboBox>(&f.xac, "combohdm")->setCurrentIndex(1);  // as a pick from the dropped-down list
+        f.WhileShown(&f.problemType, [&] {
+            Child<QComboBox>(&f.problemType, "combohdm")->setCurrentIndex(1);  // as a pick from the dropped-down list
             QCOMPARE(o.footingShape, 1);
-            Child<QComboBox>(&f.xac, "combortc")->setCurrentIndex(1);
+            Child<QComboBox>(&f.problemType, "combortc")->setCurrentIndex(1);
             QCOMPARE(o.rtcMethod, 1);
-            Child<QComboBox>(&f.xac, "combopplun")->setCurrentIndex(1);
+            Child<QComboBox>(&f.problemType, "combopplun")->setCurrentIndex(1);
             QCOMPARE(o.settlementMethod, 1);
-            QTest::mouseClick(Child<QCheckBox>(&f.xac, "chbtungbuoc"), Qt::LeftButton);
+            QTest::mouseClick(Child<QCheckBox>(&f.problemType, "chbtungbuoc"), Qt::LeftButton);
             QVERIFY(o.stepMode);
             // The report box cannot be changed.
-            QTest::mouseClick(Child<QCheckBox>(&f.xac, "chbbaocao"), Qt::LeftButton);
+            QTest::mouseClick(Child<QCheckBox>(&f.problemType, "chbbaocao"), Qt::LeftButton);
             QVERIFY(!o.reportFlag);
             // The help button does nothing.
-            Child<QPushButton>(&f.xac, "bitb_giup")->click();
-            QVERIFY(f.xac.isVisible());
+            Child<QPushButton>(&f.problemType, "bitb_giup")->click();
+            QVERIFY(f.problemType.isVisible());
             QVERIFY(f.ui.notices.empty());
-            f.xac.close();  // the close box: the changes stay
+            f.problemType.close();  // the close box: the changes stay
         });
-        f.xac.Edit();
+        f.problemType.Edit();
         QVERIFY(f.ran);
         QCOMPARE(o.footingShape, 1);
         QCOMPARE(o.rtcMethod, 1);
@@ -213,8 +214,8 @@ private slots:
         Fixture f;
         fundo::ProblemOptions& o = f.state.problem.options;
         o.puMethod = 2;
-        f.WhileShown(&f.xac, [&] {
-            auto* pu = Child<QComboBox>(&f.xac, "combopu");
+        f.WhileShown(&f.problemType, [&] {
+            auto* pu = Child<QComboBox>(&f.problemType, "combopu");
             pu->setFocus();
             QCOMPARE(pu->currentText(), QString("Không tính toán"));
             // A letter while "Không tính toán" is shown: back to code 0.
@@ -239,7 +240,7 @@ private slots:
             QCOMPARE(pu->currentIndex(), 0);
 
             // Any other key too, in every box.
-            auto* lun = Child<QComboBox>(&f.xac, "combopplun");
+            auto* lun = Child<QComboBox>(&f.problemType, "combopplun");
             lun->setFocus();
             QTest::keyClick(lun, Qt::Key_Down);
             QCOMPARE(o.settlementMethod, 1);
@@ -249,8 +250,8 @@ private slots:
 
             // A box with no form selected shows the first choice after a key.
             o.constructionForm = -1;
-            f.xac.Refresh();
-            auto* ctm = Child<QComboBox>(&f.xac, "comboctm");
+            f.problemType.Refresh();
+            auto* ctm = Child<QComboBox>(&f.problemType, "comboctm");
             ctm->setFocus();
             QCOMPARE(ctm->currentIndex(), -1);
             QTest::keyClick(ctm, Qt::Key_X);
@@ -259,47 +260,47 @@ private slots:
 
             // The Tab that brings the focus into a box was typed elsewhere:
             // only its release reaches the box, and it changes nothing.
-            auto* rtc = Child<QComboBox>(&f.xac, "combortc");
+            auto* rtc = Child<QComboBox>(&f.problemType, "combortc");
             rtc->setCurrentIndex(1);
             rtc->setFocus();
             QTest::keyRelease(rtc, Qt::Key_Tab);
             QCOMPARE(o.rtcMethod, 1);
         });
-        f.xac.Edit();
+        f.problemType.Edit();
         QVERIFY(f.ran);
     }
 
-    // ------------------------------------------------------------ Tfrmdonvi
+    // ------------------------------------------------------------ UnitsDialog
 
     void unitsAsDescribed() {
         Fixture f;
-        QCOMPARE(f.donvi.windowTitle(), QString("Đơn vị sử dụng"));
-        auto* length = Child<QGroupBox>(&f.donvi, "rgchieudai");
-        auto* force = Child<QGroupBox>(&f.donvi, "rgluc");
+        QCOMPARE(f.units.windowTitle(), QString("Đơn vị sử dụng"));
+        auto* length = Child<QGroupBox>(&f.units, "rgchieudai");
+        auto* force = Child<QGroupBox>(&f.units, "rgluc");
         QCOMPARE(length->title(), QString("Đơn vị chiều dài"));
         QCOMPARE(force->title(), QString("Đơn vị lực"));
         const char* names[] = {"rbmet", "rbcm", "rbmm", "rbtan", "rbkg", "rbkn"};
         const QStringList texts{"Mét", "Cm", "Mm", "Tấn", "KG", "KN"};
         for (int i = 0; i < 6; ++i) {
-            auto* radio = Child<QRadioButton>(&f.donvi, names[i]);
+            auto* radio = Child<QRadioButton>(&f.units, names[i]);
             QVERIFY2(radio != nullptr, names[i]);
             QCOMPARE(radio->text(), texts[i]);
             QCOMPARE(radio->parentWidget(), i < 3 ? length : force);
             // Three columns: the choices side by side.
-            QCOMPARE(radio->y(), Child<QRadioButton>(&f.donvi, names[i < 3 ? 0 : 3])->y());
+            QCOMPARE(radio->y(), Child<QRadioButton>(&f.units, names[i < 3 ? 0 : 3])->y());
         }
-        QCOMPARE(Child<QPushButton>(&f.donvi, "bitb_nhan")->text(), QString("Nhận"));
-        QCOMPARE(Child<QPushButton>(&f.donvi, "bitb_giup")->text(), QString("&Giúp đỡ"));
-        QCOMPARE(Child<QPushButton>(&f.donvi, "bitb_giup")->toolTip(), QString("Một số trợ giúp"));
+        QCOMPARE(Child<QPushButton>(&f.units, "bitb_nhan")->text(), QString("Nhận"));
+        QCOMPARE(Child<QPushButton>(&f.units, "bitb_giup")->text(), QString("&Giúp đỡ"));
+        QCOMPARE(Child<QPushButton>(&f.units, "bitb_giup")->toolTip(), QString("Một số trợ giúp"));
 
         f.state.problem.units = {2, 1};
-        f.WhileShown(&f.donvi, [&] {
-            QVERIFY(Child<QRadioButton>(&f.donvi, "rbmm")->isChecked());
-            QVERIFY(Child<QRadioButton>(&f.donvi, "rbkg")->isChecked());
-            Child<QPushButton>(&f.donvi, "bitb_nhan")->click();
-            QVERIFY(!f.donvi.isVisible());
+        f.WhileShown(&f.units, [&] {
+            QVERIFY(Child<QRadioButton>(&f.units, "rbmm")->isChecked());
+            QVERIFY(Child<QRadioButton>(&f.units, "rbkg")->isChecked());
+            Child<QPushButton>(&f.units, "bitb_nhan")->click();
+            QVERIFY(!f.units.isVisible());
         });
-        f.donvi.Edit();
+        f.units.Edit();
         QVERIFY(f.ran);
         QCOMPARE(f.state.problem.units.lengthUnit, 2);
         QCOMPARE(f.state.problem.units.forceUnit, 1);
@@ -308,68 +309,69 @@ private slots:
     void lengthUnitFollowsHoweverClosed() {
         Fixture f;
         QCOMPARE(f.state.problem.units.lengthToCm(), 100.0);
-        f.WhileShown(&f.donvi, [&] {
-            QVERIFY(Child<QRadioButton>(&f.donvi, "rbmet")->isChecked());
-            QTest::mouseClick(Child<QRadioButton>(&f.donvi, "rbcm"), Qt::LeftButton);
+        f.WhileShown(&f.units, [&] {
+            QVERIFY(Child<QRadioButton>(&f.units, "rbmet")->isChecked());
+            QTest::mouseClick(Child<QRadioButton>(&f.units, "rbcm"), Qt::LeftButton);
             QCOMPARE(f.state.problem.units.lengthToCm(), 1.0);
-            QTest::mouseClick(Child<QRadioButton>(&f.donvi, "rbkn"), Qt::LeftButton);
+            QTest::mouseClick(Child<QRadioButton>(&f.units, "rbkn"), Qt::LeftButton);
             QCOMPARE(f.state.problem.units.forceUnit, 2);
-            f.donvi.close();  // the close box
-            QVERIFY(!f.donvi.isVisible());
+            f.units.close();  // the close box
+            QVERIFY(!f.units.isVisible());
         });
-        f.donvi.Edit();
+        f.units.Edit();
         QVERIFY(f.ran);
         QCOMPARE(f.state.problem.units.lengthUnit, 1);
         QCOMPARE(f.state.problem.units.lengthToCm(), 1.0);
         QCOMPARE(f.state.problem.units.forceUnit, 2);
 
         // Esc as well; the arrow keys move within a group.
-        f.WhileShown(&f.donvi, [&] {
-            auto* cm = Child<QRadioButton>(&f.donvi, "rbcm");
+        f.WhileShown(&f.units, [&] {
+            auto* cm = Child<QRadioButton>(&f.units, "rbcm");
             QVERIFY(cm->isChecked());
             cm->setFocus();
             QTest::keyClick(cm, Qt::Key_Right);
             QCOMPARE(f.state.problem.units.lengthUnit, 2);
             QCOMPARE(f.state.problem.units.lengthToCm(), 0.1);
-            QTest::keyClick(Child<QRadioButton>(&f.donvi, "rbmm"), Qt::Key_Escape);
+            QTest::keyClick(Child<QRadioButton>(&f.units, "rbmm"), Qt::Key_Escape);
         });
-        f.donvi.Edit();
+        f.units.Edit();
         QVERIFY(f.ran);
         QCOMPARE(f.state.problem.units.lengthToCm(), 0.1);
     }
 
     void unitsHelp() {
         Fixture f;
-        f.WhileShown(&f.donvi, [&] {
-            auto* met = Child<QRadioButton>(&f.donvi, "rbmet");
+        f.WhileShown(&f.units, [&] {
+            auto* met = Child<QRadioButton>(&f.units, "rbmet");
             met->setFocus();
             QTest::keyClick(met, Qt::Key_F1);
             QCOMPARE(f.LastHelpPage(), QString("topic-13.html"));
-            auto* kg = Child<QRadioButton>(&f.donvi, "rbtan");
+            auto* kg = Child<QRadioButton>(&f.units, "rbtan");
             kg->setFocus();
             QTest::keyClick(kg, Qt::Key_F1);
             QCOMPARE(f.LastHelpPage(), QString("topic-15.html"));
-            Child<QPushButton>(&f.donvi, "bitb_giup")->click();
+            Child<QPushButton>(&f.units, "bitb_giup")->click();
             QCOMPARE(f.LastHelpPage(), QString("topic-12.html"));
             QCOMPARE(f.ui.notices.size(), std::size_t{3});
-            QVERIFY(f.donvi.isVisible());
+            QVERIFY(f.units.isVisible());
         });
-        f.donvi.Edit();
+        f.units.Edit();
         QVERIFY(f.ran);
     }
 
-    // ------------------------------------------------------------ Tfrmkhac
+    // ------------------------------------------------------------ ParametersDialog
 
     void parametersAsDescribed() {
         Fixture f;
-        QCOMPARE(f.khac.windowTitle(), QString("Các tham số tính toán"));
-        QCOMPARE(f.khac.toolTip(), QString("Các tham số tính toán của vật liệu và các hệ số có liên quan"));
-        QCOMPARE(Child<QGroupBox>(&f.khac, "grbthamso")->title(), QString(" Các tham số tính toán"));
-        QCOMPARE(Child<QGroupBox>(&f.khac, "grbbetong")->title(), QString(" Các tham số về bê tông "));
-        QCOMPARE(Child<QGroupBox>(&f.khac, "grbbetong")->toolTip(),
+        QCOMPARE(f.parameters.windowTitle(), QString("Các tham số tính toán"));
+        QCOMPARE(f.parameters.toolTip(), QString("Các tham số tính toán của vật liệu và các hệ số có liên quan"));
+        QCOMPARE(Child<QGroupBox>(&f.parameters, "grbthamso")->title(), QString(" Các tham số tính toán"));
+        QCOMPARE(Child<QGroupBox>(&f.parameters, "grbbetong")->title(), QString(" Các tham số về bê tông "));
+        QCOMPARE(Child<QGroupBox>(&f.parameters, "grbbetong")->toolTip(),
                  QString("Các giá trị cường độ tính toán của vật liệu bê tông"));
-        QCOMPARE(Child<QGroupBox>(&f.khac, "grbthep")->title(), QString(" Các tham số về thép "));
-        QCOMPARE(Child<QGroupBox>(&f.khac, "grbthep")->toolTip(), QString("Cường độ tính toán của vật liệu thép"));
+        QCOMPARE(Child<QGroupBox>(&f.parameters, "grbthep")->title(), QString(" Các tham số về thép "));
+        QCOMPARE(Child<QGroupBox>(&f.parameters, "grbthep")->toolTip(),
+                 QString("Cường độ tính toán của vật liệu thép"));
         struct Box {
             const char* name;
             const char* group;
@@ -388,72 +390,74 @@ private slots:
             {"edira", "grbthep", "Cường độ chịu kéo,nén", ""},
         };
         for (const Box& b : boxes) {
-            auto* box = Child<QLineEdit>(&f.khac, b.name);
+            auto* box = Child<QLineEdit>(&f.parameters, b.name);
             QVERIFY2(box != nullptr, b.name);
             QCOMPARE(box->parentWidget()->objectName(), QString(b.group));
             QCOMPARE(box->toolTip(), b.hint);
             QCOMPARE(box->palette().color(QPalette::Base), kLightYellow);
-            auto* label = Child<QLabel>(&f.khac, (QByteArray("lbl") + QByteArray(b.name).mid(3)).constData());
+            auto* label = Child<QLabel>(&f.parameters, (QByteArray("lbl") + QByteArray(b.name).mid(3)).constData());
             QVERIFY2(label != nullptr, b.name);
             QCOMPARE(label->text(), b.label);
             QCOMPARE(label->buddy(), box);
         }
-        QCOMPARE(Child<QPushButton>(&f.khac, "btbbetong")->text(), QString("Thư viện &bê tông..."));
-        QCOMPARE(Child<QPushButton>(&f.khac, "btbbetong")->toolTip(), QString("Lấy loại bê tông từ thư viện mẫu"));
-        QCOMPARE(Child<QPushButton>(&f.khac, "btbbetong")->parentWidget()->objectName(), QString("grbbetong"));
-        QCOMPARE(Child<QPushButton>(&f.khac, "btbthep")->text(), QString("Thư viện &thép..."));
-        QCOMPARE(Child<QPushButton>(&f.khac, "btbthep")->parentWidget()->objectName(), QString("grbthep"));
-        QCOMPARE(Child<QPushButton>(&f.khac, "bitb_nhan")->text(), QString("&Nhận "));
-        QCOMPARE(Child<QPushButton>(&f.khac, "bitb_nhan")->toolTip(), QString("Chấp nhận loại bê tông hiện thời"));
-        QCOMPARE(Child<QPushButton>(&f.khac, "bitb_giup")->text(), QString("&Giúp đỡ "));
-        QCOMPARE(Child<QPushButton>(&f.khac, "bitb_giup")->toolTip(),
+        QCOMPARE(Child<QPushButton>(&f.parameters, "btbbetong")->text(), QString("Thư viện &bê tông..."));
+        QCOMPARE(Child<QPushButton>(&f.parameters, "btbbetong")->toolTip(),
+                 QString("Lấy loại bê tông từ thư viện mẫu"));
+        QCOMPARE(Child<QPushButton>(&f.parameters, "btbbetong")->parentWidget()->objectName(), QString("grbbetong"));
+        QCOMPARE(Child<QPushButton>(&f.parameters, "btbthep")->text(), QString("Thư viện &thép..."));
+        QCOMPARE(Child<QPushButton>(&f.parameters, "btbthep")->parentWidget()->objectName(), QString("grbthep"));
+        QCOMPARE(Child<QPushButton>(&f.parameters, "bitb_nhan")->text(), QString("&Nhận "));
+        QCOMPARE(Child<QPushButton>(&f.parameters, "bitb_nhan")->toolTip(),
+                 QString("Chấp nhận loại bê tông hiện thời"));
+        QCOMPARE(Child<QPushButton>(&f.parameters, "bitb_giup")->text(), QString("&Giúp đỡ "));
+        QCOMPARE(Child<QPushButton>(&f.parameters, "bitb_giup")->toolTip(),
                  QString("Các trợ giúp cụ thể khi chọn một loại bê tông từ thư viện"));
 
         // The texts of the problem the program starts with.
-        f.WhileShown(&f.khac, [&] {
-            QCOMPARE(Child<QLineEdit>(&f.khac, "edihsat")->text(), QString("1.5"));
-            QCOMPARE(Child<QLineEdit>(&f.khac, "edidolun")->text(), QString("8"));
-            QVERIFY(Child<QLineEdit>(&f.khac, "edirn")->text().isEmpty());
-            QVERIFY(Child<QLineEdit>(&f.khac, "edigmtb")->text().isEmpty());
-            Child<QPushButton>(&f.khac, "bitb_nhan")->click();
-            QVERIFY(!f.khac.isVisible());
+        f.WhileShown(&f.parameters, [&] {
+            QCOMPARE(Child<QLineEdit>(&f.parameters, "edihsat")->text(), QString("1.5"));
+            QCOMPARE(Child<QLineEdit>(&f.parameters, "edidolun")->text(), QString("8"));
+            QVERIFY(Child<QLineEdit>(&f.parameters, "edirn")->text().isEmpty());
+            QVERIFY(Child<QLineEdit>(&f.parameters, "edigmtb")->text().isEmpty());
+            Child<QPushButton>(&f.parameters, "bitb_nhan")->click();
+            QVERIFY(!f.parameters.isVisible());
         });
-        f.khac.Edit();
+        f.parameters.Edit();
         QVERIFY(f.ran);
     }
 
     void parameterTextsStayAsTyped() {
         Fixture f;
         fundo::CalcParameters& p = f.state.problem.params;
-        f.WhileShown(&f.khac, [&] {
-            auto* safety = Child<QLineEdit>(&f.khac, "edihsat");
+        f.WhileShown(&f.parameters, [&] {
+            auto* safety = Child<QLineEdit>(&f.parameters, "edihsat");
             safety->setFocus();
             safety->selectAll();
             QTest::keyClick(safety, Qt::Key_Delete);
             QCOMPARE(p.safetyFactor, std::string());
             Type(safety, "2,5");
             QCOMPARE(p.safetyFactor, std::string("2,5"));
-            auto* slice = Child<QLineEdit>(&f.khac, "edibeday");
+            auto* slice = Child<QLineEdit>(&f.parameters, "edibeday");
             slice->setFocus();
             Type(slice, "0.2 m");
             QCOMPARE(p.sliceThickness, std::string("0.2 m"));
-            auto* ra = Child<QLineEdit>(&f.khac, "edira");
+            auto* ra = Child<QLineEdit>(&f.parameters, "edira");
             ra->setFocus();
             Type(ra, "Thép ≈");
             QCOMPARE(p.Ra, std::string("Thép ≈"));
-            f.khac.close();
+            f.parameters.close();
         });
-        f.khac.Edit();
+        f.parameters.Edit();
         QVERIFY(f.ran);
         QVERIFY(f.ui.notices.empty());
         // Reopened: the problem's texts, as typed.
         p.Rk = "95";
-        f.WhileShown(&f.khac, [&] {
-            QCOMPARE(Child<QLineEdit>(&f.khac, "edihsat")->text(), QString("2,5"));
-            QCOMPARE(Child<QLineEdit>(&f.khac, "edibeday")->text(), QString("0.2 m"));
-            QCOMPARE(Child<QLineEdit>(&f.khac, "edirk")->text(), QString("95"));
+        f.WhileShown(&f.parameters, [&] {
+            QCOMPARE(Child<QLineEdit>(&f.parameters, "edihsat")->text(), QString("2,5"));
+            QCOMPARE(Child<QLineEdit>(&f.parameters, "edibeday")->text(), QString("0.2 m"));
+            QCOMPARE(Child<QLineEdit>(&f.parameters, "edirk")->text(), QString("95"));
         });
-        f.khac.Edit();
+        f.parameters.Edit();
         QVERIFY(f.ran);
         QCOMPARE(p.safetyFactor, std::string("2,5"));
     }
@@ -461,8 +465,8 @@ private slots:
     void steelPickerFillsTheBoxAtOnce() {
         Fixture f;
         f.Write("tvthep.thv", "CI,22500\r\nCII,28000\r\n");
-        f.WhileShown(&f.khac, [&] {
-            auto* ra = Child<QLineEdit>(&f.khac, "edira");
+        f.WhileShown(&f.parameters, [&] {
+            auto* ra = Child<QLineEdit>(&f.parameters, "edira");
             QVERIFY(ra->text().isEmpty());
             bool picked = false;
             QTimer::singleShot(0, &f.steel, [&] {
@@ -474,13 +478,13 @@ private slots:
                     f.steel.reject();
                 }
             });
-            Child<QPushButton>(&f.khac, "btbthep")->click();
+            Child<QPushButton>(&f.parameters, "btbthep")->click();
             QVERIFY(picked);
-            QVERIFY(f.khac.isVisible());
+            QVERIFY(f.parameters.isVisible());
             QCOMPARE(ra->text(), QString("28000"));
             QCOMPARE(f.state.problem.params.Ra, std::string("28000"));
         });
-        f.khac.Edit();
+        f.parameters.Edit();
         QVERIFY(f.ran);
     }
 
@@ -488,7 +492,7 @@ private slots:
         Fixture f;
         f.Write("tvbetong.thv", "B20,90,7.5\r\n");
         f.state.problem.params.Ra = "28000";
-        f.WhileShown(&f.khac, [&] {
+        f.WhileShown(&f.parameters, [&] {
             bool picked = false;
             QTimer::singleShot(0, &f.concrete, [&] {
                 picked = true;
@@ -498,18 +502,18 @@ private slots:
                     f.concrete.reject();
                 }
             });
-            Child<QPushButton>(&f.khac, "btbbetong")->click();
+            Child<QPushButton>(&f.parameters, "btbbetong")->click();
             QVERIFY(picked);
-            QCOMPARE(Child<QLineEdit>(&f.khac, "edirn")->text(), QString("90"));
-            QCOMPARE(Child<QLineEdit>(&f.khac, "edirk")->text(), QString("7.5"));
-            QCOMPARE(Child<QLineEdit>(&f.khac, "edira")->text(), QString("28000"));
+            QCOMPARE(Child<QLineEdit>(&f.parameters, "edirn")->text(), QString("90"));
+            QCOMPARE(Child<QLineEdit>(&f.parameters, "edirk")->text(), QString("7.5"));
+            QCOMPARE(Child<QLineEdit>(&f.parameters, "edira")->text(), QString("28000"));
 
             // A cancelled picker leaves the boxes as they were.
             QTimer::singleShot(0, &f.concrete, [&] { f.concrete.reject(); });
-            Child<QPushButton>(&f.khac, "btbbetong")->click();
-            QCOMPARE(Child<QLineEdit>(&f.khac, "edirn")->text(), QString("90"));
+            Child<QPushButton>(&f.parameters, "btbbetong")->click();
+            QCOMPARE(Child<QLineEdit>(&f.parameters, "edirn")->text(), QString("90"));
         });
-        f.khac.Edit();
+        f.parameters.Edit();
         QVERIFY(f.ran);
         QCOMPARE(f.state.problem.params.Rn, std::string("90"));
         QCOMPARE(f.state.problem.params.Rk, std::string("7.5"));
@@ -520,18 +524,18 @@ private slots:
         const std::pair<const char*, int> topics[] = {{"edigmtb", 38}, {"edibeday", 39}, {"edihsat", 36},
                                                       {"edidolun", 37}, {"edirn", 43},   {"edirk", 43},
                                                       {"edira", 44}};
-        f.WhileShown(&f.khac, [&] {
+        f.WhileShown(&f.parameters, [&] {
             for (const auto& [name, topic] : topics) {
-                auto* box = Child<QLineEdit>(&f.khac, name);
+                auto* box = Child<QLineEdit>(&f.parameters, name);
                 box->setFocus();
                 QTest::keyClick(box, Qt::Key_F1);
                 QCOMPARE(f.LastHelpPage(), QStringLiteral("topic-%1.html").arg(topic));
             }
-            Child<QPushButton>(&f.khac, "bitb_giup")->click();
+            Child<QPushButton>(&f.parameters, "bitb_giup")->click();
             QCOMPARE(f.LastHelpPage(), QString("topic-5.html"));
             QCOMPARE(f.ui.notices.size(), std::size(topics) + 1);
         });
-        f.khac.Edit();
+        f.parameters.Edit();
         QVERIFY(f.ran);
     }
 };

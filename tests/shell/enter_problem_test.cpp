@@ -52,7 +52,7 @@ private slots:
         fundo::MainWindowOptions options;
         options.programDir = QString::fromStdString(dir.path());
         options.startVersionCheck = false;
-        fundo::Tfrmchinh window(options, &ui);
+        fundo::MainWindow window(options, &ui);
         const QString path = QString::fromStdString(dir.File("nhap tay"));
         window.askSaveFileName = [&](const QString&, const QString&, const QString&, const QString&) { return path; };
         auto action = [&](const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); };

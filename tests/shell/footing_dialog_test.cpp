@@ -35,7 +35,7 @@ struct Fixture {
     fundo::ScriptedUserInterface ui;
     fundo::ScriptedUserInterface helpUi;
     fundo::HelpSystem help{QString::fromStdString(dir.path()) + "/", helpUi};
-    fundo::Tfrmmong dialog{state, ui, help};
+    fundo::FootingDialog dialog{state, ui, help};
 
     Problem& problem() { return state.problem; }
     template <typename T = QWidget>

@@ -27,10 +27,10 @@ struct Fixture {
     fundo::AppState state;
     fundo::ScriptedUserInterface ui;
     fundo::HelpSystem help{Q(dir.path()) + "/", ui};
-    fundo::Tfrm_text text{state, ui, help};
-    fundo::Tfrmbt concrete{state, ui, help, text};
-    fundo::Tfrmthep steel{state, ui, help, text};
-    fundo::Tfrmdattv soil{state, ui, help, text};
+    fundo::TextWindow text{state, ui, help};
+    fundo::ConcreteLibraryPicker concrete{state, ui, help, text};
+    fundo::SteelLibraryPicker steel{state, ui, help, text};
+    fundo::SoilLibraryPicker soil{state, ui, help, text};
 
     Fixture() { state.programDir = Q(dir.path()) + "/"; }
 
@@ -74,7 +74,7 @@ QStringList Headings(QWidget* dialog) {
 
 }  // namespace
 
-class LibrariesTest : public QObject {
+class LibraryPickersTest : public QObject {
     Q_OBJECT
 private slots:
     void concreteRowIsTaken() {
@@ -338,5 +338,5 @@ private slots:
     }
 };
 
-FUNDO_SHELL_TEST(LibrariesTest);
+FUNDO_SHELL_TEST(LibraryPickersTest);
 #include "libraries_test.moc"

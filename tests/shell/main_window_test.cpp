@@ -28,7 +28,7 @@ QString Example(const char* name) {
 struct Fixture {
     ScratchDir dir;
     fundo::ScriptedUserInterface ui;
-    std::unique_ptr<fundo::Tfrmchinh> window;
+    std::unique_ptr<fundo::MainWindow> window;
     QString nextOpen;
     QString nextSave;
     bool overwrite = true;
@@ -40,7 +40,7 @@ struct Fixture {
         options.programDir = QString::fromStdString(dir.path());
         options.settingsPath = QString::fromStdString(dir.File("fundo.INI"));
         options.startVersionCheck = false;
-        window = std::make_unique<fundo::Tfrmchinh>(options, &ui);
+        window = std::make_unique<fundo::MainWindow>(options, &ui);
         window->askOpenFileName = [this](const QString&, const QString&, const QString&) { return nextOpen; };
         window->askSaveFileName = [this](const QString&, const QString&, const QString&, const QString&) {
             return nextSave;
@@ -308,7 +308,7 @@ private slots:
         } else {
             // The text window saves under the bad name, which the main window
             // then reloads; the missing case removes the file before the reload.
-            fundo::Tfrm_text& text = f.window->textWindow();
+            fundo::TextWindow& text = f.window->textWindow();
             text.askSaveFileName = [&](const QString&, const QString&, const QString&, const QString&) { return bad; };
             text.confirmOverwrite = [](const QString&) { return true; };
             const QString broken = missing ? QString() : QString::fromStdString(fundo::ReadWholeFile(bad.toStdString()));
@@ -377,7 +377,7 @@ private slots:
         f.nextOpen = f.File("a.FDO");
         f.Action("mnuopen")->trigger();
         const QString renamed = f.File("b.FDO");
-        fundo::Tfrm_text& text = f.window->textWindow();
+        fundo::TextWindow& text = f.window->textWindow();
         text.askSaveFileName = [&](const QString&, const QString&, const QString&, const QString&) { return renamed; };
         QTimer::singleShot(0, &text, [&] {
             text.editor()->setPlainText(text.editor()->toPlainText().replace(QStringLiteral("\nNZ=150\n"),

@@ -547,11 +547,11 @@ FUNDO_SHELL_TEST(VersionCheckTest);
 
 // ---------------------------------------------------------------- new-version notice
 
-class NewVersionNoticeTest : public QObject {
+class NewVersionWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void texts() {
-        fundo::TFrmNewVer notice("6.1209", "6.1210", "https://san-pham.example/fundo");
+        fundo::NewVersionWindow notice("6.1209", "6.1210", "https://san-pham.example/fundo");
         QCOMPARE(notice.objectName(), QString("TFrmNewVer"));
         QCOMPARE(notice.windowTitle(), QString("Thông báo "));
         QCOMPARE(notice.findChild<QLabel*>("lblPhienBan")->text(),
@@ -579,7 +579,7 @@ private slots:
     void agreeAndLinkOpenThePage() {
         QFETCH(bool, byLink);
         UrlRecorder browser;
-        fundo::TFrmNewVer notice("6.1209", "6.1210", "https://san-pham.example/tai-ve?ban=6&kieu=1");
+        fundo::NewVersionWindow notice("6.1209", "6.1210", "https://san-pham.example/tai-ve?ban=6&kieu=1");
         notice.show();
         auto* link = notice.findChild<QLabel*>("lblLink");
         QVERIFY(link->text().contains("?ban=6&amp;kieu=1"));
@@ -595,7 +595,7 @@ private slots:
 
     void cancelOpensNothing() {
         UrlRecorder browser;
-        fundo::TFrmNewVer notice("6.1209", "6.1210", "https://san-pham.example/fundo");
+        fundo::NewVersionWindow notice("6.1209", "6.1210", "https://san-pham.example/fundo");
         notice.show();
         notice.findChild<QPushButton*>("btbHuy")->click();
         QVERIFY(browser.opened.isEmpty());
@@ -610,7 +610,7 @@ private slots:
     void withoutWebAddressTheButtonOnlyCloses() {
         QFETCH(QString, page);
         UrlRecorder browser;
-        fundo::TFrmNewVer notice("6.1209", "6.1210", page);
+        fundo::NewVersionWindow notice("6.1209", "6.1210", page);
         notice.show();
         auto* link = notice.findChild<QLabel*>("lblLink");
         QCOMPARE(link->text(), page);
@@ -620,6 +620,6 @@ private slots:
         QVERIFY(!notice.isVisible());
     }
 };
-FUNDO_SHELL_TEST(NewVersionNoticeTest);
+FUNDO_SHELL_TEST(NewVersionWindowTest);
 
 #include "platform_test.moc"

@@ -1,5 +1,5 @@
-// Pictures of the windows for a person to look at: runs only when
-// FUNDO_SHOTS_DIR names a folder (the offscreen platform renders them).
+// A tour of the main window and its message windows for a person to look
+// at; part of shell_screenshots, which puts the folder in FUNDO_SHOTS_DIR.
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -14,16 +14,14 @@ class ScreenshotTour : public QObject {
 private slots:
     void windows() {
         const QString out = qEnvironmentVariable("FUNDO_SHOTS_DIR");
-        if (out.isEmpty()) {
-            QSKIP("set FUNDO_SHOTS_DIR to take the pictures");
-        }
+        QVERIFY2(!out.isEmpty(), "FUNDO_SHOTS_DIR names no folder for the pictures");
         fundo::testing::ScratchDir dir;
         const std::string data = dir.File("vidu.FDO");
         fundo::WriteFileAtomically(data, fundo::ReadWholeFile(FUNDO_DATA_DIR "/vidu_thietke_cotchunhat.FDO"));
         fundo::MainWindowOptions options;
         options.programDir = QString::fromStdString(dir.path());
         options.startVersionCheck = false;
-        fundo::Tfrmchinh window(options);  // the program's own message windows
+        fundo::MainWindow window(options);  // the program's own message windows
         window.resize(1100, 650);
         window.show();
         window.OpenDataFile(QString::fromStdString(data));

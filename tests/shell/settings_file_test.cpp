@@ -69,7 +69,7 @@ private slots:
         options.settingsPath = path;
         options.startVersionCheck = false;
         {
-            fundo::Tfrmchinh window(options, &ui);
+            fundo::MainWindow window(options, &ui);
             QVERIFY(window.settings().recentFiles.isEmpty());
             QCOMPARE(window.state().lastDir, options.programDir + "/");
             window.close();

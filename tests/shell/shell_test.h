@@ -1,5 +1,6 @@
-// Registry of the QtTest classes of the shell: each test file registers its
-// class with FUNDO_SHELL_TEST and one program runs them all.
+// Registry of the QtTest classes of a shell test program: each test file
+// registers its class with FUNDO_SHELL_TEST, and the program's main hands
+// its arguments to RunShellTests.
 #pragma once
 
 #include <QObject>
@@ -19,6 +20,16 @@ struct ShellTestRegistration {
         ShellTests().emplace_back(name, std::move(factory));
     }
 };
+
+// Runs the registered classes on the offscreen platform (unless another
+// one is asked for) with the program's font substitutes:
+//   PROGRAM [QTEST OPTIONS]             every class, in registration order
+//   PROGRAM CLASS [QTEST OPTIONS]       that class only
+//   PROGRAM --classes                   prints the class names, one a line
+//   PROGRAM --check-classes NAME...     fails unless the classes registered
+//                                       are exactly these, each once
+// A class name that is not registered, or registered twice, fails the run.
+int RunShellTests(int argc, char** argv);
 
 }  // namespace fundo::testing
 

@@ -40,7 +40,7 @@ struct Fixture {
     fundo::AppState state;
     fundo::ScriptedUserInterface ui;
     fundo::HelpSystem help{QString::fromStdString(dir.path()) + "/", ui};
-    fundo::Tfrmdat dialog{state, ui, help};
+    fundo::SoilLayersDialog dialog{state, ui, help};
 
     fundo::Problem& problem() { return state.problem; }
     template <class T = QWidget>
@@ -94,7 +94,7 @@ std::string Describe(const std::vector<std::string>& items) {
 
 }  // namespace
 
-class SoilDialogTest : public QObject {
+class SoilLayersDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void captionsHintsAndColours() {
@@ -482,7 +482,7 @@ private slots:
             Fixture f;
             f.dialog.show();
             f.Entry(4)->setText("999");
-            fundo::TfrmxdE* xde = f.dialog.e0Dialog();
+            fundo::DeformationModulusDialog* e0Dialog = f.dialog.deformationModulusDialog();
             struct {
                 bool shown = false;
                 QString text, title;
@@ -490,12 +490,12 @@ private slots:
                 bool stayedOpen = false;
                 QWidget* focus = nullptr;
             } seen;
-            QTimer::singleShot(0, xde, [&] {
-                seen.shown = xde->isVisible();
-                xde->aEdit()->setText(c.a);
-                xde->eEdit()->setText(c.e);
-                xde->betaEdit()->setText(c.beta);
-                QTimer::singleShot(0, xde, [&] {
+            QTimer::singleShot(0, e0Dialog, [&] {
+                seen.shown = e0Dialog->isVisible();
+                e0Dialog->aEdit()->setText(c.a);
+                e0Dialog->eEdit()->setText(c.e);
+                e0Dialog->betaEdit()->setText(c.beta);
+                QTimer::singleShot(0, e0Dialog, [&] {
                     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                         seen.text = box->text();
                         seen.title = box->windowTitle();
@@ -503,11 +503,11 @@ private slots:
                         box->button(QMessageBox::Ok)->click();
                     }
                 });
-                xde->findChild<QPushButton*>("btbnhan")->click();
-                seen.stayedOpen = xde->isVisible();
-                seen.focus = xde->focusWidget();
-                if (xde->isVisible()) {
-                    xde->reject();
+                e0Dialog->findChild<QPushButton*>("btbnhan")->click();
+                seen.stayedOpen = e0Dialog->isVisible();
+                seen.focus = e0Dialog->focusWidget();
+                if (e0Dialog->isVisible()) {
+                    e0Dialog->reject();
                 }
             });
             f.Button("btbxde")->click();
@@ -530,26 +530,26 @@ private slots:
     void e0DialogKeepsItsTextsAndCanBeLeft() {
         Fixture f;
         f.dialog.show();
-        fundo::TfrmxdE* xde = f.dialog.e0Dialog();
-        QCOMPARE(xde->windowTitle(), QString("X.định E theo hsố nén a"));
-        QCOMPARE(xde->betaEdit()->text(), QString("0.8"));
+        fundo::DeformationModulusDialog* e0Dialog = f.dialog.deformationModulusDialog();
+        QCOMPARE(e0Dialog->windowTitle(), QString("X.định E theo hsố nén a"));
+        QCOMPARE(e0Dialog->betaEdit()->text(), QString("0.8"));
         const struct {
             const char* name;
             const char* text;
         } labels[] = {{"lbla", "Hệ số nén a "}, {"lble", "Hệ số độ rõng e"}, {"lblbeta", "Hệ số điều chỉnh bê ta"}};
         for (const auto& l : labels) {
-            QCOMPARE(xde->findChild<QLabel*>(l.name)->text(), QString::fromUtf8(l.text));
+            QCOMPARE(e0Dialog->findChild<QLabel*>(l.name)->text(), QString::fromUtf8(l.text));
         }
-        QCOMPARE(xde->findChild<QPushButton*>("btbnhan")->text(), QString("&Nhận "));
-        QCOMPARE(xde->findChild<QPushButton*>("btbgiup")->text(), QString("&Giúp đỡ "));
+        QCOMPARE(e0Dialog->findChild<QPushButton*>("btbnhan")->text(), QString("&Nhận "));
+        QCOMPARE(e0Dialog->findChild<QPushButton*>("btbgiup")->text(), QString("&Giúp đỡ "));
 
         // Valid values, but the dialog is left without "Nhận": nothing changes.
         f.Entry(4)->setText("450");
-        QTimer::singleShot(0, xde, [&] {
-            xde->aEdit()->setText("0.02");
-            xde->eEdit()->setText("0.7");
-            xde->findChild<QPushButton*>("btbgiup")->click();  // has no page
-            xde->reject();
+        QTimer::singleShot(0, e0Dialog, [&] {
+            e0Dialog->aEdit()->setText("0.02");
+            e0Dialog->eEdit()->setText("0.7");
+            e0Dialog->findChild<QPushButton*>("btbgiup")->click();  // has no page
+            e0Dialog->reject();
         });
         f.Button("btbxde")->click();
         QCOMPARE(f.Entry(4)->text(), QString("450"));
@@ -557,18 +557,18 @@ private slots:
 
         // Opened again, it still holds what was typed.
         QString a, e, beta;
-        QTimer::singleShot(0, xde, [&] {
-            a = xde->aEdit()->text();
-            e = xde->eEdit()->text();
-            beta = xde->betaEdit()->text();
-            xde->findChild<QPushButton*>("btbnhan")->click();
+        QTimer::singleShot(0, e0Dialog, [&] {
+            a = e0Dialog->aEdit()->text();
+            e = e0Dialog->eEdit()->text();
+            beta = e0Dialog->betaEdit()->text();
+            e0Dialog->findChild<QPushButton*>("btbnhan")->click();
         });
         f.Button("btbxde")->click();
         QCOMPARE(a, QString("0.02"));
         QCOMPARE(e, QString("0.7"));
         QCOMPARE(beta, QString("0.8"));
         QCOMPARE(f.Entry(4)->text(), QString("68"));
-        QCOMPARE(xde->Ett, 68.0);
+        QCOMPARE(e0Dialog->Ett, 68.0);
     }
 
     void shots() {
@@ -585,16 +585,16 @@ private slots:
         f.dialog.show();
         f.ClickRow(1);
         f.dialog.grab().save(out + "/soil_dialog.png");
-        fundo::TfrmxdE* xde = f.dialog.e0Dialog();
-        QTimer::singleShot(0, xde, [&] {
-            xde->aEdit()->setText("0.02");
-            xde->eEdit()->setText("0.7");
-            xde->grab().save(out + "/soil_e0_dialog.png");
-            xde->reject();
+        fundo::DeformationModulusDialog* e0Dialog = f.dialog.deformationModulusDialog();
+        QTimer::singleShot(0, e0Dialog, [&] {
+            e0Dialog->aEdit()->setText("0.02");
+            e0Dialog->eEdit()->setText("0.7");
+            e0Dialog->grab().save(out + "/soil_e0_dialog.png");
+            e0Dialog->reject();
         });
         f.Button("btbxde")->click();
     }
 };
-FUNDO_SHELL_TEST(SoilDialogTest);
+FUNDO_SHELL_TEST(SoilLayersDialogTest);
 
 #include "soil_dialog_test.moc"

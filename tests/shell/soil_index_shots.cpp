@@ -1,5 +1,5 @@
-// Pictures of the soil index windows for a person to look at: runs only
-// when FUNDO_SHOTS_DIR names a folder (the offscreen platform renders them).
+// Pictures of the soil index windows for a person to look at; part of
+// shell_screenshots, which puts the folder in FUNDO_SHOTS_DIR.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,16 +17,14 @@ class SoilIndexShots : public QObject {
 private slots:
     void windows() {
         const QString out = qEnvironmentVariable("FUNDO_SHOTS_DIR");
-        if (out.isEmpty()) {
-            QSKIP("set FUNDO_SHOTS_DIR to take the pictures");
-        }
+        QVERIFY2(!out.isEmpty(), "FUNDO_SHOTS_DIR names no folder for the pictures");
         fundo::testing::ScratchDir dir;
         fundo::AppState state;
         fundo::ScriptedUserInterface ui;
         fundo::HelpSystem help(QString::fromStdString(dir.path()) + "/", ui);
-        fundo::Tfrm_text text(state, ui, help);
-        fundo::Tfrmctcl window(ui, help, text);
-        fundo::Tfrmctct& values = window.valuesWindow();
+        fundo::TextWindow text(state, ui, help);
+        fundo::SoilIndexListWindow window(ui, help, text);
+        fundo::SoilIndexValuesWindow& values = window.valuesWindow();
 
         window.show();
         window.grab().save(out + "/soil_stats_empty.png");

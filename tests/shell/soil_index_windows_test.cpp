@@ -71,9 +71,9 @@ struct Fixture {
     fundo::AppState state;
     fundo::ScriptedUserInterface ui;
     fundo::HelpSystem help{Q(dir.path()) + "/", ui};
-    fundo::Tfrm_text text{state, ui, help};
-    fundo::Tfrmctcl window{ui, help, text};
-    fundo::Tfrmctct& values = window.valuesWindow();
+    fundo::TextWindow text{state, ui, help};
+    fundo::SoilIndexListWindow window{ui, help, text};
+    fundo::SoilIndexValuesWindow& values = window.valuesWindow();
 
     static void Click(QWidget* owner, const char* name) {
         auto* button = Find<QPushButton>(owner, name);
@@ -564,26 +564,41 @@ private slots:
         f.ClickStats("btbthem");
         InFolder in(Q(f.dir.path()));
         QVERIFY(in.ok());
+        // What the window showed is checked once it has closed: a failed
+        // check inside would leave the modal window open.
         bool shown = false;
+        bool reportMode = false;
+        bool readOnly = false;
+        QString shownText;
         QTimer::singleShot(0, &f.text, [&] {
-            shown = true;
-            QVERIFY(f.text.isVisible());
-            QVERIFY(f.text.isReportMode());
-            QVERIFY(f.text.editor()->isReadOnly());
-            const QStringList lines = f.text.editor()->toPlainText().split('\n');
-            QCOMPARE(lines.value(0), QString("\tBáo cáo kết quả xử lý các chỉ tiêu cơ lý của đất"));
-            QCOMPARE(lines.value(3), "\t" + kFirstName + QString(15, ' ') + "\t2\t\t\t\tPP sai số bình phương trung bình  "
-                                     "\t-1.82842712474619");
-            QCOMPARE(lines.value(4), "\tĐộ ẩm" + QString(29, ' ') + "\t3\t\t\t\tPP trị số trung bình cực tiểu     \t1.85");
-            QCOMPARE(lines.value(6), QString("\tKết thúc"));
+            shown = f.text.isVisible();
+            reportMode = f.text.isReportMode();
+            readOnly = f.text.editor()->isReadOnly();
+            shownText = f.text.editor()->toPlainText();
             f.text.reject();
         });
         f.ClickStats("btbbaocao");
         QVERIFY(shown);
+        QVERIFY(reportMode);
+        QVERIFY(readOnly);
+        const QString expected =
+            QStringList{"\tBáo cáo kết quả xử lý các chỉ tiêu cơ lý của đất",
+                        "",
+                        "\tLoại chỉ tiêu" + QString(21, ' ') + "\tSố lượng chỉ tiêu riêng" + QString(11, ' ') +
+                            "\tPhương pháp xác định" + QString(14, ' ') + "\tChỉ tiêu tính toán" + QString(16, ' '),
+                        "\t" + kFirstName + QString(15, ' ') +
+                            "\t2\t\t\t\tPP sai số bình phương trung bình  \t-1.82842712474619",
+                        "\tĐộ ẩm" + QString(29, ' ') + "\t3\t\t\t\tPP trị số trung bình cực tiểu     \t1.85",
+                        "",
+                        "\tKết thúc",
+                        ""}
+                .join('\n');
+        QCOMPARE(shownText, expected);
         QVERIFY(!f.text.isReportMode());
         QCOMPARE(f.ui.notices, std::vector<std::string>{"Chỉ tiêu thứ 1 : hệ số đồng nhất nhỏ hơn 0"});
+        // The file holds the same text with the program's line breaks.
         const std::string written = fundo::ReadWholeFile(f.dir.File("fdo$.fdo$"));
-        QVERIFY(written.ends_with("\r\n\r\n\tKết thúc\r\n"));
+        QCOMPARE(QString::fromStdString(written), QString(expected).replace('\n', QStringLiteral("\r\n")));
     }
 
     void unwritableFolderGivesANoticeAndNoReport_data() {

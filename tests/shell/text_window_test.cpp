@@ -29,7 +29,7 @@ struct Fixture {
     fundo::AppState state;
     fundo::ScriptedUserInterface ui;
     fundo::HelpSystem help{Q(dir.path()) + "/", ui};
-    fundo::Tfrm_text window{state, ui, help};
+    fundo::TextWindow window{state, ui, help};
 
     QString File(const char* name) const { return Q(dir.File(name)); }
     QAction* Action(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
