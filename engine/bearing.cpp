@@ -116,7 +116,7 @@ void SizeByRtc(Problem& p, UserInterface& ui) {
     auto& w = p.work;
     const double gammaH = w.meanUnitWeight * w.depth;
     double R = 0.0;
-    if (p.options.rtcMethod == 1) {
+    if (p.options.rtcMethod == RtcMethod::UserValue) {
         R = *ParseNumber(p.params.userRtc);
         if (!(R > gammaH)) {
             throw CalcStop{"Giá trị áp lực tính toán qui ước nhỏ hơn áp lực do móng và đất đắp"};
@@ -141,7 +141,7 @@ void SizeByRtc(Problem& p, UserInterface& ui) {
     for (LoopGuard passes; !SizeAccepted(R, BasePressures(p));) {
         passes.Pass();
         GrowBase(p, 1.01);
-        if (p.options.rtcMethod != 1) {
+        if (p.options.rtcMethod != RtcMethod::UserValue) {
             R = RtcOfWidth(p, w.BXM);
         }
     }
@@ -152,8 +152,9 @@ void SizeByRtc(Problem& p, UserInterface& ui) {
 
 bool CheckRtc(Problem& p, ReportSet& reports) {
     const auto& w = p.work;
-    const double rtc = p.options.rtcMethod == 1 ? *ParseNumber(p.params.userRtc)
-                                                : std::min(RtcOfWidth(p, w.AYM), RtcOfWidth(p, w.BXM));
+    const double rtc = p.options.rtcMethod == RtcMethod::UserValue
+                           ? *ParseNumber(p.params.userRtc)
+                           : std::min(RtcOfWidth(p, w.AYM), RtcOfWidth(p, w.BXM));
     const BaseStress s = BasePressures(p);
     const double k = std::min(rtc / s.mean, 1.2 * rtc / s.corner);
     const bool verdict = rtc > s.mean && 1.2 * rtc > s.corner;
@@ -163,14 +164,14 @@ bool CheckRtc(Problem& p, ReportSet& reports) {
 }
 
 void SizeByPu(Problem& p, UserInterface& ui) {
-    if (p.options.puMethod == 2) {
+    if (p.options.puMethod == PuMethod::NotComputed) {
         return;
     }
     auto& w = p.work;
     const double gammaH = w.meanUnitWeight * w.depth;
     double P = 0.0;
     double b1 = 0.0;
-    if (p.options.puMethod == 1) {
+    if (p.options.puMethod == PuMethod::UserValue) {
         P = *ParseNumber(p.params.userPu);
         // The check divides the user value by Fs: when Pu/Fs is not above
         // the weight of footing and fill, no base can ever pass it.
@@ -189,13 +190,13 @@ void SizeByPu(Problem& p, UserInterface& ui) {
         b1 = CubicRootByHalving(FiniteOrStop(a3), FiniteOrStop(a2), FiniteOrStop(a1));
     }
     SetBaseWidth(p, std::max(w.BXM, FiniteOrStop(b1)));
-    if (p.options.puMethod == 0) {
+    if (p.options.puMethod == PuMethod::Computed) {
         P = PuOfWidth(p, w.BXM) / w.safetyFactor;
     }
     for (LoopGuard passes; !SizeAccepted(P, BasePressures(p));) {
         passes.Pass();
         GrowBase(p, 1.01);
-        if (p.options.puMethod == 0) {
+        if (p.options.puMethod == PuMethod::Computed) {
             P = PuOfWidth(p, w.BXM) / w.safetyFactor;
         }
     }
@@ -205,12 +206,12 @@ void SizeByPu(Problem& p, UserInterface& ui) {
 }
 
 bool CheckPu(Problem& p, ReportSet& reports) {
-    if (p.options.puMethod == 2) {
+    if (p.options.puMethod == PuMethod::NotComputed) {
         return true;
     }
     const auto& w = p.work;
-    const double pu =
-        p.options.puMethod == 1 ? *ParseNumber(p.params.userPu) : std::min(PuOfWidth(p, w.AYM), PuOfWidth(p, w.BXM));
+    const double pu = p.options.puMethod == PuMethod::UserValue ? *ParseNumber(p.params.userPu)
+                                                                : std::min(PuOfWidth(p, w.AYM), PuOfWidth(p, w.BXM));
     const BaseStress s = BasePressures(p);
     const double k = std::min(pu / s.mean, 1.2 * pu / s.corner);
     const double Fs = w.safetyFactor;

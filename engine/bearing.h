@@ -13,7 +13,7 @@ struct BaseStress {
     double corner;  // σmax
 };
 
-// Rtc for a footing of width b (rtcMethod 0).
+// Rtc for a footing of width b (RtcMethod::Computed).
 double RtcOfWidth(const Problem& p, double b);
 BaseStress BasePressures(const Problem& p);
 // The sizing loops' acceptance of a base against a pressure R (Rtc, or Pu
@@ -24,7 +24,7 @@ struct BearingFactors {
     double Nq, Nc, Ngamma;
 };
 BearingFactors BearingCapacityFactors(double frictionAngleDegrees);
-// Pu for a footing of width b (puMethod 0).
+// Pu for a footing of width b (PuMethod::Computed).
 double PuOfWidth(const Problem& p, double b);
 
 // Sizing (design mode) and checking against Rtc and Pu. The checks build

@@ -22,13 +22,13 @@ void PlaceColumn(Problem& p, double Mx0, double My0) {
     const auto& side = w.sideMarkers;
     const double bx = ColumnX(p);
     const double ay = ColumnY(p);
-    if (side[SideRight]) {
+    if (side[SideIndex(OffsetSide::Right)]) {
         w.ex = (w.BXM - bx) / 2.0;
-    } else if (side[SideLeft]) {
+    } else if (side[SideIndex(OffsetSide::Left)]) {
         w.ex = (bx - w.BXM) / 2.0;
-    } else if (side[SideTop]) {
+    } else if (side[SideIndex(OffsetSide::Top)]) {
         w.ey = (w.AYM - ay) / 2.0;
-    } else if (side[SideBottom]) {
+    } else if (side[SideIndex(OffsetSide::Bottom)]) {
         w.ey = (ay - w.AYM) / 2.0;
     }
     w.My = w.ex * w.Nz + My0;
@@ -139,7 +139,7 @@ bool Calculate(Problem& p, UserInterface& ui, ReportSet& reports) {
     }
 
     ui.SetProgress("Đang tiến hành xác định cốt thép cho móng", 100);
-    if (p.options.constructionForm <= 1) {
+    if (ReinforcedFooting(p)) {
         ComputeReinforcement(p, reports);
     }
     ComputeOverturning(p, reports);

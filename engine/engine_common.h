@@ -67,7 +67,17 @@ inline std::string FiniteTwoDecimals(double x) { return FiniteFixed(x, 0, 2); }
 
 inline bool IsDesign(const Problem& p) { return p.options.problemKind == ProblemKind::Design; }
 inline bool StepMode(const Problem& p) { return p.options.stepMode && IsDesign(p); }
-inline bool CircularColumn(const Problem& p) { return p.options.footingShape == 1; }
+inline bool CircularColumn(const Problem& p) { return p.options.footingShape == FootingShape::CircularColumn; }
+// Plain-concrete footings get no punching check and no reinforcement; no
+// form selected counts as the monolithic one.
+inline bool ReinforcedFooting(const Problem& p) {
+    switch (p.options.constructionForm) {
+        case ConstructionForm::None:
+        case ConstructionForm::Monolithic:
+        case ConstructionForm::Reinforced: return true;
+        default: return false;
+    }
+}
 // Column widths as the footing-strength steps see them.
 inline double ColumnX(const Problem& p) { return CircularColumn(p) ? p.work.DZC : p.work.BXC; }
 inline double ColumnY(const Problem& p) { return CircularColumn(p) ? p.work.DZC : p.work.AYC; }

@@ -15,9 +15,6 @@ namespace {
 
 constexpr double kCos45 = std::numbers::sqrt2 / 2.0;
 
-// A form left unselected counts as the monolithic one.
-int ConstructionForm(const Problem& p) { return std::max(0, p.options.constructionForm); }
-
 // One direction of the base: length W along it, Wperp across it, column
 // width c, edge pressures PA and PB; the column sits `shiftTowardsA` from
 // the centre towards side A. `centredCircular`: the shear check gives a
@@ -217,10 +214,10 @@ EdgePressures ComputeEdgePressures(const Problem& p) {
 void PlainFootingHeight(Problem& p, std::vector<std::string>& report) {
     auto& w = p.work;
     double k = 1.0;
-    switch (ConstructionForm(p)) {
-        case 2: k = 0.5; break;
-        case 3: k = 0.67; break;
-        case 4: k = 0.75; break;
+    switch (p.options.constructionForm) {
+        case ConstructionForm::Plain050: k = 0.5; break;
+        case ConstructionForm::Plain067: k = 0.67; break;
+        case ConstructionForm::Plain075: k = 0.75; break;
         default: k = 1.0; break;
     }
     const double alongX = (w.BXM - ColumnX(p)) / 2.0 / k;
@@ -272,7 +269,7 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports) {
 
     out.emplace_back("3. Tính toán chọc thủng");
     bool verdict = true;
-    if (ConstructionForm(p) <= 1) {
+    if (ReinforcedFooting(p)) {
         verdict = PunchingCheck(p, out);
     } else {
         PlainFootingHeight(p, out);

@@ -93,7 +93,7 @@ bool ExceedsAllowance(const Problem& p, double settlement) {
 }  // namespace
 
 SettlementRun::SettlementRun(Problem& p) {
-    if (p.options.settlementMethod == 1) {
+    if (p.options.settlementMethod == SettlementMethod::NotComputed) {
         return;
     }
     computed_ = true;

@@ -121,8 +121,8 @@ bool ValidateProblem(Problem& p, UserInterface& ui) {
         w.ex = 0.0;
         w.ey = 0.0;
         w.HZM = 0.0;
-        if (f.eccentricDesign && f.offsetSide >= 0 && f.offsetSide <= 3) {
-            w.sideMarkers[static_cast<std::size_t>(f.offsetSide)] = true;
+        if (f.eccentricDesign && f.offsetSide != OffsetSide::None) {
+            w.sideMarkers[SideIndex(f.offsetSide)] = true;
         }
     };
     // Check mode: the plan the sizes give, centred unless offsets follow.
@@ -151,8 +151,8 @@ bool ValidateProblem(Problem& p, UserInterface& ui) {
     // diameter both ways (ColumnX, ColumnY).
     const InputRow beforeSoil[] = {
         // The user values are only tested here; they are parsed where used.
-        {o.rtcMethod == 1, c.userRtc, Positive, "Giá trị áp lực tiêu chuẩn không phù hợp", nullptr},
-        {o.puMethod == 1, c.userPu, Positive, "Giá trị sức chịu tải của nền không phù hợp", nullptr},
+        {o.rtcMethod == RtcMethod::UserValue, c.userRtc, Positive, "Giá trị áp lực tiêu chuẩn không phù hợp", nullptr},
+        {o.puMethod == PuMethod::UserValue, c.userPu, Positive, "Giá trị sức chịu tải của nền không phù hợp", nullptr},
         {circular, p.column.DZC, Positive, "Đường kính của cột không phù hợp", &w.DZC},
         {!circular, p.column.BXC, Positive, "Kích thước ngang của cột không phù hợp", &w.BXC},
         {!circular, p.column.AYC, Positive, "Kích thước dọc của cột không phù hợp", &w.AYC},

@@ -1,6 +1,5 @@
 #include "model/data_file.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +14,12 @@ namespace {
 const char* kTitle = "Chương trình tính toán móng đơn Fundo - Kora - Veldra";
 
 std::string CodeText(int value) { return std::to_string(value); }
+
+// An option is written as its code.
+template <typename Option>
+std::string CodeText(Option option) {
+    return CodeText(CodeOf(option));
+}
 
 // A run of "KEY=text" lines holding input texts of one part of the problem,
 // in file order. The writer writes the keys; the reader goes by position
@@ -43,17 +48,6 @@ constexpr TextField<CalcParameters> kParameterFields[] = {{"RNBT=", &CalcParamet
                                                           {"GMTB=", &CalcParameters::meanUnitWeight},
                                                           {"BEDAY=", &CalcParameters::sliceThickness},
                                                           {"[DOLUN]=", &CalcParameters::allowableSettlement}};
-
-// Option codes written as "KEY=code"; a value that is not one of the
-// `codes` codes leaves the option as it is.
-struct CodeField {
-    const char* key;
-    int codes;
-    int ProblemOptions::*option;
-};
-constexpr CodeField kMethodFields[] = {{"RTC=", 2, &ProblemOptions::rtcMethod},
-                                       {"PU=", 3, &ProblemOptions::puMethod},
-                                       {"LUN=", 2, &ProblemOptions::settlementMethod}};
 
 // Flags written as "KEY=0" or "KEY=1"; any other value leaves the flag.
 struct FlagField {
@@ -86,11 +80,13 @@ std::string ValueAfterEquals(const std::string& line) {
     return Trim(eq == std::string::npos ? std::string_view(line) : std::string_view(line).substr(eq + 1));
 }
 
-// Sets an option from its value when the value is one of its codes.
-void ReadCode(const std::string& value, int codes, int& field) {
-    for (int c = 0; c < codes; ++c) {
+// Sets an option from its value when the value is one of the codes 0 to
+// `last`; any other value leaves the option as it is.
+template <typename Option>
+void ReadCode(const std::string& value, Option last, Option& field) {
+    for (int c = 0; c <= CodeOf(last); ++c) {
         if (value == CodeText(c)) {
-            field = c;
+            field = static_cast<Option>(c);
             return;
         }
     }
@@ -142,10 +138,12 @@ std::string DataFileText(const Problem& p, const std::string& path) {
     out.push_back(" Tệp dữ liệu của bài toán : " + path);
     out.emplace_back("Hệ thống");
     out.push_back("HDM=" + CodeText(o.footingShape));
-    out.push_back("CTM=" + CodeText(std::max(0, o.constructionForm)));
-    for (const auto& field : kMethodFields) {
-        out.push_back(field.key + CodeText(o.*field.option));
-    }
+    // No form selected is written as the monolithic one.
+    const bool noForm = o.constructionForm == ConstructionForm::None;
+    out.push_back("CTM=" + CodeText(noForm ? ConstructionForm::Monolithic : o.constructionForm));
+    out.push_back("RTC=" + CodeText(o.rtcMethod));
+    out.push_back("PU=" + CodeText(o.puMethod));
+    out.push_back("LUN=" + CodeText(o.settlementMethod));
     for (const auto& field : kFlagFields) {
         out.push_back(std::string(field.key) + (o.*field.flag ? "1" : "0"));
     }
@@ -154,7 +152,7 @@ std::string DataFileText(const Problem& p, const std::string& path) {
     const bool check = o.problemKind == ProblemKind::Check;
     out.push_back(std::string("Kiểu=") + (check ? "KT" : "TK"));
     out.emplace_back("Kích thước tiết diện cột");
-    if (o.footingShape == 1) {
+    if (o.footingShape == FootingShape::CircularColumn) {
         out.push_back("DC=" + p.column.DZC);
     } else {
         WriteFields(out, p.column, kRectangularColumnFields);
@@ -187,10 +185,10 @@ std::string DataFileText(const Problem& p, const std::string& path) {
     }
     out.emplace_back("Các tham số tính toán");
     WriteFields(out, p.params, kParameterFields);
-    if (o.rtcMethod == 1) {
+    if (o.rtcMethod == RtcMethod::UserValue) {
         out.push_back("[RTC]=" + p.params.userRtc);
     }
-    if (o.puMethod == 1) {
+    if (o.puMethod == PuMethod::UserValue) {
         out.push_back("[PU]=" + p.params.userPu);
     }
     out.emplace_back("Kết thúc");
@@ -226,20 +224,17 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
 
     in.Skip(3);
     auto& o = p.options;
-    ReadCode(NextValue(in), 2, o.footingShape);
+    ReadCode(NextValue(in), FootingShape::CircularColumn, o.footingShape);
     {
-        const std::string ctm = NextValue(in);
-        int code = -2;
-        ReadCode(ctm, 6, code);
-        if (code == 0) {
-            o.constructionForm = 0;
-        } else if (code > 0) {
-            o.constructionForm = -1;  // known to the format, not offered: no form selected
-        }
+        // Codes 1-5 are known to the format but not offered: they select no
+        // form. An unknown code leaves the default (monolithic).
+        ConstructionForm form = o.constructionForm;
+        ReadCode(NextValue(in), ConstructionForm::Plain100, form);
+        o.constructionForm = form == ConstructionForm::Monolithic ? form : ConstructionForm::None;
     }
-    for (const auto& field : kMethodFields) {
-        ReadCode(NextValue(in), field.codes, o.*field.option);
-    }
+    ReadCode(NextValue(in), RtcMethod::UserValue, o.rtcMethod);
+    ReadCode(NextValue(in), PuMethod::NotComputed, o.puMethod);
+    ReadCode(NextValue(in), SettlementMethod::NotComputed, o.settlementMethod);
     for (const auto& field : kFlagFields) {
         ReadFlag(NextValue(in), o.*field.flag);
     }
@@ -254,8 +249,8 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
         if (unitsLine.size() < 3 || !digit02(unitsLine[0]) || unitsLine[1] != ',' || !digit02(unitsLine[2])) {
             return formatError();
         }
-        p.units.lengthUnit = unitsLine[0] - '0';
-        p.units.forceUnit = unitsLine[2] - '0';
+        p.units.lengthUnit = static_cast<LengthUnit>(unitsLine[0] - '0');
+        p.units.forceUnit = static_cast<ForceUnit>(unitsLine[2] - '0');
     }
 
     const std::string kind = ValueAfterEquals(UpperAscii(in.Next()));
@@ -266,7 +261,7 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
     }
 
     in.Skip();
-    if (o.footingShape == 1) {
+    if (o.footingShape == FootingShape::CircularColumn) {
         p.column.DZC = NextValue(in);
     } else {
         ReadFields(in, p.column, kRectangularColumnFields);
@@ -290,8 +285,8 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
         if (lech == "1") {
             f.eccentricDesign = true;
             const std::string side = NextValue(in);
-            f.offsetSide = -1;
-            ReadCode(side, 4, f.offsetSide);
+            f.offsetSide = OffsetSide::None;
+            ReadCode(side, OffsetSide::Bottom, f.offsetSide);
         } else if (lech == "0") {
             f.eccentricDesign = false;
         } else {
@@ -325,10 +320,10 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
     in.Skip();
     auto& c = p.params;
     ReadFields(in, c, kParameterFields);
-    if (o.rtcMethod == 1) {
+    if (o.rtcMethod == RtcMethod::UserValue) {
         c.userRtc = NextValue(in);
     }
-    if (o.puMethod == 1) {
+    if (o.puMethod == PuMethod::UserValue) {
         c.userPu = NextValue(in);
     }
 

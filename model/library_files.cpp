@@ -126,10 +126,10 @@ void ApplyConcreteRow(Problem& problem, std::string_view row) {
 
 void ApplySteelRow(Problem& problem, std::string_view row) { problem.params.Ra = TakeSteelRow(row); }
 
-void ApplySoilRow(Problem& problem, std::string_view row) {
+void ApplySoilRow(std::array<std::string, 5>& entryTexts, std::string_view row) {
     std::array<std::string, 4> values = TakeSoilRow(row);
     for (int i = 0; i < 4; ++i) {
-        problem.soilEntryTexts[i + 1] = std::move(values[i]);
+        entryTexts[i + 1] = std::move(values[i]);
     }
 }
 

@@ -1,8 +1,8 @@
 // The concrete, steel and soil libraries (tvbetong.thv, tvthep.thv,
 // tvdat.thv): reading a library file, splitting its lines into fields, the
 // row texts the pickers show, and taking the values of a picked row into
-// the problem. Values are texts, copied as they stand: never validated or
-// converted.
+// the problem (or the soil dialog's entry texts). Values are texts, copied
+// as they stand: never validated or converted.
 #pragma once
 
 #include <array>
@@ -76,10 +76,11 @@ std::string TakeSteelRow(std::string_view row);
 // carried on; E0 := what remains. Order: γ, φ, c, E0.
 std::array<std::string, 4> TakeSoilRow(std::string_view row);
 
-// Write the taken values into the problem: Rn and Rk; Ra; the soil dialog's
-// entry texts γ, φ, c, E0 (soilEntryTexts[1..4]; the thickness [0] stays).
+// Write the taken values: Rn and Rk, and Ra, into the problem; γ, φ, c and
+// E0 into [1..4] of the soil dialog's five entry texts (thickness, γ, φ, c,
+// E0), whose thickness [0] stays.
 void ApplyConcreteRow(Problem& problem, std::string_view row);
 void ApplySteelRow(Problem& problem, std::string_view row);
-void ApplySoilRow(Problem& problem, std::string_view row);
+void ApplySoilRow(std::array<std::string, 5>& entryTexts, std::string_view row);
 
 }  // namespace fundo

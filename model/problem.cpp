@@ -2,26 +2,26 @@
 
 namespace fundo {
 
-const char* LengthUnitLabel(int code) {
-    switch (code) {
-        case 1: return "Cm";
-        case 2: return "Mm";
+const char* LengthUnitLabel(LengthUnit unit) {
+    switch (unit) {
+        case LengthUnit::Centimetre: return "Cm";
+        case LengthUnit::Millimetre: return "Mm";
         default: return "Mét";
     }
 }
 
-const char* ForceUnitLabel(int code) {
-    switch (code) {
-        case 1: return "KG";
-        case 2: return "KN";
+const char* ForceUnitLabel(ForceUnit unit) {
+    switch (unit) {
+        case ForceUnit::Kilogram: return "KG";
+        case ForceUnit::Kilonewton: return "KN";
         default: return "Tấn";
     }
 }
 
 double UnitSystem::lengthToCm() const {
     switch (lengthUnit) {
-        case 1: return 1.0;
-        case 2: return 0.1;
+        case LengthUnit::Centimetre: return 1.0;
+        case LengthUnit::Millimetre: return 0.1;
         default: return 100.0;
     }
 }
@@ -37,7 +37,8 @@ Problem::Problem() {
 }
 
 // Clears the problem for a new one. DZC, userRtc, userPu, offsetSide,
-// stepMode, reportFlag and the units stay as they were.
+// stepMode, reportFlag and the units stay as they were. The windows clear
+// their own state (the soil dialog's entry texts, the results commands).
 void ResetProblem(Problem& p) {
     p.column.BXC.clear();
     p.column.AYC.clear();
@@ -57,19 +58,17 @@ void ResetProblem(Problem& p) {
     p.params.safetyFactor = "2.5";
     p.params.allowableSettlement = "8";
     p.soilLayers.clear();
-    p.soilEntryTexts = {};
     p.drawing = DrawingTexts{};
     p.results.barProposalsBXM.clear();
     p.results.barProposalsAYM.clear();
-    p.options.footingShape = 0;
-    p.options.constructionForm = 0;
-    p.options.rtcMethod = 0;
-    p.options.puMethod = 0;
-    p.options.settlementMethod = 0;
+    p.options.footingShape = FootingShape::RectangularColumn;
+    p.options.constructionForm = ConstructionForm::Monolithic;
+    p.options.rtcMethod = RtcMethod::Computed;
+    p.options.puMethod = PuMethod::Computed;
+    p.options.settlementMethod = SettlementMethod::Summation;
     p.options.problemKind = ProblemKind::Design;
     p.footing.eccentricCheck = false;
     p.footing.eccentricDesign = false;
-    p.resultsEnabled = false;
 }
 
 }  // namespace fundo

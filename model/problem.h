@@ -4,15 +4,27 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace fundo {
 
+// Every option is stored in the data file, and shown by its dialog, as its
+// code: the enumerator's value. None (-1) exists only where a radio group
+// can be left with no item chosen.
+template <typename Option>
+constexpr int CodeOf(Option option) {
+    return static_cast<int>(option);
+}
+
+enum class LengthUnit { Metre = 0, Centimetre = 1, Millimetre = 2 };  // "Mét", "Cm", "Mm"
+enum class ForceUnit { Tonne = 0, Kilogram = 1, Kilonewton = 2 };     // "Tấn", "KG", "KN"
+
 // Length and force units chosen for the problem; the engine computes in them.
 struct UnitSystem {
-    int lengthUnit = 0;  // 0 "Mét", 1 "Cm", 2 "Mm"
-    int forceUnit = 0;   // 0 "Tấn", 1 "KG", 2 "KN"
+    LengthUnit lengthUnit = LengthUnit::Metre;
+    ForceUnit forceUnit = ForceUnit::Tonne;
 
     // Centimetres per length unit; follows lengthUnit alone.
     double lengthToCm() const;
@@ -20,20 +32,42 @@ struct UnitSystem {
     const char* forceLabel() const;
 };
 
-const char* LengthUnitLabel(int code);
-const char* ForceUnitLabel(int code);
+const char* LengthUnitLabel(LengthUnit unit);
+const char* ForceUnitLabel(ForceUnit unit);
 
 enum class ProblemKind { Design, Check };
 
-// A code of -1 means "nothing selected" (a radio group with no item chosen).
+// HDM: the footing is rectangular in both; only the column differs.
+enum class FootingShape { RectangularColumn = 0, CircularColumn = 1 };
+
+// CTM. The dialog offers Monolithic only; the file and the engine know the
+// others (Reinforced is treated like Monolithic; the plain-concrete footings
+// carry their spreading ratio 0.5, 0.67, 0.75, 1.0 in the name).
+enum class ConstructionForm {
+    None = -1,
+    Monolithic = 0,
+    Reinforced = 1,
+    Plain050 = 2,
+    Plain067 = 3,
+    Plain075 = 4,
+    Plain100 = 5,
+};
+
+// RTC: by limit-equilibrium theory, or the user's value.
+enum class RtcMethod { Computed = 0, UserValue = 1 };
+// PU: by Terzaghi, the user's value, or not computed.
+enum class PuMethod { Computed = 0, UserValue = 1, NotComputed = 2 };
+// LUN: by elementary-layer summation, or not computed.
+enum class SettlementMethod { Summation = 0, NotComputed = 1 };
+
 struct ProblemOptions {
-    int footingShape = 0;      // HDM: 0 rectangular column, 1 circular column
-    int constructionForm = 0;  // CTM: 0 monolithic; -1 none selected
-    int rtcMethod = 0;         // RTC: 0 computed, 1 user value
-    int puMethod = 0;          // PU: 0 computed, 1 user value, 2 not computed
-    int settlementMethod = 0;  // LUN: 0 summation, 1 not computed
-    bool stepMode = false;     // STEP
-    bool reportFlag = false;   // REP
+    FootingShape footingShape = FootingShape::RectangularColumn;
+    ConstructionForm constructionForm = ConstructionForm::Monolithic;
+    RtcMethod rtcMethod = RtcMethod::Computed;
+    PuMethod puMethod = PuMethod::Computed;
+    SettlementMethod settlementMethod = SettlementMethod::Summation;
+    bool stepMode = false;    // STEP
+    bool reportFlag = false;  // REP
     ProblemKind problemKind = ProblemKind::Design;
 };
 
@@ -41,12 +75,15 @@ struct ColumnSection {
     std::string BXC, AYC, DZC;
 };
 
+// PHUONGLECH: the edge a design-mode eccentric column stands flush with.
+enum class OffsetSide { None = -1, Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
 struct FootingGeometry {
     std::string BXM, AYM, HZM, depth, aspectRatio;
     bool eccentricCheck = false;
     std::string offsetX, offsetY;
     bool eccentricDesign = false;
-    int offsetSide = 0;  // 0 left, 1 right, 2 top, 3 bottom; -1 none selected
+    OffsetSide offsetSide = OffsetSide::Left;
 };
 
 struct ColumnLoads {
@@ -80,8 +117,8 @@ struct WorkingLayer {
 
 using SoilProfile = std::vector<WorkingLayer>;
 
-// Side markers of the design-mode column offset, indexed by offsetSide.
-enum OffsetSide { SideLeft = 0, SideRight = 1, SideTop = 2, SideBottom = 3 };
+// Index of a side in WorkingValues::sideMarkers (not for OffsetSide::None).
+constexpr std::size_t SideIndex(OffsetSide side) { return static_cast<std::size_t>(side); }
 
 struct WorkingValues {
     double Nz = 0, Qx = 0, Qy = 0, Mx = 0, My = 0;
@@ -89,7 +126,7 @@ struct WorkingValues {
     double BXM = 0, AYM = 0, HZM = 0, depth = 0, aspectRatio = 0, F = 0;
     double ex = 0, ey = 0;
     double Rn = 0, Rk = 0, Ra = 0, safetyFactor = 0, meanUnitWeight = 0, sliceThickness = 0, allowableSettlement = 0;
-    std::array<bool, 4> sideMarkers{};
+    std::array<bool, 4> sideMarkers{};  // design-mode offset, indexed by SideIndex
     SoilProfile soil;
 };
 
@@ -128,8 +165,6 @@ struct Problem {
     ColumnLoads loads;
     // Soil layer list entries: the five texts joined by TAB, top layer first.
     std::vector<std::string> soilLayers;
-    // The five entry texts of the soil dialog (thickness, γ, φ, c, E0).
-    std::array<std::string, 5> soilEntryTexts;
     CalcParameters params;
     DrawingTexts drawing;
 
@@ -139,7 +174,6 @@ struct Problem {
     // Problem-level state held for the main window.
     std::string currentDataFile = "Baitoan1";
     bool problemModified = false;
-    bool resultsEnabled = false;  // the results commands of the main window
 
     Problem();
 };

@@ -1,8 +1,12 @@
 // What the windows of the desktop program share: the one problem, the
-// folders, and the user-interface channel the engine talks through.
+// window state kept beside it (the soil dialog's entry texts, the folders),
+// and the user-interface channel the engine talks through.
 #pragma once
 
 #include <QString>
+
+#include <array>
+#include <string>
 
 #include "model/problem.h"
 
@@ -10,6 +14,10 @@ namespace fundo {
 
 struct AppState {
     Problem problem;
+    // The five entry texts of the soil layers dialog (thickness, γ, φ, c,
+    // E0): the layer being typed, kept while the dialog is closed and
+    // cleared with the problem by New and Open.
+    std::array<std::string, 5> soilEntryTexts;
     QString lastDir;     // thumuchh: initial folder of the open and save dialogs
     QString programDir;  // thumucgoc: folder of the program, with a trailing "/"
 };

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
+#include <utility>
 
 #include "shell/dialog_kit.h"
 #include "shell/library_pickers.h"
@@ -62,6 +64,14 @@ void AddOkAndHelpButtons(QDialog* dialog, QVBoxLayout* layout, const QString& ok
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// The option behind `Field` read and written as its code.
+template <auto Field>
+OptionCodeAccess AccessByCode() {
+    using Option = std::remove_cvref_t<decltype(std::declval<ProblemOptions&>().*Field)>;
+    return {[](const ProblemOptions& o) { return CodeOf(o.*Field); },
+            [](ProblemOptions& o, int code) { o.*Field = static_cast<Option>(code); }};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- ProblemTypeDialog
@@ -73,8 +83,8 @@ ProblemTypeDialog::ProblemTypeDialog(AppState& state, QWidget* parent) : QDialog
 
     auto* layout = new QVBoxLayout(this);
     auto addBox = [&](const char* labelName, const char* name, const QString& label, const QString& hint,
-                      const QStringList& choices, int ProblemOptions::*field) {
-        QComboBox* box = AddChoiceBox(name, hint, choices, field);
+                      const QStringList& choices, OptionCodeAccess option) {
+        QComboBox* box = AddChoiceBox(name, hint, choices, option);
         layout->addWidget(MakeLabel(this, label, labelName, box));
         layout->addWidget(box);
         layout->addSpacing(4);
@@ -82,23 +92,23 @@ ProblemTypeDialog::ProblemTypeDialog(AppState& state, QWidget* parent) : QDialog
     addBox("lblhdm", "combohdm", QStringLiteral("Hình dạng của móng đơn"),
            QStringLiteral("Hình dạng trên mặt bằng của móng đơn"),
            {QStringLiteral("Móng và cột hình chữ nhật (vuông)"), QStringLiteral("Móng chữ nhật có cột hình tròn")},
-           &ProblemOptions::footingShape);
+           AccessByCode<&ProblemOptions::footingShape>());
     addBox("lblctm", "comboctm", QStringLiteral("Hình thức cấu tạo móng đơn"),
            QStringLiteral("Hình thức cấu tạo của móng "), {QStringLiteral("Móng bê tông cốt thép dạng toàn khối")},
-           &ProblemOptions::constructionForm);
+           AccessByCode<&ProblemOptions::constructionForm>());
     addBox("lblrtc", "combortc", QStringLiteral("PP  xác định áp lực tính toán qui ước"),
            QStringLiteral("Tên phương pháp xác định áp lực tính toán qui ước (Rtc)"),
            {QStringLiteral("Lý thuyết cân bằng giới hạn"), QStringLiteral("Giá trị đưa vào bởi người sử dụng")},
-           &ProblemOptions::rtcMethod);
+           AccessByCode<&ProblemOptions::rtcMethod>());
     addBox("lblpu", "combopu", QStringLiteral("PP  xác định sức chịu tải của nền đất"),
            QStringLiteral("Tên phương pháp tính toán sức chịu tải của nền đất"),
            {QStringLiteral("Phương pháp Terzaghi"), QStringLiteral("Giá trị đưa vào bởi người sử dụng"),
             QStringLiteral("Không tính toán")},
-           &ProblemOptions::puMethod);
+           AccessByCode<&ProblemOptions::puMethod>());
     addBox("lblpplun", "combopplun", QStringLiteral("Phương pháp tính lún của móng"),
            QStringLiteral("Tên phương pháp tính toán độ lún của móng"),
            {QStringLiteral("Phương pháp cộng lún các lớp phân tố"), QStringLiteral("Không tính toán")},
-           &ProblemOptions::settlementMethod);
+           AccessByCode<&ProblemOptions::settlementMethod>());
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("grbtuychon"));
@@ -123,7 +133,7 @@ ProblemTypeDialog::ProblemTypeDialog(AppState& state, QWidget* parent) : QDialog
 }
 
 QComboBox* ProblemTypeDialog::AddChoiceBox(const char* name, const QString& hint, const QStringList& choices,
-                                           int ProblemOptions::*field) {
+                                           OptionCodeAccess option) {
     auto* box = new ChoiceBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(false);
@@ -133,8 +143,8 @@ QComboBox* ProblemTypeDialog::AddChoiceBox(const char* name, const QString& hint
     SetHint(box, hint);
     box->installEventFilter(this);
     connect(box, &QComboBox::currentIndexChanged, this,
-            [this, field](int index) { state_.problem.options.*field = index; });
-    choiceBoxes_.emplace_back(box, field);
+            [this, option](int index) { option.set(state_.problem.options, index); });
+    choiceBoxes_.emplace_back(box, option);
     return box;
 }
 
@@ -157,9 +167,9 @@ bool ProblemTypeDialog::eventFilter(QObject* watched, QEvent* event) {
                 auto* box = static_cast<QComboBox*>(watched);
                 box->setCurrentIndex(0);
                 // Shown as the first choice means code 0, even if the box already showed it.
-                for (const auto& [b, field] : choiceBoxes_) {
+                for (const auto& [b, option] : choiceBoxes_) {
                     if (b == box) {
-                        state_.problem.options.*field = 0;
+                        option.set(state_.problem.options, 0);
                     }
                 }
             }
@@ -172,10 +182,10 @@ bool ProblemTypeDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void ProblemTypeDialog::Refresh() {
     const ProblemOptions& options = state_.problem.options;
-    for (const auto& [box, field] : choiceBoxes_) {
+    for (const auto& [box, option] : choiceBoxes_) {
         const QSignalBlocker block(box);
-        const int code = options.*field;
-        // A code the box does not offer (constructionForm -1) shows no choice.
+        const int code = option.get(options);
+        // A code the box does not offer (ConstructionForm::None) shows no choice.
         box->setCurrentIndex(code >= 0 && code < box->count() ? code : -1);
     }
     const QSignalBlocker blockStep(stepModeBox_);
@@ -211,7 +221,7 @@ UnitsDialog::UnitsDialog(AppState& state, HelpSystem& help, QWidget* parent) : Q
             auto* radio = new QRadioButton(choices[code], group);
             radio->setObjectName(QString::fromLatin1(buttonNames[code]));
             radio->setMinimumWidth(80);
-            buttons->addButton(radio, code);
+            buttons->addButton(radio, code);  // the id is the unit's code
             row->addWidget(radio);
         }
         layout->addWidget(group);
@@ -227,12 +237,12 @@ UnitsDialog::UnitsDialog(AppState& state, HelpSystem& help, QWidget* parent) : Q
     // lengthUnit) follows the length unit however the dialog is closed.
     connect(lengthButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked) {
-            state_.problem.units.lengthUnit = id;
+            state_.problem.units.lengthUnit = static_cast<LengthUnit>(id);
         }
     });
     connect(forceButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked) {
-            state_.problem.units.forceUnit = id;
+            state_.problem.units.forceUnit = static_cast<ForceUnit>(id);
         }
     });
 
@@ -242,8 +252,9 @@ UnitsDialog::UnitsDialog(AppState& state, HelpSystem& help, QWidget* parent) : Q
 }
 
 void UnitsDialog::Refresh() {
-    for (const auto& [group, code] : {std::pair{lengthButtons_, state_.problem.units.lengthUnit},
-                                      std::pair{forceButtons_, state_.problem.units.forceUnit}}) {
+    const UnitSystem& units = state_.problem.units;
+    for (const auto& [group, code] :
+         {std::pair{lengthButtons_, CodeOf(units.lengthUnit)}, std::pair{forceButtons_, CodeOf(units.forceUnit)}}) {
         const QSignalBlocker block(group);
         if (QAbstractButton* button = group->button(code)) {
             button->setChecked(true);

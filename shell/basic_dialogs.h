@@ -24,6 +24,13 @@ namespace fundo {
 class ConcreteLibraryPicker;
 class SteelLibraryPicker;
 
+// One option of ProblemOptions as a choice box sees it: as its code, which
+// is the position of the choice in the box.
+struct OptionCodeAccess {
+    int (*get)(const ProblemOptions&);
+    void (*set)(ProblemOptions&, int);
+};
+
 // "Xác lập kiểu bài toán": the ProblemOptions choices.
 class ProblemTypeDialog : public QDialog {
     Q_OBJECT
@@ -37,11 +44,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QComboBox* AddChoiceBox(const char* name, const QString& hint, const QStringList& choices,
-                            int ProblemOptions::*field);
+    QComboBox* AddChoiceBox(const char* name, const QString& hint, const QStringList& choices, OptionCodeAccess option);
 
     AppState& state_;
-    std::vector<std::pair<QComboBox*, int ProblemOptions::*>> choiceBoxes_;
+    std::vector<std::pair<QComboBox*, OptionCodeAccess>> choiceBoxes_;
     QCheckBox* stepModeBox_ = nullptr;
     QCheckBox* reportBox_ = nullptr;
     // Keys pressed in each box, so that only the release of a key typed

@@ -260,7 +260,7 @@ QHBoxLayout* FootingDialog::BuildDesignEntries() {
         auto* button = new QRadioButton(QString::fromUtf8(captions[i]), offsetSideGroup_);
         button->setObjectName(QString::fromLatin1(names[i]));
         SetHint(button, kEccentricHint);
-        offsetSideButtons_->addButton(button, i);
+        offsetSideButtons_->addButton(button, i);  // the id is the side's code
         box->addWidget(button);
     }
     return aspectRow;
@@ -394,7 +394,7 @@ void FootingDialog::ConnectEntries() {
     connect(eccentricCheck_, &QCheckBox::clicked, this, [this](bool ticked) { SetEccentric(false, ticked); });
     connect(offsetSideButtons_, &QButtonGroup::idClicked, this, [this](int id) {
         if (!refreshing_) {
-            state_.problem.footing.offsetSide = id;
+            state_.problem.footing.offsetSide = static_cast<OffsetSide>(id);
         }
     });
     connect(drawSketchButton_, &QPushButton::clicked, this, &FootingDialog::DrawSketch);
@@ -443,7 +443,7 @@ void FootingDialog::Refresh() {
     // the last one).
     offsetSideButtons_->setExclusive(false);
     for (QAbstractButton* b : offsetSideButtons_->buttons()) {
-        b->setChecked(offsetSideButtons_->id(b) == p.footing.offsetSide);
+        b->setChecked(offsetSideButtons_->id(b) == CodeOf(p.footing.offsetSide));
     }
     offsetSideButtons_->setExclusive(true);
     refreshing_ = false;
@@ -452,7 +452,7 @@ void FootingDialog::Refresh() {
 
 void FootingDialog::ApplyRules() {
     const Problem& p = state_.problem;
-    const bool rect = p.options.footingShape != 1;
+    const bool rect = p.options.footingShape != FootingShape::CircularColumn;
     const bool design = p.options.problemKind == ProblemKind::Design;
 
     OpenEdit(bxcEdit_, rect);
@@ -508,7 +508,7 @@ void FootingDialog::ShowSketch() { sketchLabel_->setPixmap(QPixmap::fromImage(sk
 
 void FootingDialog::DrawSketch() {
     const Problem& p = state_.problem;
-    if (p.options.footingShape == 1) {
+    if (p.options.footingShape == FootingShape::CircularColumn) {
         return;  // a circular column has no sketch
     }
     const char* const badSizes = "Kích thước của móng hoặc của cột không phù hợp";

@@ -37,7 +37,7 @@ struct PickerSetup {
     const char* editHint;
     const char* notice;
     std::vector<std::string> (*rows)(const std::vector<std::string>&);
-    void (*apply)(Problem&, std::string_view);
+    void (*apply)(AppState&, std::string_view);
 };
 
 const PickerSetup& Setup(LibraryKind kind) {
@@ -51,7 +51,7 @@ const PickerSetup& Setup(LibraryKind kind) {
                                       "Chỉnh lại các thông số trong thư viện bê tông",
                                       "Bạn phải chọn một loại bê tông đã có trong thư viện!",
                                       ConcreteRows,
-                                      ApplyConcreteRow};
+                                      [](AppState& s, std::string_view row) { ApplyConcreteRow(s.problem, row); }};
     static const PickerSetup steel{"Tfrmthep",
                                    "Lấy một loại thép từ thư viện",
                                    {{"Loại thép", 0}, {"Ra", 1}},
@@ -62,7 +62,7 @@ const PickerSetup& Setup(LibraryKind kind) {
                                    "Chỉnh lại các thông số trong thư viện thép",
                                    "Bạn phải chọn một loại thép trong thư viện đã",
                                    SteelRows,
-                                   ApplySteelRow};
+                                   [](AppState& s, std::string_view row) { ApplySteelRow(s.problem, row); }};
     static const PickerSetup soil{"Tfrmdattv",
                                   "Lấy một loại đất từ thư viện",
                                   {{"Loại đất", 0}, {"(g)", 2}, {"(f)", 3}, {"C", 4}, {"Eo", 5}},
@@ -73,7 +73,7 @@ const PickerSetup& Setup(LibraryKind kind) {
                                   "Chỉnh lại các thông số trong thư viện các loại đất",
                                   "Bạn phải chọn một loại đất đã có trong thư viện!",
                                   SoilRows,
-                                  ApplySoilRow};
+                                  [](AppState& s, std::string_view row) { ApplySoilRow(s.soilEntryTexts, row); }};
     switch (kind) {
         case LibraryKind::Steel: return steel;
         case LibraryKind::Soil: return soil;
@@ -239,7 +239,7 @@ void LibraryPicker::TakeSelected() {
         ui_.ShowNotice(Setup(kind_).notice);
         return;
     }
-    Setup(kind_).apply(state_.problem, S(selected.front()->text()));
+    Setup(kind_).apply(state_, S(selected.front()->text()));
     accept();
 }
 

@@ -1,6 +1,7 @@
 // The three library pickers: concrete, steel and soil. Each shows its
 // library file as a list, re-read every time it is shown, and copies the
-// values of the picked row into the problem.
+// values of the picked row into the problem (soil: into the soil dialog's
+// entry texts).
 #pragma once
 
 #include <QDialog>
@@ -31,7 +32,7 @@ public:
     void ReloadList();
 
 public slots:
-    // "&Nhận ": takes the selected row into the problem and closes; with no
+    // "&Nhận ": takes the values of the selected row and closes; with no
     // row selected, a notice, and the picker stays open.
     void TakeSelected();
     // "Chỉnh lại...": the library in the text window, then the list again.
@@ -67,7 +68,7 @@ public:
 };
 
 // "Lấy một loại đất từ thư viện": writes the soil dialog's entry texts γ, φ,
-// c and E0 (soilEntryTexts[1..4]); the thickness stays.
+// c and E0 (AppState::soilEntryTexts[1..4]); the thickness stays.
 class SoilLibraryPicker : public LibraryPicker {
     Q_OBJECT
 public:

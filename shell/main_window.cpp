@@ -34,6 +34,7 @@
 #include "shell/save_as.h"
 #include "shell/soil_dialog.h"
 #include "shell/soil_index_windows.h"
+#include "shell/stress_window.h"
 #include "shell/version.h"
 #include "shell/version_check.h"
 
@@ -94,6 +95,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     soilLayersDialog_ = new SoilLayersDialog(state_, *ui_, *help_, this);
     soilLayersDialog_->openSoilLibrary = [this] { soilLibraryPicker_->Pick(); };
     soilIndexListWindow_ = new SoilIndexListWindow(*ui_, *help_, *textWindow_, this);
+    stressWindow_ = new StressWindow(state_, *ui_, *help_, this);
 
     askOpenFileName = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
@@ -240,7 +242,13 @@ void MainWindow::BuildMenus() {
     };
     connect(AddAction(resultsMenu_, "mnuusuat", QStringLiteral("Sơ đồ ứn&g suất đáy móng"),
                       QStringLiteral("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng")),
-            &QAction::triggered, this, noticeWithoutPoints("Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ"));
+            &QAction::triggered, this, [this] {
+                if (state_.problem.results.pointCount < 2) {
+                    ui_->ShowNotice("Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ");
+                    return;
+                }
+                stressWindow_->exec();
+            });
     QMenu* drawing = resultsMenu_->addMenu(QStringLiteral("Bản &vẽ móng đơn"));
     drawing->setObjectName(QStringLiteral("mnubanve"));
     drawing->menuAction()->setStatusTip(QStringLiteral("Thể hiện bản vẽ móng đơn trên màn hình"));
@@ -456,6 +464,7 @@ void MainWindow::NewProblem() {
 }
 
 void MainWindow::AfterReset() {
+    state_.soilEntryTexts = {};
     DisableResults();
     footingDialog_->ClearSketch();
 }
@@ -556,7 +565,6 @@ void MainWindow::Calculate() {
     if (!RunCalculation(state_.problem, *ui_)) {
         return;
     }
-    state_.problem.resultsEnabled = true;
     resultsMenu_->setEnabled(true);
     resultsMenu_->menuAction()->setEnabled(true);
     const auto paths = ReportPaths();

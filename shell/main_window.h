@@ -32,6 +32,7 @@ class SoilLibraryPicker;
 class FootingDialog;
 class SoilLayersDialog;
 class SoilIndexListWindow;
+class StressWindow;
 
 struct MainWindowOptions {
     QString programDir;    // with a trailing "/"; the executable's folder by default
@@ -59,6 +60,7 @@ public:
     SoilLayersDialog& soilLayersDialog() { return *soilLayersDialog_; }
     SoilLibraryPicker& soilLibraryPicker() { return *soilLibraryPicker_; }
     SoilIndexListWindow& soilIndexListWindow() { return *soilIndexListWindow_; }
+    StressWindow& stressWindow() { return *stressWindow_; }
     const Settings& settings() const { return settings_; }
     QString programVersion() const { return programVersion_; }
     QString statusText(int panel) const;
@@ -137,6 +139,7 @@ private:
     FootingDialog* footingDialog_ = nullptr;
     SoilLayersDialog* soilLayersDialog_ = nullptr;
     SoilIndexListWindow* soilIndexListWindow_ = nullptr;
+    StressWindow* stressWindow_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QLabel* filePanel_ = nullptr;
     QLabel* datePanel_ = nullptr;

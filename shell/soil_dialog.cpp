@@ -250,7 +250,7 @@ QVBoxLayout* SoilLayersDialog::BuildEntryColumn() {
     for (std::size_t i = 0; i < entryEdits_.size(); ++i) {
         entryEdits_[i] = MakeBox(group, kEntryNames[i], kBoxWidth);
         connect(entryEdits_[i], &QLineEdit::textChanged, this,
-                [this, i](const QString& text) { state_.problem.soilEntryTexts[i] = S(text); });
+                [this, i](const QString& text) { state_.soilEntryTexts[i] = S(text); });
     }
     e0Button_ = MakeButton(group, QStringLiteral(">>"), "btbxde", QString());
     e0Button_->setFixedWidth(32);
@@ -380,12 +380,12 @@ void SoilLayersDialog::Refresh() {
     const std::string rtc = problem.params.userRtc;
     puEdit_->setText(Q(pu));
     rtcEdit_->setText(Q(rtc));
-    SetOpen(puEdit_, puLabel_, problem.options.puMethod == 1);
-    SetOpen(rtcEdit_, rtcLabel_, problem.options.rtcMethod == 1);
+    SetOpen(puEdit_, puLabel_, problem.options.puMethod == PuMethod::UserValue);
+    SetOpen(rtcEdit_, rtcLabel_, problem.options.rtcMethod == RtcMethod::UserValue);
 }
 
 void SoilLayersDialog::ShowEntryTexts() {
-    const std::array<std::string, 5> texts = state_.problem.soilEntryTexts;
+    const std::array<std::string, 5> texts = state_.soilEntryTexts;
     for (std::size_t i = 0; i < entryEdits_.size(); ++i) {
         entryEdits_[i]->setText(Q(texts[i]));
         entryEdits_[i]->setCursorPosition(0);

@@ -58,7 +58,8 @@ private:
 
 // The soil profile of the problem: the layer list, the five entry boxes of
 // the layer being typed, and the user-given Pu and Rtc. Every change goes
-// into the Problem at once; there is nothing to cancel.
+// into the Problem (the entry boxes: into AppState::soilEntryTexts) at once;
+// there is nothing to cancel.
 class SoilLayersDialog : public QDialog {
     Q_OBJECT
 public:
@@ -70,7 +71,7 @@ public:
     void Refresh();
 
     // Opens the soil library picker, which writes the entry texts γ, φ, c
-    // and E0 of the problem. Nothing happens while it is not set.
+    // and E0. Nothing happens while it is not set.
     std::function<void()> openSoilLibrary;
 
     DeformationModulusDialog* deformationModulusDialog() const { return e0Dialog_; }

@@ -97,8 +97,8 @@ TEST(Bearing, FactorsAt30Degrees) {
 TEST(Bearing, ChecksCompareStrictlyAndReportUnfactoredPu) {
     Scratch s;
     Problem p = CheckProblem(s, "2", "2", "0.5");
-    p.options.rtcMethod = 1;
-    p.options.puMethod = 1;
+    p.options.rtcMethod = RtcMethod::UserValue;
+    p.options.puMethod = PuMethod::UserValue;
     p.params.userRtc = "25";
     p.params.userPu = "30";
     p.loads.Nz = "68";  // σtb = 68/4 + 2·1.5 = 20
@@ -136,7 +136,7 @@ TEST(Bearing, ChecksCompareStrictlyAndReportUnfactoredPu) {
     // Pu not computed: true, and no .CLN built.
     Scratch t;
     Problem q = CheckProblem(t, "2", "2", "0.5");
-    q.options.puMethod = 2;
+    q.options.puMethod = PuMethod::NotComputed;
     ASSERT_TRUE(Validate(q));
     ReportSet none;
     EXPECT_TRUE(CheckPu(q, none));
@@ -229,7 +229,7 @@ TEST(Settlement, SlicesAreCutAtSoilBoundaries) {
 TEST(Settlement, MillimetresAllowanceAndSkipping) {
     Scratch s;
     Problem p = CheckProblem(s, "2000", "2000", "500");
-    p.units.lengthUnit = 2;
+    p.units.lengthUnit = LengthUnit::Millimetre;
     p.footing.depth = "1500";
     p.column = {"400", "400", ""};
     p.loads.Nz = "115000000";  // scaled so that the summation is the metre one in mm
@@ -256,7 +256,7 @@ TEST(Settlement, MillimetresAllowanceAndSkipping) {
     EXPECT_EQ(warned.back(), "");
     // Not computed: no report is built and the old one stays untouched.
     const std::string before = ReadWholeFile(s.File("bai.LUN"));
-    p.options.settlementMethod = 1;
+    p.options.settlementMethod = SettlementMethod::NotComputed;
     EXPECT_TRUE(ComputeSettlement(p, reports));
     EXPECT_TRUE(reports.empty());
     reports.Write();
@@ -322,7 +322,7 @@ TEST(FootingStrength, MinimumHeightPlainConcreteAndLiftedEdge) {
         Scratch s;
         Problem p = CheckProblem(s, "2", "1.8", "0.3");
         p.column = {"0.8", "0.8", ""};
-        p.options.constructionForm = 5;
+        p.options.constructionForm = ConstructionForm::Plain100;
         ASSERT_TRUE(Validate(p));
         ScriptedUserInterface ui;
         ReportSet reports;
@@ -415,7 +415,7 @@ TEST(Calculation, StopMessages) {
          [](Problem& p) {
              p.options.problemKind = ProblemKind::Design;
              p.footing.aspectRatio = "1";
-             p.options.rtcMethod = 1;
+             p.options.rtcMethod = RtcMethod::UserValue;
              p.params.userRtc = "3";  // γtb·H = 3
          },
          "Giá trị áp lực tính toán qui ước nhỏ hơn áp lực do móng và đất đắp"},
@@ -423,7 +423,7 @@ TEST(Calculation, StopMessages) {
          [](Problem& p) {
              p.options.problemKind = ProblemKind::Design;
              p.footing.aspectRatio = "1";
-             p.options.puMethod = 1;
+             p.options.puMethod = PuMethod::UserValue;
              p.params.userPu = "2.9";
          },
          "Giá trị sức chịu tải của nền nhỏ hơn áp lực do móng và đất đắp"},
@@ -522,11 +522,13 @@ TEST(Calculation, RandomProblemsEndCleanly) {
         p.currentDataFile = s.File("r.FDO");
         const bool design = i % 2 == 0;
         p.options.problemKind = design ? ProblemKind::Design : ProblemKind::Check;
-        p.options.footingShape = i % 5 == 0 ? 1 : 0;
-        p.options.rtcMethod = i % 7 == 0 ? 1 : 0;
-        p.options.puMethod = i % 3;
-        p.options.settlementMethod = i % 11 == 0 ? 1 : 0;
-        p.options.constructionForm = i % 13 == 0 ? 3 : (i % 17 == 0 ? -1 : 0);
+        p.options.footingShape = i % 5 == 0 ? FootingShape::CircularColumn : FootingShape::RectangularColumn;
+        p.options.rtcMethod = i % 7 == 0 ? RtcMethod::UserValue : RtcMethod::Computed;
+        p.options.puMethod = static_cast<PuMethod>(i % 3);
+        p.options.settlementMethod = i % 11 == 0 ? SettlementMethod::NotComputed : SettlementMethod::Summation;
+        p.options.constructionForm = i % 13 == 0   ? ConstructionForm::Plain067
+                                     : i % 17 == 0 ? ConstructionForm::None
+                                                   : ConstructionForm::Monolithic;
         p.column = {num(uni(0.2, 0.8)), num(uni(0.2, 0.8)), num(uni(0.2, 0.8))};
         const double bxm = uni(0.8, 5);
         p.footing.BXM = num(bxm);
@@ -534,7 +536,7 @@ TEST(Calculation, RandomProblemsEndCleanly) {
         p.footing.HZM = num(uni(0, 1.2));
         p.footing.aspectRatio = num(uni(1, 2));
         p.footing.eccentricDesign = i % 4 == 0;
-        p.footing.offsetSide = i % 4;
+        p.footing.offsetSide = static_cast<OffsetSide>(i % 4);
         p.footing.depth = num(uni(0.5, 4));
         p.loads = {num(uni(5, 800)), num(uni(-20, 20)), num(uni(-20, 20)), num(uni(-80, 80)), num(uni(-80, 80))};
         const int layers = 1 + i % 5;

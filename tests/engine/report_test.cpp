@@ -40,8 +40,8 @@ TEST(Report, HeaderBlocks) {
     ScratchDir dir;
     Problem p;
     p.currentDataFile = dir.File("mong.FDO");
-    p.units.lengthUnit = 1;
-    p.units.forceUnit = 2;
+    p.units.lengthUnit = LengthUnit::Centimetre;
+    p.units.forceUnit = ForceUnit::Kilonewton;
     p.work.BXM = 2.125;
     p.work.AYM = 2.4;
     p.work.HZM = 0;

@@ -44,15 +44,15 @@ TEST(Validation, MessagesInOrder) {
     } cases[] = {
         {"valid check", false, [](Problem&) {}, {}},
         {"valid design", true, [](Problem&) {}, {}},
-        {"1 user Rtc", true, [](Problem& p) { p.options.rtcMethod = 1; p.params.userRtc = "0"; },
+        {"1 user Rtc", true, [](Problem& p) { p.options.rtcMethod = RtcMethod::UserValue; p.params.userRtc = "0"; },
          {"Giá trị áp lực tiêu chuẩn không phù hợp"}},
         {"1 checked before 2", true,
-         [](Problem& p) { p.options.rtcMethod = 1; p.options.puMethod = 1; },
+         [](Problem& p) { p.options.rtcMethod = RtcMethod::UserValue; p.options.puMethod = PuMethod::UserValue; },
          {"Giá trị áp lực tiêu chuẩn không phù hợp"}},
-        {"2 user Pu", true, [](Problem& p) { p.options.puMethod = 1; p.params.userPu = "abc"; },
+        {"2 user Pu", true, [](Problem& p) { p.options.puMethod = PuMethod::UserValue; p.params.userPu = "abc"; },
          {"Giá trị sức chịu tải của nền không phù hợp"}},
         {"user Pu unused with method 0", true, [](Problem& p) { p.params.userPu = "abc"; }, {}},
-        {"3 DZC", true, [](Problem& p) { p.options.footingShape = 1; p.column.DZC = "-1"; },
+        {"3 DZC", true, [](Problem& p) { p.options.footingShape = FootingShape::CircularColumn; p.column.DZC = "-1"; },
          {"Đường kính của cột không phù hợp"}},
         {"4 BXC", true, [](Problem& p) { p.column.BXC = "0"; }, {"Kích thước ngang của cột không phù hợp"}},
         {"5 AYC", true, [](Problem& p) { p.column.AYC = "0,4"; }, {"Kích thước dọc của cột không phù hợp"}},
@@ -72,7 +72,7 @@ TEST(Validation, MessagesInOrder) {
         {"13 AYM", false, [](Problem& p) { p.footing.AYM = ""; }, {"Kích thước dọc đáy móng không phù hợp"}},
         {"13 circular uses DZC", false,
          [](Problem& p) {
-             p.options.footingShape = 1;
+             p.options.footingShape = FootingShape::CircularColumn;
              p.column.DZC = "1.8";
              p.footing.BXM = "2";
              p.footing.AYM = "1.7";
@@ -175,7 +175,7 @@ TEST(Validation, DesignModeSideMarkers) {
         p.work.ex = 1;
         p.work.sideMarkers = {true, true, true, true};
         p.footing.eccentricDesign = true;
-        p.footing.offsetSide = side;
+        p.footing.offsetSide = static_cast<OffsetSide>(side);
         ScriptedUserInterface ui;
         ASSERT_TRUE(ValidateProblem(p, ui));
         for (int k = 0; k < 4; ++k) {
@@ -185,10 +185,10 @@ TEST(Validation, DesignModeSideMarkers) {
         EXPECT_EQ(p.work.ex, 0.0);
     }
     Problem p = ValidDesign();
-    p.footing.offsetSide = 1;  // flag off: no marker
+    p.footing.offsetSide = OffsetSide::Right;  // flag off: no marker
     ScriptedUserInterface ui;
     ASSERT_TRUE(ValidateProblem(p, ui));
-    EXPECT_FALSE(p.work.sideMarkers[1]);
+    EXPECT_FALSE(p.work.sideMarkers[SideIndex(OffsetSide::Right)]);
 }
 
 TEST(Validation, AskValueRefusesUntilInBounds) {

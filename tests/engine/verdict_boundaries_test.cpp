@@ -59,8 +59,8 @@ TEST(VerdictBoundaries, RtcAndPuChecksFailOnEquality) {
         ScratchDir s;
         Problem p = CheckProblem(s, "2", "3", "0.5");
         p.loads = {"102", "0", "0", "0", c.My};
-        p.options.rtcMethod = 1;
-        p.options.puMethod = 1;
+        p.options.rtcMethod = RtcMethod::UserValue;
+        p.options.puMethod = PuMethod::UserValue;
         p.params.userRtc = c.rtc;
         p.params.userPu = c.pu;
         ASSERT_TRUE(Validate(p));
@@ -185,7 +185,7 @@ TEST(VerdictBoundaries, UserPuThatNoBaseCanPassStopsTheDesign) {
         ScratchDir s;
         Problem p = DesignProblem(s);
         p.loads.Nz = "60";
-        p.options.puMethod = 1;
+        p.options.puMethod = PuMethod::UserValue;
         p.params.userPu = c.pu;
         p.params.safetyFactor = c.Fs;
         ScriptedUserInterface ui;
@@ -205,9 +205,9 @@ TEST(VerdictBoundaries, DesignEndsOnlyWhenThePuCheckHolds) {
     ScratchDir s;
     Problem p = DesignProblem(s);
     p.loads.Nz = "60";
-    p.options.rtcMethod = 1;
+    p.options.rtcMethod = RtcMethod::UserValue;
     p.params.userRtc = "1000";
-    p.options.puMethod = 1;
+    p.options.puMethod = PuMethod::UserValue;
     p.params.userPu = "30";
     ScriptedUserInterface ui;
     ASSERT_TRUE(RunCalculation(p, ui));
@@ -220,15 +220,19 @@ TEST(VerdictBoundaries, DesignEndsOnlyWhenThePuCheckHolds) {
 
 TEST(VerdictBoundaries, NoBaseGrowsBeyondAThousandMetres) {
     struct Case {
-        int lengthUnit;
+        LengthUnit lengthUnit;
         double size;  // 500 m in the unit
         double factor;
         bool alongX;  // which side is the larger one
         bool grows;
     } cases[] = {
-        {0, 500, 2, false, true},  {1, 50000, 2, false, true},        {2, 500000, 2, false, true},
-        {0, 500, 2, true, true},   {0, 500, 2.000001, false, false},   {0, 500, 2.000001, true, false},
-        {2, 500000, 2.000001, false, false},
+        {LengthUnit::Metre, 500, 2, false, true},
+        {LengthUnit::Centimetre, 50000, 2, false, true},
+        {LengthUnit::Millimetre, 500000, 2, false, true},
+        {LengthUnit::Metre, 500, 2, true, true},
+        {LengthUnit::Metre, 500, 2.000001, false, false},
+        {LengthUnit::Metre, 500, 2.000001, true, false},
+        {LengthUnit::Millimetre, 500000, 2.000001, false, false},
     };
     for (const auto& c : cases) {
         Problem p;
@@ -243,7 +247,7 @@ TEST(VerdictBoundaries, NoBaseGrowsBeyondAThousandMetres) {
             stopped = true;
             EXPECT_EQ(stop.notice, kNoConvergenceNotice);
         }
-        EXPECT_EQ(!stopped, c.grows) << c.lengthUnit << " " << c.factor;
+        EXPECT_EQ(!stopped, c.grows) << CodeOf(c.lengthUnit) << " " << c.factor;
         if (c.grows) {
             EXPECT_EQ(p.work.F, p.work.BXM * p.work.AYM);
         } else {

@@ -24,9 +24,16 @@ namespace {
 Problem OddProblem() {
     Problem p;
     ResetProblem(p);
-    p.options = {0, 0, 1, 1, 1, true, true, ProblemKind::Check};
-    p.units.lengthUnit = 1;
-    p.units.forceUnit = 2;
+    p.options = {FootingShape::RectangularColumn,
+                 ConstructionForm::Monolithic,
+                 RtcMethod::UserValue,
+                 PuMethod::UserValue,
+                 SettlementMethod::NotComputed,
+                 true,
+                 true,
+                 ProblemKind::Check};
+    p.units.lengthUnit = LengthUnit::Centimetre;
+    p.units.forceUnit = ForceUnit::Kilonewton;
     p.column.BXC = "0.3 5";
     p.column.AYC = "12,5";
     p.footing.BXM = "abc";
@@ -45,7 +52,7 @@ Problem OddProblem() {
 // Compares what the data file stores.
 void ExpectSameInput(const Problem& a, const Problem& b) {
     EXPECT_EQ(DataFileText(a, "x"), DataFileText(b, "x"));
-    if (a.options.footingShape == 0) {
+    if (a.options.footingShape == FootingShape::RectangularColumn) {
         EXPECT_EQ(a.column.BXC, b.column.BXC);
     } else {
         EXPECT_EQ(a.column.DZC, b.column.DZC);
@@ -116,7 +123,7 @@ TEST(DataFile, WriterLayoutForDesignWithEccentricSide) {
     p.column.AYC = "0.4";
     p.footing.aspectRatio = "1.2";
     p.footing.eccentricDesign = true;
-    p.footing.offsetSide = 1;
+    p.footing.offsetSide = OffsetSide::Right;
     p.footing.depth = "1.5";
     p.loads = {"120", "2", "1.5", "6", "8"};
     p.soilLayers = {"1.0\t1.70\t10\t0.8\t400"};
@@ -142,20 +149,20 @@ TEST(DataFile, RoundTripKeepsOddTexts) {
         Problem p = OddProblem();
         if (variant == 1) {
             p.options.problemKind = ProblemKind::Design;
-            p.options.footingShape = 1;
+            p.options.footingShape = FootingShape::CircularColumn;
             p.column.DZC = "0,45";
             p.footing.aspectRatio = "1,2";
             p.footing.eccentricDesign = true;
-            p.footing.offsetSide = 3;
+            p.footing.offsetSide = OffsetSide::Bottom;
         } else if (variant == 2) {
             p.footing.eccentricCheck = false;
-            p.options.rtcMethod = 0;
-            p.options.puMethod = 2;
+            p.options.rtcMethod = RtcMethod::Computed;
+            p.options.puMethod = PuMethod::NotComputed;
             p.soilLayers.clear();
         } else if (variant == 3) {
             p.options.problemKind = ProblemKind::Design;
             p.footing.eccentricDesign = true;
-            p.footing.offsetSide = -1;  // flag set, no side chosen
+            p.footing.offsetSide = OffsetSide::None;  // flag set, no side chosen
         }
         const std::string path = dir.File("bai toan.FDO");
         WriteDataFile(p, path);
@@ -168,11 +175,11 @@ TEST(DataFile, RoundTripKeepsOddTexts) {
         if (variant == 1) {
             EXPECT_EQ(q.column.DZC, "0,45");
             EXPECT_EQ(q.footing.aspectRatio, "1,2");
-            EXPECT_EQ(q.footing.offsetSide, 3);
+            EXPECT_EQ(q.footing.offsetSide, OffsetSide::Bottom);
         }
         if (variant == 3) {
             EXPECT_TRUE(q.footing.eccentricDesign);
-            EXPECT_EQ(q.footing.offsetSide, -1);
+            EXPECT_EQ(q.footing.offsetSide, OffsetSide::None);
         }
     }
 }
@@ -233,7 +240,7 @@ TEST(DataFile, ReaderRules) {
         auto lines = Replace(DesignLines(), 3, "XYZ=1");
         lines.erase(lines.begin() + 15);  // one column line: DC
         ASSERT_EQ(Load(p, lines, ui), ReadResult::Loaded);
-        EXPECT_EQ(p.options.footingShape, 1);
+        EXPECT_EQ(p.options.footingShape, FootingShape::CircularColumn);
         EXPECT_EQ(p.column.DZC, "0.3");
     }
     {
@@ -243,8 +250,8 @@ TEST(DataFile, ReaderRules) {
         lines.erase(lines.begin() + 16, lines.begin() + 18);
         lines.insert(lines.begin() + 16, {"AM=  2 ", "BM=2", "HM=0.5", "LECH=0"});
         ASSERT_EQ(Load(p, lines, ui), ReadResult::Loaded);
-        EXPECT_EQ(p.units.lengthUnit, 0);
-        EXPECT_EQ(p.units.forceUnit, 1);
+        EXPECT_EQ(p.units.lengthUnit, LengthUnit::Metre);
+        EXPECT_EQ(p.units.forceUnit, ForceUnit::Kilogram);
         EXPECT_EQ(p.options.problemKind, ProblemKind::Check);
         EXPECT_EQ(p.footing.BXM, "2");
     }
@@ -254,9 +261,9 @@ TEST(DataFile, ReaderRules) {
         auto lines = Replace(Replace(DesignLines(), 11, ""), 17, "lech=1");
         lines.insert(lines.begin() + 18, "PHUONGLECH=7");
         ASSERT_EQ(Load(p, lines, ui), ReadResult::Loaded);
-        EXPECT_EQ(p.units.lengthUnit, 0);
+        EXPECT_EQ(p.units.lengthUnit, LengthUnit::Metre);
         EXPECT_TRUE(p.footing.eccentricDesign);
-        EXPECT_EQ(p.footing.offsetSide, -1);
+        EXPECT_EQ(p.footing.offsetSide, OffsetSide::None);
         EXPECT_EQ(p.loads.Nz, "120");
     }
     {
@@ -276,12 +283,12 @@ TEST(DataFile, ReaderRules) {
         // CTM 3 leaves no form (written back as 0); CTM 7 matches no code.
         Problem p;
         ASSERT_EQ(Load(p, Replace(DesignLines(), 4, "CTM=3"), ui), ReadResult::Loaded);
-        EXPECT_EQ(p.options.constructionForm, -1);
+        EXPECT_EQ(p.options.constructionForm, ConstructionForm::None);
         EXPECT_NE(DataFileText(p, "x").find("\r\nCTM=0\r\n"), std::string::npos);
         Problem q;
-        q.options.constructionForm = -1;
+        q.options.constructionForm = ConstructionForm::None;
         ASSERT_EQ(Load(q, Replace(DesignLines(), 4, "CTM=7"), ui), ReadResult::Loaded);
-        EXPECT_EQ(q.options.constructionForm, 0);
+        EXPECT_EQ(q.options.constructionForm, ConstructionForm::Monolithic);
     }
     {
         // [RTC] is read only with method 1; [PU] follows it.
@@ -315,7 +322,7 @@ TEST(DataFile, ReaderRules) {
             text += l + "\n";
         }
         ASSERT_EQ(ReadDataText(p, "\xEF\xBB\xBF" + text, "x", ui), ReadResult::Loaded);
-        EXPECT_EQ(p.options.footingShape, 0);
+        EXPECT_EQ(p.options.footingShape, FootingShape::RectangularColumn);
         EXPECT_EQ(p.column.BXC, "0.3");
         EXPECT_EQ(p.params.allowableSettlement, "8");
     }

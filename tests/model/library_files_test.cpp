@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -56,14 +57,13 @@ TEST(LibraryFiles, SoilLineTrimsBetweenFields) {
     EXPECT_EQ(e.modulus, "450");
     EXPECT_EQ(SoilRow(e), "Sét pha\t\t1.85\t18\t0.12\t450");
 
-    Problem p;
-    p.soilEntryTexts = {"2.5", "a", "b", "c", "d"};
-    ApplySoilRow(p, SoilRow(e));
-    EXPECT_EQ(p.soilEntryTexts[0], "2.5");  // the thickness is not touched
-    EXPECT_EQ(p.soilEntryTexts[1], "1.85");
-    EXPECT_EQ(p.soilEntryTexts[2], "18");
-    EXPECT_EQ(p.soilEntryTexts[3], "0.12");
-    EXPECT_EQ(p.soilEntryTexts[4], "450");
+    std::array<std::string, 5> entry = {"2.5", "a", "b", "c", "d"};
+    ApplySoilRow(entry, SoilRow(e));
+    EXPECT_EQ(entry[0], "2.5");  // the thickness is not touched
+    EXPECT_EQ(entry[1], "1.85");
+    EXPECT_EQ(entry[2], "18");
+    EXPECT_EQ(entry[3], "0.12");
+    EXPECT_EQ(entry[4], "450");
 }
 
 TEST(LibraryFiles, SoilModulusKeepsLaterCommas) {
@@ -81,14 +81,14 @@ TEST(LibraryFiles, EmptyLineGivesEmptyFieldsAndEmptiesTheTargets) {
     p.params.Rn = "1";
     p.params.Rk = "2";
     p.params.Ra = "3";
-    p.soilEntryTexts = {"h", "g", "f", "c", "e"};
+    std::array<std::string, 5> entry = {"h", "g", "f", "c", "e"};
     ApplyConcreteRow(p, ConcreteRow(SplitConcreteLine("   ")));
     ApplySteelRow(p, SteelRow(SplitSteelLine("")));
-    ApplySoilRow(p, SoilRow(SplitSoilLine("")));
+    ApplySoilRow(entry, SoilRow(SplitSoilLine("")));
     EXPECT_EQ(p.params.Rn, "");
     EXPECT_EQ(p.params.Rk, "");
     EXPECT_EQ(p.params.Ra, "");
-    EXPECT_EQ(p.soilEntryTexts, (std::array<std::string, 5>{"h", "", "", "", ""}));
+    EXPECT_EQ(entry, (std::array<std::string, 5>{"h", "", "", "", ""}));
 }
 
 TEST(LibraryFiles, LineWithoutCommaGoesToTheLastField) {
@@ -182,11 +182,11 @@ TEST(LibraryFiles, ShippedLibrariesHoldNumbers) {
         EXPECT_TRUE(IsPositiveNumber(p.params.Ra)) << row;
     }
     for (const std::string& row : SoilRows(read(kSoilLibraryFile))) {
-        Problem p;
-        ApplySoilRow(p, row);
+        std::array<std::string, 5> entry;
+        ApplySoilRow(entry, row);
         EXPECT_FALSE(TextBefore(row, '\t').empty()) << row;
-        for (int i = 1; i <= 4; ++i) {
-            EXPECT_TRUE(IsNumber(p.soilEntryTexts[i])) << row;
+        for (std::size_t i = 1; i <= 4; ++i) {
+            EXPECT_TRUE(IsNumber(entry[i])) << row;
         }
     }
 

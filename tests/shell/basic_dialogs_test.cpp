@@ -144,7 +144,14 @@ private slots:
                  QString("Các trợ giúp cụ thể khi chọn kiểu bài toán"));
 
         fundo::ProblemOptions& o = f.state.problem.options;
-        o = {1, -1, 1, 2, 1, true, true, fundo::ProblemKind::Check};
+        o = {fundo::FootingShape::CircularColumn,
+             fundo::ConstructionForm::None,
+             fundo::RtcMethod::UserValue,
+             fundo::PuMethod::NotComputed,
+             fundo::SettlementMethod::NotComputed,
+             true,
+             true,
+             fundo::ProblemKind::Check};
         f.WhileShown(&f.problemType, [&] {
             QCOMPARE(Child<QComboBox>(&f.problemType, "combohdm")->currentIndex(), 1);
             // No construction form selected: the box shows no choice.
@@ -156,15 +163,15 @@ private slots:
             QVERIFY(report->isChecked());
             QVERIFY(!report->isEnabled());
             // Opening changes nothing.
-            QCOMPARE(o.constructionForm, -1);
+            QCOMPARE(o.constructionForm, fundo::ConstructionForm::None);
             Child<QPushButton>(&f.problemType, "bitb_nhan")->click();
             QVERIFY(!f.problemType.isVisible());
         });
         f.problemType.Edit();
         QVERIFY(f.ran);
-        QCOMPARE(o.footingShape, 1);
-        QCOMPARE(o.constructionForm, -1);
-        QCOMPARE(o.puMethod, 2);
+        QCOMPARE(o.footingShape, fundo::FootingShape::CircularColumn);
+        QCOMPARE(o.constructionForm, fundo::ConstructionForm::None);
+        QCOMPARE(o.puMethod, fundo::PuMethod::NotComputed);
         QVERIFY(o.reportFlag);
         QVERIFY(o.problemKind == fundo::ProblemKind::Check);
 
@@ -186,11 +193,11 @@ private slots:
         fundo::ProblemOptions& o = f.state.problem.options;
         f.WhileShown(&f.problemType, [&] {
             Child<QComboBox>(&f.problemType, "combohdm")->setCurrentIndex(1);  // as a pick from the dropped-down list
-            QCOMPARE(o.footingShape, 1);
+            QCOMPARE(o.footingShape, fundo::FootingShape::CircularColumn);
             Child<QComboBox>(&f.problemType, "combortc")->setCurrentIndex(1);
-            QCOMPARE(o.rtcMethod, 1);
+            QCOMPARE(o.rtcMethod, fundo::RtcMethod::UserValue);
             Child<QComboBox>(&f.problemType, "combopplun")->setCurrentIndex(1);
-            QCOMPARE(o.settlementMethod, 1);
+            QCOMPARE(o.settlementMethod, fundo::SettlementMethod::NotComputed);
             QTest::mouseClick(Child<QCheckBox>(&f.problemType, "chbtungbuoc"), Qt::LeftButton);
             QVERIFY(o.stepMode);
             // The report box cannot be changed.
@@ -204,16 +211,16 @@ private slots:
         });
         f.problemType.Edit();
         QVERIFY(f.ran);
-        QCOMPARE(o.footingShape, 1);
-        QCOMPARE(o.rtcMethod, 1);
-        QCOMPARE(o.settlementMethod, 1);
+        QCOMPARE(o.footingShape, fundo::FootingShape::CircularColumn);
+        QCOMPARE(o.rtcMethod, fundo::RtcMethod::UserValue);
+        QCOMPARE(o.settlementMethod, fundo::SettlementMethod::NotComputed);
         QVERIFY(o.stepMode);
     }
 
     void typedKeysPutTheFirstChoiceBack() {
         Fixture f;
         fundo::ProblemOptions& o = f.state.problem.options;
-        o.puMethod = 2;
+        o.puMethod = fundo::PuMethod::NotComputed;
         f.WhileShown(&f.problemType, [&] {
             auto* pu = Child<QComboBox>(&f.problemType, "combopu");
             pu->setFocus();
@@ -221,21 +228,21 @@ private slots:
             // A letter while "Không tính toán" is shown: back to code 0.
             QTest::keyClick(pu, Qt::Key_A);
             QCOMPARE(pu->currentText(), QString("Phương pháp Terzaghi"));
-            QCOMPARE(o.puMethod, 0);
+            QCOMPARE(o.puMethod, fundo::PuMethod::Computed);
             // The arrows move through the choices.
             QTest::keyClick(pu, Qt::Key_Down);
-            QCOMPARE(o.puMethod, 1);
+            QCOMPARE(o.puMethod, fundo::PuMethod::UserValue);
             QTest::keyClick(pu, Qt::Key_Down);
-            QCOMPARE(o.puMethod, 2);
+            QCOMPARE(o.puMethod, fundo::PuMethod::NotComputed);
             QTest::keyClick(pu, Qt::Key_Up);
-            QCOMPARE(o.puMethod, 1);
+            QCOMPARE(o.puMethod, fundo::PuMethod::UserValue);
             QCOMPARE(pu->currentText(), QString("Giá trị đưa vào bởi người sử dụng"));
             // A letter that starts a choice selects nothing either.
             QTest::keyClick(pu, Qt::Key_K);
-            QCOMPARE(o.puMethod, 0);
+            QCOMPARE(o.puMethod, fundo::PuMethod::Computed);
             QTest::keyClick(pu, Qt::Key_Down);
             QTest::keyClick(pu, Qt::Key_End);
-            QCOMPARE(o.puMethod, 0);
+            QCOMPARE(o.puMethod, fundo::PuMethod::Computed);
             Type(pu, "ố");
             QCOMPARE(pu->currentIndex(), 0);
 
@@ -243,20 +250,20 @@ private slots:
             auto* lun = Child<QComboBox>(&f.problemType, "combopplun");
             lun->setFocus();
             QTest::keyClick(lun, Qt::Key_Down);
-            QCOMPARE(o.settlementMethod, 1);
+            QCOMPARE(o.settlementMethod, fundo::SettlementMethod::NotComputed);
             QTest::keyClick(lun, Qt::Key_Backspace);
-            QCOMPARE(o.settlementMethod, 0);
+            QCOMPARE(o.settlementMethod, fundo::SettlementMethod::Summation);
             QCOMPARE(lun->currentIndex(), 0);
 
             // A box with no form selected shows the first choice after a key.
-            o.constructionForm = -1;
+            o.constructionForm = fundo::ConstructionForm::None;
             f.problemType.Refresh();
             auto* ctm = Child<QComboBox>(&f.problemType, "comboctm");
             ctm->setFocus();
             QCOMPARE(ctm->currentIndex(), -1);
             QTest::keyClick(ctm, Qt::Key_X);
             QCOMPARE(ctm->currentIndex(), 0);
-            QCOMPARE(o.constructionForm, 0);
+            QCOMPARE(o.constructionForm, fundo::ConstructionForm::Monolithic);
 
             // The Tab that brings the focus into a box was typed elsewhere:
             // only its release reaches the box, and it changes nothing.
@@ -264,7 +271,7 @@ private slots:
             rtc->setCurrentIndex(1);
             rtc->setFocus();
             QTest::keyRelease(rtc, Qt::Key_Tab);
-            QCOMPARE(o.rtcMethod, 1);
+            QCOMPARE(o.rtcMethod, fundo::RtcMethod::UserValue);
         });
         f.problemType.Edit();
         QVERIFY(f.ran);
@@ -293,7 +300,7 @@ private slots:
         QCOMPARE(Child<QPushButton>(&f.units, "bitb_giup")->text(), QString("&Giúp đỡ"));
         QCOMPARE(Child<QPushButton>(&f.units, "bitb_giup")->toolTip(), QString("Một số trợ giúp"));
 
-        f.state.problem.units = {2, 1};
+        f.state.problem.units = {fundo::LengthUnit::Millimetre, fundo::ForceUnit::Kilogram};
         f.WhileShown(&f.units, [&] {
             QVERIFY(Child<QRadioButton>(&f.units, "rbmm")->isChecked());
             QVERIFY(Child<QRadioButton>(&f.units, "rbkg")->isChecked());
@@ -302,8 +309,8 @@ private slots:
         });
         f.units.Edit();
         QVERIFY(f.ran);
-        QCOMPARE(f.state.problem.units.lengthUnit, 2);
-        QCOMPARE(f.state.problem.units.forceUnit, 1);
+        QCOMPARE(f.state.problem.units.lengthUnit, fundo::LengthUnit::Millimetre);
+        QCOMPARE(f.state.problem.units.forceUnit, fundo::ForceUnit::Kilogram);
     }
 
     void lengthUnitFollowsHoweverClosed() {
@@ -314,15 +321,15 @@ private slots:
             QTest::mouseClick(Child<QRadioButton>(&f.units, "rbcm"), Qt::LeftButton);
             QCOMPARE(f.state.problem.units.lengthToCm(), 1.0);
             QTest::mouseClick(Child<QRadioButton>(&f.units, "rbkn"), Qt::LeftButton);
-            QCOMPARE(f.state.problem.units.forceUnit, 2);
+            QCOMPARE(f.state.problem.units.forceUnit, fundo::ForceUnit::Kilonewton);
             f.units.close();  // the close box
             QVERIFY(!f.units.isVisible());
         });
         f.units.Edit();
         QVERIFY(f.ran);
-        QCOMPARE(f.state.problem.units.lengthUnit, 1);
+        QCOMPARE(f.state.problem.units.lengthUnit, fundo::LengthUnit::Centimetre);
         QCOMPARE(f.state.problem.units.lengthToCm(), 1.0);
-        QCOMPARE(f.state.problem.units.forceUnit, 2);
+        QCOMPARE(f.state.problem.units.forceUnit, fundo::ForceUnit::Kilonewton);
 
         // Esc as well; the arrow keys move within a group.
         f.WhileShown(&f.units, [&] {
@@ -330,7 +337,7 @@ private slots:
             QVERIFY(cm->isChecked());
             cm->setFocus();
             QTest::keyClick(cm, Qt::Key_Right);
-            QCOMPARE(f.state.problem.units.lengthUnit, 2);
+            QCOMPARE(f.state.problem.units.lengthUnit, fundo::LengthUnit::Millimetre);
             QCOMPARE(f.state.problem.units.lengthToCm(), 0.1);
             QTest::keyClick(Child<QRadioButton>(&f.units, "rbmm"), Qt::Key_Escape);
         });

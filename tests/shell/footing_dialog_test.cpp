@@ -15,6 +15,8 @@
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 
+using fundo::FootingShape;
+using fundo::OffsetSide;
 using fundo::Problem;
 using fundo::ProblemKind;
 
@@ -51,7 +53,7 @@ struct Fixture {
     // Rectangular column, design mode, column 0.4 x 0.3.
     void DesignProblem() {
         auto& p = problem();
-        p.options.footingShape = 0;
+        p.options.footingShape = FootingShape::RectangularColumn;
         p.options.problemKind = ProblemKind::Design;
         p.column.BXC = "0.4";
         p.column.AYC = "0.3";
@@ -273,10 +275,10 @@ private slots:
         Fixture f;
         auto& p = f.problem();
         p.options.problemKind = design ? ProblemKind::Design : ProblemKind::Check;
-        p.options.footingShape = shape;
+        p.options.footingShape = static_cast<FootingShape>(shape);
         p.footing.eccentricDesign = eccDesign;
         p.footing.eccentricCheck = eccCheck;
-        p.footing.offsetSide = 2;
+        p.footing.offsetSide = OffsetSide::Top;
         int n = 0;
         for (const TextBox& box : kTextBoxes) {
             box.field(p) = "1." + std::to_string(++n);
@@ -349,7 +351,7 @@ private slots:
         p.options.problemKind = ProblemKind::Design;
         f.dialog.Refresh();
         typeInto(any);
-        p.options.footingShape = 1;
+        p.options.footingShape = FootingShape::CircularColumn;
         f.dialog.Refresh();
         typeInto(any);
         QCOMPARE(done.size(), std::size(kTextBoxes));
@@ -424,22 +426,22 @@ private slots:
         const char* sides[] = {"rbtlechtrai", "rbtlechphai", "rbtlechtren", "rbtlechduoi"};
         for (int i = 3; i >= 0; --i) {
             f.Click(sides[i]);
-            QCOMPARE(p.footing.offsetSide, i);
+            QCOMPARE(p.footing.offsetSide, static_cast<OffsetSide>(i));
         }
         f.Click("Chblechtk");
         QVERIFY(!p.footing.eccentricDesign);
         QVERIFY(f.Find("btbxem")->isEnabled());
         QVERIFY(!f.Find("Rdiogrlechtk")->isEnabled());
-        QCOMPARE(p.footing.offsetSide, 0);  // the choice is kept, only closed
+        QCOMPARE(p.footing.offsetSide, OffsetSide::Left);  // the choice is kept, only closed
 
         // A problem with no side chosen shows no ticked side.
         p.footing.eccentricDesign = true;
-        p.footing.offsetSide = -1;
+        p.footing.offsetSide = OffsetSide::None;
         f.dialog.Refresh();
         for (const char* side : sides) {
             QVERIFY2(!f.Find<QRadioButton>(side)->isChecked(), side);
         }
-        QCOMPARE(p.footing.offsetSide, -1);
+        QCOMPARE(p.footing.offsetSide, OffsetSide::None);
     }
 
     // Each notice of the sketch; `wiped` says whether the old sketch is
@@ -598,7 +600,7 @@ private slots:
         f.Sketch();
         const QImage earlier = f.dialog.sketch();
         auto& p = f.problem();
-        p.options.footingShape = 1;
+        p.options.footingShape = FootingShape::CircularColumn;
         p.column.BXC = "x";  // would be refused if it were read
         for (const ProblemKind kind : {ProblemKind::Design, ProblemKind::Check}) {
             p.options.problemKind = kind;
@@ -625,7 +627,7 @@ private slots:
         QVERIFY(!f.Find("btbxem")->isEnabled());
 
         fundo::ResetProblem(p);
-        p.options.footingShape = 0;
+        p.options.footingShape = FootingShape::RectangularColumn;
         f.dialog.ClearSketch();
         QVERIFY(AllWhite(f.dialog.sketch()));
 
@@ -663,7 +665,7 @@ private slots:
         p.footing.depth = "1.5";
         p.footing.aspectRatio = "1.2";
         p.loads = {"120", "2", "3", "4.5", "6"};
-        p.footing.offsetSide = 1;
+        p.footing.offsetSide = OffsetSide::Right;
         f.Sketch();
         f.dialog.grab().save(out + "/footing_dialog_design.png");
         f.dialog.sketch().save(out + "/footing_sketch_design.png");
@@ -674,7 +676,7 @@ private slots:
         f.dialog.grab().save(out + "/footing_dialog_check.png");
         f.dialog.sketch().save(out + "/footing_sketch_check.png");
         p.footing.eccentricCheck = true;
-        p.options.footingShape = 1;
+        p.options.footingShape = FootingShape::CircularColumn;
         p.column.DZC = "0.4";
         f.dialog.Refresh();
         f.dialog.grab().save(out + "/footing_dialog_check_circular.png");

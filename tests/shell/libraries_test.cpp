@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <array>
 #include <functional>
 
 #include "model/file_io.h"
@@ -112,14 +113,14 @@ private slots:
     void soilRowFillsTheEntryTextsButTheThickness() {
         Fixture f;
         f.Write("tvdat.thv", "Sét pha, 1.85, 18, 0.12, 450\r\n");
-        f.state.problem.soilEntryTexts = {"2.5", "x", "y", "z", "w"};
+        f.state.soilEntryTexts = {"2.5", "x", "y", "z", "w"};
         f.WhileShown(&f.soil, [&] {
             QCOMPARE(Rows(f.soil.list()), (QStringList{"Sét pha\t\t1.85\t18\t0.12\t450"}));
             f.soil.list()->setCurrentRow(0);
             Button(&f.soil, "bitb_nhan")->click();
         });
         QVERIFY(f.soil.Pick());
-        QCOMPARE(f.state.problem.soilEntryTexts, (std::array<std::string, 5>{"2.5", "1.85", "18", "0.12", "450"}));
+        QCOMPARE(f.state.soilEntryTexts, (std::array<std::string, 5>{"2.5", "1.85", "18", "0.12", "450"}));
     }
 
     void emptyLineEmptiesTheTargets() {
@@ -154,6 +155,7 @@ private slots:
         fundo::LibraryPicker* pickers[] = {&f.concrete, &f.steel, &f.soil};
         fundo::LibraryPicker* picker = pickers[kind];
         const fundo::Problem before = f.state.problem;
+        const std::array<std::string, 5> entryBefore = f.state.soilEntryTexts;
         f.WhileShown(picker, [&] {
             // The list has a current row on focus, but no row is selected.
             picker->list()->setFocus();
@@ -167,7 +169,7 @@ private slots:
         QVERIFY(f.ran);
         QCOMPARE(f.state.problem.params.Rn, before.params.Rn);
         QCOMPARE(f.state.problem.params.Ra, before.params.Ra);
-        QCOMPARE(f.state.problem.soilEntryTexts, before.soilEntryTexts);
+        QCOMPARE(f.state.soilEntryTexts, entryBefore);
     }
 
     void cancelChangesNothing() {
@@ -333,7 +335,7 @@ private slots:
             Button(&f.soil, "bitb_nhan")->click();
         });
         QVERIFY(f.soil.Pick());
-        QCOMPARE(f.state.problem.soilEntryTexts[1], std::string("1.90"));
+        QCOMPARE(f.state.soilEntryTexts[1], std::string("1.90"));
         QVERIFY(f.ui.notices.empty());
     }
 };

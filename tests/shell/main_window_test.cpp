@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <array>
+#include <string>
+
 #include "model/data_file.h"
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
@@ -216,6 +219,22 @@ private slots:
         QCOMPARE(f.ui.questions.size(), std::size_t{1});
     }
 
+    // The soil dialog's entry texts are window state, cleared with the problem.
+    void newAndOpenClearTheSoilEntryTexts() {
+        Fixture f;
+        f.CopyExample("check_rect_ok", "a.FDO");
+        const std::array<std::string, 5> typed = {"2.5", "1.8", "20", "0.1", "500"};
+        auto& entry = f.window->state().soilEntryTexts;
+        entry = typed;
+        f.Action("mnunew")->trigger();
+        QCOMPARE(entry, (std::array<std::string, 5>{}));
+        entry = typed;
+        f.nextOpen = f.File("a.FDO");
+        f.Action("mnuopen")->trigger();
+        QVERIFY(f.ui.notices.empty());
+        QCOMPARE(entry, (std::array<std::string, 5>{}));
+    }
+
     void settingsFileInUtf16WithSurplusKeysRemoved() {
         Fixture f;
         f.window.reset();
@@ -293,6 +312,8 @@ private slots:
         QCOMPARE(recent, (QStringList{good, bad}));
         const QString lastDir = f.window->state().lastDir;
         QCOMPARE(f.window->statusText(1), good);
+        const std::array<std::string, 5> typed = {"2.5", "1.8", "20", "0.1", "500"};
+        f.window->state().soilEntryTexts = typed;
 
         if (route == "open") {
             f.nextOpen = bad;
@@ -347,6 +368,7 @@ private slots:
         QCOMPARE(fundo::ReadWholeFile(f.dir.File("fundo2000.sys")), marker);
         QCOMPARE(f.window->settings().recentFiles, recent);
         QCOMPARE(f.window->state().lastDir, lastDir);
+        QCOMPARE(f.window->state().soilEntryTexts, typed);
         QVERIFY(f.Menu("mnuketqua")->isEnabled());
         QVERIFY(f.ui.questions.empty());
         QCOMPARE(f.ui.notices.size(), std::size_t{1});
@@ -409,7 +431,7 @@ private slots:
                 [&f](const QString& path) { f.window->OpenDataFile(path); });
         QVERIFY(fundo::SendOpenFile(f.File("tròn.FDO"), name));
         QTRY_COMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), f.File("tròn.FDO"));
-        QCOMPARE(f.window->state().problem.options.footingShape, 1);
+        QCOMPARE(f.window->state().problem.options.footingShape, fundo::FootingShape::CircularColumn);
         f.window->OpenDataFile(QStringLiteral(" "));
         QCOMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), f.File("tròn.FDO"));
     }

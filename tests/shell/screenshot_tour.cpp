@@ -6,6 +6,7 @@
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
 #include "shell/main_window.h"
+#include "shell/stress_window.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 
@@ -43,11 +44,17 @@ private slots:
         });
         window.findChild<QAction*>("mnukqlun")->trigger();
 
+        // After the calculation the stress diagram opens.
+        QTimer::singleShot(200, [&] {
+            window.stressWindow().grab().save(out + "/stress_window.png");
+            window.stressWindow().accept();
+        });
+        window.findChild<QAction*>("mnuusuat")->trigger();
         QTimer::singleShot(200, [&] {
             ui->noticeWindow()->grab().save(out + "/notice.png");
             ui->noticeWindow()->accept();
         });
-        window.findChild<QAction*>("mnuusuat")->trigger();  // before enough points? shows nothing or a notice
+        ui->ShowNotice("Độ lún tính toán lớn hơn độ lún cho phép - Bạn cần tăng kích thước đáy móng");
         QTimer::singleShot(200, [&] {
             ui->questionWindow()->grab().save(out + "/question.png");
             ui->questionWindow()->reject();

@@ -168,7 +168,7 @@ private slots:
             {"btbthem", 35},  {"btbxoa", 33},    {"btbchen", 34}, {"btbthaydoi", 32}, {"btbnhan", 16},
             {"btbgiup", 0},   {"edipu", 0},
         };
-        f.problem().options.puMethod = 1;
+        f.problem().options.puMethod = fundo::PuMethod::UserValue;
         f.dialog.Refresh();
         for (const auto& c : cases) {
             f.ui.notices.clear();
@@ -273,7 +273,7 @@ private slots:
                      what + ": " + Describe(f.ui.notices).c_str());
             const Texts boxes = c.boxesEmptied ? Texts{} : c.entry;
             QVERIFY2(f.EntryTexts() == boxes, what);
-            QVERIFY2(f.problem().soilEntryTexts == boxes, what);
+            QVERIFY2(f.state.soilEntryTexts == boxes, what);
             // Insert, Change and a completed Delete hand the focus to the thickness.
             const bool focusMoves = c.op == Change || (c.op == Insert && c.notice != kNoLayerToInsertAt) ||
                                     (c.op == Delete && c.notice.empty());
@@ -302,7 +302,7 @@ private slots:
             f.dialog.show();
             f.ClickRow(1);
             QVERIFY2(f.EntryTexts() == c.texts, c.what);
-            QVERIFY2(f.problem().soilEntryTexts == c.texts, c.what);
+            QVERIFY2(f.state.soilEntryTexts == c.texts, c.what);
             QCOMPARE(f.SelectedRow(), 1);
             QVERIFY(f.ui.notices.empty());
         }
@@ -335,7 +335,7 @@ private slots:
     void entryBoxesMirrorTheProblem() {
         Fixture f;
         f.problem().soilLayers = {A, B};
-        f.problem().soilEntryTexts = {"4", "1.8", "", "0.2", "abc"};
+        f.state.soilEntryTexts = {"4", "1.8", "", "0.2", "abc"};
         f.dialog.Refresh();
         QVERIFY(f.EntryTexts() == (Texts{"4", "1.8", "", "0.2", "abc"}));
         QCOMPARE(f.List()->count(), 2);
@@ -346,16 +346,16 @@ private slots:
         for (QChar ch : QString("18")) {
             QTest::sendKeyEvent(QTest::Click, f.Entry(2), Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
-        QCOMPARE(f.problem().soilEntryTexts[2], std::string("18"));
+        QCOMPARE(f.state.soilEntryTexts[2], std::string("18"));
 
         // The picker writes γ, φ, c and E0; the boxes show them at once.
         int calls = 0;
         f.dialog.openSoilLibrary = [&] {
             ++calls;
-            f.problem().soilEntryTexts[1] = "1.85";
-            f.problem().soilEntryTexts[2] = "18";
-            f.problem().soilEntryTexts[3] = "0.12";
-            f.problem().soilEntryTexts[4] = "450";
+            f.state.soilEntryTexts[1] = "1.85";
+            f.state.soilEntryTexts[2] = "18";
+            f.state.soilEntryTexts[3] = "0.12";
+            f.state.soilEntryTexts[4] = "450";
         };
         f.Button("btbthuvien")->click();
         QCOMPARE(calls, 1);
@@ -387,9 +387,9 @@ private slots:
             });
         };
         f.problem().soilLayers = {A, B, C};
-        f.problem().soilEntryTexts[0] = "7";
+        f.state.soilEntryTexts[0] = "7";
         f.problem().params.userPu = "35";
-        f.problem().options.puMethod = 1;
+        f.problem().options.puMethod = fundo::PuMethod::UserValue;
         closeSoon();
         f.dialog.Edit();
         QCOMPARE(seen.layers, 3);
@@ -398,8 +398,9 @@ private slots:
         QVERIFY(seen.puOpen);
         QVERIFY(!f.dialog.isVisible());
 
-        // A new problem in between: the dialog opens on it.
+        // A new problem in between (as New and Open clear it): the dialog opens on it.
         fundo::ResetProblem(f.problem());
+        f.state.soilEntryTexts = {};
         closeSoon();
         f.dialog.Edit();
         QCOMPARE(seen.layers, 0);
@@ -420,8 +421,8 @@ private slots:
             Fixture f;
             f.problem().params.userRtc = "250";
             f.problem().params.userPu = "31";
-            f.problem().options.rtcMethod = c.rtcMethod;
-            f.problem().options.puMethod = c.puMethod;
+            f.problem().options.rtcMethod = static_cast<fundo::RtcMethod>(c.rtcMethod);
+            f.problem().options.puMethod = static_cast<fundo::PuMethod>(c.puMethod);
             f.dialog.Refresh();
             f.dialog.show();
             const struct {
@@ -515,7 +516,7 @@ private slots:
             QVERIFY2(seen.shown, what);
             QCOMPARE(seen.text, c.message);
             QCOMPARE(f.Entry(4)->text(), QString(c.result));
-            QCOMPARE(f.problem().soilEntryTexts[4], std::string(c.result));
+            QCOMPARE(f.state.soilEntryTexts[4], std::string(c.result));
             if (c.focused != nullptr) {
                 QVERIFY2(seen.stayedOpen, what);
                 QCOMPARE(seen.title, QCoreApplication::applicationName());
@@ -578,7 +579,7 @@ private slots:
         }
         Fixture f;
         f.problem().soilLayers = {A, B, C, "2.5\t1.8\t20"};
-        f.problem().options.rtcMethod = 1;
+        f.problem().options.rtcMethod = fundo::RtcMethod::UserValue;
         f.problem().params.userRtc = "25";
         f.problem().params.userPu = "31";
         f.dialog.Refresh();

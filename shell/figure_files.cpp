@@ -1,0 +1,169 @@
+#include "shell/figure_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cctype>
+
+#include "drawing/emf_canvas.h"
+#include "model/file_io.h"
+#include "shell/qt_canvas.h"
+
+namespace fundo {
+
+namespace {
+
+std::string UpperExtension(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return {};
+    }
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+    return ext;
+}
+
+// Opens a temporary file beside `path` that becomes `path` on Commit().
+void OpenSaveFile(QSaveFile& file, const std::string& path) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw FileError(path, file.errorString().toStdString());
+    }
+}
+
+void CommitSaveFile(QSaveFile& file, const std::string& path) {
+    if (!file.commit()) {
+        throw FileError(path, file.errorString().toStdString());
+    }
+}
+
+// A page exactly the picture's size at its resolution.
+QPageSize PageOfPicture(const Picture& picture) {
+    const double inchW = static_cast<double>(std::max(1, picture.Width())) / picture.Dpi();
+    const double inchH = static_cast<double>(std::max(1, picture.Height())) / picture.Dpi();
+    return QPageSize(QSizeF(inchW * 72.0, inchH * 72.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
+void WritePdf(const Picture& picture, const TextMetrics& metrics, const std::string& path) {
+    QSaveFile file(QString::fromStdString(path));
+    OpenSaveFile(file, path);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(picture.Dpi());
+        writer.setPageLayout(QPageLayout(PageOfPicture(picture), QPageLayout::Portrait, QMarginsF()));
+        writer.setCreator(QStringLiteral("Fundo"));
+        QPainter painter(&writer);
+        QtCanvas canvas(painter, picture.Dpi(), metrics);
+        picture.Replay(canvas);
+    }
+    CommitSaveFile(file, path);
+}
+
+void WriteSvg(const Picture& picture, const TextMetrics& metrics, const std::string& path) {
+    QSaveFile file(QString::fromStdString(path));
+    OpenSaveFile(file, path);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setResolution(picture.Dpi());
+        svg.setSize(QSize(picture.Width(), picture.Height()));
+        svg.setViewBox(QRect(0, 0, picture.Width(), picture.Height()));
+        svg.setTitle(QStringLiteral("Fundo"));
+        QPainter painter(&svg);
+        QtCanvas canvas(painter, picture.Dpi(), metrics);
+        picture.Replay(canvas);
+    }
+    CommitSaveFile(file, path);
+}
+
+void WritePng(const Picture& picture, const TextMetrics& metrics, const std::string& path) {
+    QImage image(std::max(1, picture.Width()), std::max(1, picture.Height()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMetre = static_cast<int>(picture.Dpi() / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter, picture.Dpi(), metrics);
+        picture.Replay(canvas);
+    }
+    QSaveFile file(QString::fromStdString(path));
+    OpenSaveFile(file, path);
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        throw FileError(path, file.errorString().toStdString());
+    }
+    CommitSaveFile(file, path);
+}
+
+}  // namespace
+
+FigureFormat FigureFormatOf(const std::string& path) {
+    const std::string ext = UpperExtension(path);
+    if (ext == ".WMF" || ext == ".EMF") {
+        return FigureFormat::Metafile;
+    }
+    if (ext == ".PDF") {
+        return FigureFormat::Pdf;
+    }
+    if (ext == ".SVG") {
+        return FigureFormat::Svg;
+    }
+    if (ext == ".PNG") {
+        return FigureFormat::Png;
+    }
+    return FigureFormat::Unknown;
+}
+
+void WriteFigureFile(const Picture& picture, const TextMetrics& metrics, const std::string& path) {
+    switch (FigureFormatOf(path)) {
+        case FigureFormat::Metafile: WritePictureAsEmf(picture, metrics, path); return;
+        case FigureFormat::Pdf: WritePdf(picture, metrics, path); return;
+        case FigureFormat::Svg: WriteSvg(picture, metrics, path); return;
+        case FigureFormat::Png: WritePng(picture, metrics, path); return;
+        case FigureFormat::Unknown: break;
+    }
+    throw FileError(path, "kiểu tệp không được hỗ trợ (WMF, EMF, PDF, SVG, PNG)");
+}
+
+void PrintOnPage(QPrinter& printer, const TextMetrics& metrics,
+                 const std::function<void(Canvas&, int, int)>& draw) {
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw FileError(printer.outputFileName().toStdString(), "không bắt đầu in được");
+    }
+    const int pageWidth = painter.device()->width();
+    const int pageHeight = painter.device()->height();
+    QtCanvas canvas(painter, printer.resolution(), metrics);
+    draw(canvas, pageWidth, pageHeight);
+    painter.end();
+}
+
+void PrintToPdfFile(const std::string& path, const TextMetrics& metrics,
+                    const std::function<void(Canvas&, int, int)>& draw) {
+    QSaveFile file(QString::fromStdString(path));
+    OpenSaveFile(file, path);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        writer.setCreator(QStringLiteral("Fundo"));
+        QPainter painter(&writer);
+        QtCanvas canvas(painter, writer.resolution(), metrics);
+        draw(canvas, painter.device()->width(), painter.device()->height());
+    }
+    CommitSaveFile(file, path);
+}
+
+}  // namespace fundo

@@ -1,0 +1,38 @@
+// Figures written to files and printed pages: the recorded picture as an
+// enhanced metafile, PDF, SVG or PNG (picked by the file's extension), and a
+// figure drawn directly on a printer or PDF page.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "drawing/canvas.h"
+#include "drawing/picture.h"
+
+class QPrinter;
+
+namespace fundo {
+
+enum class FigureFormat { Metafile, Pdf, Svg, Png, Unknown };
+
+// By the extension, in any case: .WMF and .EMF are metafiles (enhanced
+// metafile content, which every reader of .WMF files of ours expects).
+FigureFormat FigureFormatOf(const std::string& path);
+
+// Writes the picture to `path` in the format of its extension, through a
+// temporary file renamed over the old one: a failed export leaves no broken
+// file behind. Throws FileError with the platform's reason.
+void WriteFigureFile(const Picture& picture, const TextMetrics& metrics, const std::string& path);
+
+// Draws on `printer`'s first page in landscape, with `draw` receiving a
+// canvas in the page's device units and the page width and height. The
+// printer is set up (output file, page size) by the caller.
+void PrintOnPage(QPrinter& printer, const TextMetrics& metrics,
+                 const std::function<void(Canvas&, int pageWidth, int pageHeight)>& draw);
+
+// The same on an A4 landscape page of a PDF file written through a temporary
+// file. Throws FileError.
+void PrintToPdfFile(const std::string& path, const TextMetrics& metrics,
+                    const std::function<void(Canvas&, int pageWidth, int pageHeight)>& draw);
+
+}  // namespace fundo
