@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 
 #include "model/file_io.h"
@@ -207,6 +208,17 @@ private slots:
         QVERIFY(!f.soil.Pick());
         QVERIFY(f.ran);
         QVERIFY(f.ui.notices.empty());
+    }
+
+    void libraryOverSixteenMebibytesIsRefusedWithANotice() {
+        Fixture f;
+        f.Write("tvbetong.thv", "B20,90,7.5");
+        std::filesystem::resize_file(f.dir.File("tvbetong.thv"), fundo::kMaxInputFileBytes + 1);
+        f.WhileShown(&f.concrete, [&] { QCOMPARE(f.concrete.list()->count(), 0); });
+        QVERIFY(!f.concrete.Pick());
+        QVERIFY(f.ran);
+        QCOMPARE(f.ui.notices,
+                 (std::vector<std::string>{"Không đọc được tệp " + f.dir.File("tvbetong.thv") + " : tệp lớn hơn 16 MiB"}));
     }
 
     void editedLibraryIsReadAgain() {
