@@ -1,0 +1,128 @@
+// What the reinforcement drawing shows, as the user fixes it in the bar
+// chooser form (Tfrmchon): one bar configuration per direction, the edge
+// height, the dowels and the notes. The form's logic lives here, without
+// Qt: the window only shows and edits the texts these functions read and
+// write, and passes the user's clicks on.
+//
+// The texts that a new problem clears and a calculation fills (sizes, labels,
+// manual entry, memo) are the problem's `DrawingTexts`, and the candidate
+// lists are the calculation's bar proposals, so `ResetProblem` resets them.
+// `DrawingParameters` is not part of the problem: it keeps the last
+// confirmation until the next one, across a new problem, and the window
+// owner keeps it beside the form.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "drawing/canvas.h"
+#include "model/problem.h"
+#include "model/user_interface.h"
+
+namespace fundo {
+
+inline constexpr const char* kChooserCaption = "Chọn các thông số cho bản vẽ cấu tạo thép móng";
+
+// Field backgrounds: editable fields light yellow, disabled manual fields
+// silver (disabled dowel fields take the button face of the style).
+inline constexpr Rgb kChooserEditableColour{255, 255, 234};
+inline constexpr Rgb kChooserDisabledColour{192, 192, 192};
+
+// Notices and questions of the confirmation.
+inline constexpr const char* kStepHeightNotice = "Chiều cao giật bậc phải lớn hơn 0 và nhỏ hơn chiều cao móng!";
+inline constexpr const char* kConfigurationNotice = "Bạn phải chọn một loại cấu hình thép trước khi thực hiện vẽ!";
+inline constexpr const char* kDowelNotice = "Bạn phải chọn đủ thông số thép chờ chân cột trước khi thực hiện vẽ!";
+// An entered size that is not above 0 or beyond the largest base the
+// calculation allows would break the drawing's scale.
+inline constexpr const char* kSizeNotice = "Kích thước móng phải lớn hơn 0 và không quá 1000 m!";
+inline constexpr const char* kSmallerBXMQuestion = "Bạn đã chọn các A móng nhỏ hơn trong tính toán";
+inline constexpr const char* kSmallerAYMQuestion = "Bạn đã chọn các kích thước B móng nhỏ hơn trong tính toán";
+inline constexpr const char* kSmallerHZMQuestion = "Bạn đã chọn các kích thước H móng nhỏ hơn trong tính toán";
+inline constexpr const char* kSmallerSteelQuestion = "Bạn đã chọn các diện tích thép nhỏ hơn trong tính toán";
+
+// The record the sheet, its print and the converter parameter file read.
+struct DrawingParameters {
+    bool configChosen = false;
+    std::string diameterTextBXM, spacingTextBXM;  // mm, as read from lbldiengiai_pa
+    std::string diameterTextAYM, spacingTextAYM;  // mm, as read from lbldiengiai_pb
+    std::int32_t diameterBXM = 0, diameterAYM = 0;  // mm
+    std::int32_t countBXM = 0, countAYM = 0;
+    double stepHeight = 0;  // H1M, length unit
+    bool slopedTop = false;
+    std::uint16_t dowelDiameter = 0;     // mm
+    std::uint16_t dowelCount = 0;        // at least 4 once confirmed
+    std::uint16_t dowelTieDiameter = 0;  // mm
+    std::uint16_t dowelTieSpacing = 0;   // mm
+};
+
+// The form's state that the problem does not hold. The window keeps it
+// between showings; a reset leaves it alone.
+struct ChooserForm {
+    int selectedBXM = -1;  // row selected in lstthep_pa, -1 none
+    int selectedAYM = -1;  // row selected in lstthep_pb, -1 none
+    bool dowels = false;   // CheckBox4
+    std::string dowelDiameter;     // Edit1
+    std::string dowelCount;        // Edit4
+    std::string dowelTieDiameter;  // Edit2
+    std::string dowelTieSpacing;   // Edit5
+};
+
+enum class BarSet { AlongBXM, AlongAYM };  // lstthep_pa, lstthep_pb
+
+// Where the window puts the focus after a refused confirmation.
+enum class ChooserField {
+    None,
+    StepHeight,        // edi_hgiat
+    DowelDiameter,     // Edit1
+    DowelCount,        // Edit4
+    DowelTieDiameter,  // Edit2
+    DowelTieSpacing,   // Edit5
+};
+
+struct ChooserOutcome {
+    bool close = false;
+    ChooserField focus = ChooserField::None;
+};
+
+// "Đường kính " + diameter + " khoảng cách " + spacing.
+std::string DescriptionLabel(std::string_view diameter, std::string_view spacing);
+
+// The label for a candidate item ("   7 thanh đường kính 12") laid over a
+// base width `size` (length unit; f centimetres per unit): the spacing is
+// nint(size * f * 10 / (n - 1)) mm in a field of width 4. Empty when the
+// item does not read as a count of at least 2 and a diameter.
+std::string DescribeProposal(std::string_view item, double size, double f);
+
+// The user clicked row `index` of a list: selects it and rebuilds its label.
+// An index outside the list changes nothing.
+void SelectProposal(Problem& p, ChooserForm& form, BarSet set, int index);
+
+// chkchon ticked or unticked. Ticking empties both labels (the lists are
+// disabled); unticking empties the four manual edits and describes the
+// selected row of each list that holds items (the first when none is).
+void SetManualChoice(Problem& p, ChooserForm& form, bool ticked);
+
+// Any manual edit changed: both labels follow the four edits.
+void ManualEditsChanged(Problem& p);
+
+// The memo's text as filled on showing, lines joined by "\n".
+std::string ChooserMemo(const Problem& p);
+
+// Everything the form does on showing: manual or list state, the first rows
+// selected and described when both lists hold items, the memo refilled.
+void ShowChooser(Problem& p, ChooserForm& form);
+
+// "Nhận": reads the form, asks and notifies through `ui`, stores into
+// `params` and the problem's working sizes. The bar configuration is stored
+// whole or not at all; see the .cpp for the order of the steps.
+ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParameters& params, UserInterface& ui);
+
+// Helpers of the confirmation, exposed for their tests.
+// Strict integer: optional sign and digits, within 32 bits.
+std::optional<std::int32_t> ParseInteger(std::string_view text);
+// The leading numeric part of a trimmed entry, 0 when there is none.
+double LeadingNumber(std::string_view text);
+
+}  // namespace fundo

@@ -1,0 +1,596 @@
+#include "drawing/drawing_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/footing_strength.h"
+#include "model/numbers.h"
+#include "model/scripted_ui.h"
+
+using namespace fundo;
+
+namespace {
+
+// A calculated footing in metres and tonnes: 2.0 x 1.6 x 0.5, steel
+// 14.22 / 10.5 cm2, the size fields prefilled as the calculation does.
+Problem Calculated() {
+    Problem p;
+    p.work.BXM = 2.0;
+    p.work.AYM = 1.6;
+    p.work.HZM = 0.5;
+    p.work.Rn = 1300;
+    p.work.Ra = 28000;
+    p.results.AsX = 14.22;
+    p.results.AsY = 10.5;
+    p.results.barProposalsBXM = BarProposals(p.results.AsX);
+    p.results.barProposalsAYM = BarProposals(p.results.AsY);
+    p.drawing.sizeBXM = "       2.0";
+    p.drawing.sizeAYM = "       1.6";
+    p.drawing.sizeHZM = "       0.5";
+    p.drawing.stepHeight = "       0.5";
+    return p;
+}
+
+// Manual entry of both configurations, as typed in the four edits.
+void Manual(Problem& p, ChooserForm& form, const std::string& dX, const std::string& sX, const std::string& dY,
+            const std::string& sY) {
+    SetManualChoice(p, form, true);
+    p.drawing.manualDiameterBXM = dX;
+    p.drawing.manualSpacingBXM = sX;
+    p.drawing.manualDiameterAYM = dY;
+    p.drawing.manualSpacingAYM = sY;
+    ManualEditsChanged(p);
+}
+
+double Area(int d, int n) { return (d / 10.0) * (d / 10.0) * n * std::numbers::pi / 4.0; }
+
+DrawingParameters Previous() {
+    DrawingParameters prev;
+    prev.configChosen = true;
+    prev.diameterTextBXM = "10";
+    prev.spacingTextBXM = "100";
+    prev.diameterTextAYM = "10";
+    prev.spacingTextAYM = "100";
+    prev.diameterBXM = prev.diameterAYM = 10;
+    prev.countBXM = 21;
+    prev.countAYM = 17;
+    return prev;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- parsing
+
+TEST(DrawingParametersParse, Integers) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> expected;
+    };
+    const Case cases[] = {
+        {"16", 16},        {"+4", 4},          {"-3", -3},          {"0", 0},       {"", std::nullopt},
+        {"+", std::nullopt}, {"12.5", std::nullopt}, {"1e2", std::nullopt}, {" 5", std::nullopt},
+        {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"-2147483648", -2147483647 - 1},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseInteger(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(DrawingParametersParse, LeadingNumber) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {{"       2.1", 2.1}, {"1.2abc", 1.2}, {"1.", 1.0}, {"abc", 0.0},
+                          {"", 0.0},           {"-0.5 m", -0.5}, {"1e", 1.0}, {" 3 ", 3.0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << c.text;
+    }
+}
+
+// ---------------------------------------------------------- candidate lists
+
+TEST(DrawingParametersLists, SingleItemAndExactCount) {
+    const double bar10 = std::numbers::pi * 0.25;  // one bar of 10 mm, cm2
+    // At most two bars of 10 mm: the single item 2 x 10.
+    EXPECT_EQ(BarProposals(2 * bar10), std::vector<std::string>{"   2 thanh đường kính 10"});
+    EXPECT_EQ(BarProposals(1.5 * bar10), std::vector<std::string>{"   2 thanh đường kính 10"});
+    // q = 3.0 exactly: 3 bars, not 4.
+    EXPECT_EQ(BarProposals(3 * bar10).front(), "   3 thanh đường kính 10");
+    // Just above 3 bars: 4.
+    EXPECT_EQ(BarProposals(std::nextafter(3 * bar10, 10.0)).front(), "   4 thanh đường kính 10");
+}
+
+TEST(DrawingParametersLists, Description) {
+    struct Case {
+        const char* item;
+        double size, f;
+        const char* label;
+    };
+    const Case cases[] = {
+        // 7 bars of 12 over 0.9 m: 150 mm, two blanks before 150.
+        {"   7 thanh đường kính 12", 0.9, 100, "Đường kính 12 khoảng cách  150"},
+        {"   7 thanh đường kính 12", 90, 1, "Đường kính 12 khoảng cách  150"},
+        {"  19 thanh đường kính 10", 2.0, 100, "Đường kính 10 khoảng cách  111"},
+        // Ties go to the even millimetre: 62.5 -> 62, 187.5 -> 188.
+        {"   5 thanh đường kính 14", 0.25, 100, "Đường kính 14 khoảng cách   62"},
+        {"   5 thanh đường kính 14", 0.75, 100, "Đường kính 14 khoảng cách  188"},
+        // A spacing wider than the field is not cut.
+        {"   2 thanh đường kính 42", 20, 100, "Đường kính 42 khoảng cách 20000"},
+        // Items that do not read as a count of at least 2.
+        {"   1 thanh đường kính 12", 0.9, 100, ""},
+        {"   x thanh đường kính 12", 0.9, 100, ""},
+        {"7", 0.9, 100, ""},
+        {"", 0.9, 100, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DescribeProposal(c.item, c.size, c.f), c.label) << c.item << " " << c.size;
+    }
+}
+
+// ----------------------------------------------------------------- showing
+
+TEST(DrawingParametersShow, SelectsFirstRowsAndFillsMemo) {
+    Problem p = Calculated();
+    ChooserForm form;
+    p.drawing.manualDiameterBXM = "left over";
+    ShowChooser(p, form);
+    EXPECT_EQ(form.selectedBXM, 0);
+    EXPECT_EQ(form.selectedAYM, 0);
+    EXPECT_EQ(p.drawing.manualDiameterBXM, "");
+    // 14.22 cm2 needs 19 bars of 10 over 2.0 m; 10.5 cm2 needs 14 over 1.6 m.
+    EXPECT_EQ(p.results.barProposalsBXM.front(), "  19 thanh đường kính 10");
+    EXPECT_EQ(p.drawing.labelBXM, "Đường kính 10 khoảng cách  111");
+    EXPECT_EQ(p.results.barProposalsAYM.front(), "  14 thanh đường kính 10");
+    EXPECT_EQ(p.drawing.labelAYM, "Đường kính 10 khoảng cách  123");
+    EXPECT_EQ(p.drawing.notes,
+              "- Bê tông lót móng mác #50\n- Bê tông móng Rn = 1300.00Tấn/Mét2\n- Cốt thép móng Ra = 28000.00Tấn/Mét2");
+
+    SelectProposal(p, form, BarSet::AlongBXM, 1);
+    EXPECT_EQ(form.selectedBXM, 1);
+    EXPECT_EQ(p.drawing.labelBXM, DescribeProposal(p.results.barProposalsBXM[1], 2.0, 100));
+    // A row outside the list changes nothing.
+    SelectProposal(p, form, BarSet::AlongBXM, 99);
+    SelectProposal(p, form, BarSet::AlongBXM, -1);
+    EXPECT_EQ(form.selectedBXM, 1);
+}
+
+TEST(DrawingParametersShow, MemoByConstructionFormAndUnits) {
+    struct Case {
+        ConstructionForm form;
+        LengthUnit length;
+        ForceUnit force;
+        bool rnLine;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {ConstructionForm::Monolithic, LengthUnit::Metre, ForceUnit::Tonne, true, "Tấn/Mét2"},
+        {ConstructionForm::Reinforced, LengthUnit::Centimetre, ForceUnit::Kilogram, true, "KG/Cm2"},
+        {ConstructionForm::Plain100, LengthUnit::Millimetre, ForceUnit::Kilonewton, true, "KN/Mm2"},
+        {ConstructionForm::Plain050, LengthUnit::Metre, ForceUnit::Tonne, false, "Tấn/Mét2"},
+        {ConstructionForm::Plain075, LengthUnit::Metre, ForceUnit::Tonne, false, "Tấn/Mét2"},
+        {ConstructionForm::None, LengthUnit::Metre, ForceUnit::Tonne, false, "Tấn/Mét2"},
+    };
+    for (const auto& c : cases) {
+        Problem p = Calculated();
+        p.options.constructionForm = c.form;
+        p.units.lengthUnit = c.length;
+        p.units.forceUnit = c.force;
+        p.work.Rn = 90.125;
+        p.work.Ra = 2100;
+        std::string expected = "- Bê tông lót móng mác #50";
+        if (c.rnLine) {
+            expected += "\n- Bê tông móng Rn = 90.13" + std::string(c.unit);
+        }
+        expected += "\n- Cốt thép móng Ra = 2100.00" + std::string(c.unit);
+        EXPECT_EQ(ChooserMemo(p), expected) << CodeOf(c.form);
+    }
+}
+
+TEST(DrawingParametersShow, EmptyListsSelectNothing) {
+    Problem p = Calculated();
+    p.results.barProposalsAYM.clear();
+    ChooserForm form;
+    ShowChooser(p, form);
+    EXPECT_EQ(form.selectedBXM, -1);
+    EXPECT_EQ(form.selectedAYM, -1);
+    EXPECT_EQ(p.drawing.labelBXM, "");
+    EXPECT_EQ(p.drawing.labelAYM, "");
+}
+
+// ------------------------------------------------------------ manual entry
+
+TEST(DrawingParametersManual, TickEditUntick) {
+    Problem p = Calculated();
+    ChooserForm form;
+    ShowChooser(p, form);
+    Manual(p, form, "16", "200", "14", "150");
+    EXPECT_EQ(p.drawing.labelBXM, "Đường kính 16 khoảng cách 200");
+    EXPECT_EQ(p.drawing.labelAYM, "Đường kính 14 khoảng cách 150");
+    // A list click is ignored while the lists are disabled.
+    SelectProposal(p, form, BarSet::AlongBXM, 1);
+    EXPECT_EQ(p.drawing.labelBXM, "Đường kính 16 khoảng cách 200");
+    // Showing again keeps the manual state and its labels.
+    ShowChooser(p, form);
+    EXPECT_EQ(p.drawing.labelBXM, "Đường kính 16 khoảng cách 200");
+
+    SetManualChoice(p, form, false);
+    EXPECT_EQ(p.drawing.manualDiameterBXM, "");
+    EXPECT_EQ(p.drawing.manualSpacingAYM, "");
+    EXPECT_EQ(p.drawing.labelBXM, "Đường kính 10 khoảng cách  111");
+    EXPECT_EQ(p.drawing.labelAYM, "Đường kính 10 khoảng cách  123");
+
+    // Ticking empties the labels; an edit change outside manual mode does nothing.
+    SetManualChoice(p, form, true);
+    EXPECT_EQ(p.drawing.labelBXM, "");
+    SetManualChoice(p, form, false);
+    p.drawing.manualDiameterBXM = "20";
+    ManualEditsChanged(p);
+    EXPECT_EQ(p.drawing.labelBXM, "Đường kính 10 khoảng cách  111");
+}
+
+TEST(DrawingParametersManual, Confirm16By200) {
+    Problem p = Calculated();
+    ChooserForm form;
+    ShowChooser(p, form);
+    Manual(p, form, "16", "200", "16", "200");
+    DrawingParameters params;
+    ScriptedUserInterface ui;
+    const ChooserOutcome out = ConfirmChooser(p, form, params, ui);
+    EXPECT_TRUE(out.close);
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(params.configChosen);
+    EXPECT_EQ(params.diameterTextBXM, "16");
+    EXPECT_EQ(params.spacingTextBXM, "200");
+    EXPECT_EQ(params.diameterBXM, 16);
+    EXPECT_EQ(params.diameterAYM, 16);
+    EXPECT_EQ(params.countBXM, 11);  // 2000 / 200 + 1
+    EXPECT_EQ(params.countAYM, 9);   // 1600 / 200 + 1
+    EXPECT_DOUBLE_EQ(params.stepHeight, 0.5);
+    EXPECT_FALSE(params.slopedTop);
+}
+
+// ------------------------------------------------------------ confirmation
+
+TEST(DrawingParametersConfirm, StepHeight) {
+    struct Case {
+        LengthUnit unit;
+        const char* height;  // ediccao
+        const char* step;    // edi_hgiat
+        bool accepted;
+        bool sloped;
+    };
+    const Case cases[] = {
+        {LengthUnit::Metre, "0.5", "0.5", true, false},     // flat
+        {LengthUnit::Metre, "0.5", "0.48", true, false},    // exactly 2 cm lower: flat
+        {LengthUnit::Metre, "0.5", "0.479", true, true},    // more than 2 cm: sloped
+        {LengthUnit::Centimetre, "50", "48", true, false},  // the same in cm
+        {LengthUnit::Centimetre, "50", "47.9", true, true},
+        {LengthUnit::Millimetre, "500", "480", true, false},  // and in mm
+        {LengthUnit::Millimetre, "500", "479", true, true},
+        {LengthUnit::Metre, "0.5", "0.501", true, false},  // He + 0.001 = H1M: accepted
+        {LengthUnit::Metre, "0.5", "0.502", false, false},
+        {LengthUnit::Metre, "0.5", "0", false, false},  // H1M must be above 0
+        {LengthUnit::Metre, "0.5", "-0.1", false, false},
+        {LengthUnit::Metre, "0.5", "abc", false, false},
+        {LengthUnit::Metre, "0.5", "", false, false},
+        {LengthUnit::Metre, "0.5", "0,4", false, false},
+        {LengthUnit::Metre, "1e300", "1e299", false, false},  // beyond any footing
+    };
+    for (const auto& c : cases) {
+        Problem p = Calculated();
+        p.units.lengthUnit = c.unit;
+        p.results.barProposalsBXM.clear();  // sizes and bars are not at stake here
+        p.drawing.sizeHZM = c.height;
+        p.drawing.stepHeight = c.step;
+        DrawingParameters params;
+        params.stepHeight = 7;
+        ScriptedUserInterface ui;
+        const ChooserOutcome out = ConfirmChooser(p, ChooserForm{}, params, ui);
+        SCOPED_TRACE(std::string(c.height) + " / " + c.step);
+        if (c.accepted) {
+            EXPECT_TRUE(ui.notices.empty());
+            EXPECT_EQ(params.stepHeight, LeadingNumber(c.step));
+            EXPECT_EQ(params.slopedTop, c.sloped);
+        } else {
+            EXPECT_EQ(ui.notices, std::vector<std::string>{kStepHeightNotice});
+            EXPECT_EQ(out.focus, ChooserField::StepHeight);
+            EXPECT_FALSE(out.close);
+            EXPECT_EQ(params.stepHeight, 7);
+        }
+    }
+}
+
+TEST(DrawingParametersConfirm, EmptyListsStoreEdgeHeightAndDowelsOnly) {
+    Problem p = Calculated();
+    p.results.barProposalsBXM.clear();
+    p.results.barProposalsAYM.clear();
+    p.drawing.stepHeight = "0.4";
+    ChooserForm form{-1, -1, true, "18", "8", "6", "200"};
+    DrawingParameters params = Previous();
+    ScriptedUserInterface ui;
+    const ChooserOutcome out = ConfirmChooser(p, form, params, ui);
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_FALSE(params.configChosen);
+    EXPECT_DOUBLE_EQ(params.stepHeight, 0.4);
+    EXPECT_TRUE(params.slopedTop);
+    EXPECT_EQ(params.dowelDiameter, 18);
+    EXPECT_EQ(params.dowelCount, 8);
+    EXPECT_EQ(params.dowelTieDiameter, 6);
+    EXPECT_EQ(params.dowelTieSpacing, 200);
+    EXPECT_EQ(params.countBXM, 21);  // untouched
+    EXPECT_DOUBLE_EQ(p.work.BXM, 2.0);
+    EXPECT_FALSE(out.close);  // nothing marked the form to close
+}
+
+TEST(DrawingParametersConfirm, SizeQuestions) {
+    struct Case {
+        double computed;      // working BXM
+        const char* entered;  // ediktngang
+        std::vector<bool> answers;
+        bool asked;
+        double result;
+    };
+    const Case cases[] = {
+        {1.15, "1.2", {}, false, 1.2},         // larger: taken without a question
+        {1.15, "1.15", {}, false, 1.15},       // equal: taken
+        {1.1504, "1.15", {}, false, 1.15},     // equal after rounding to 3 decimals
+        {1.1506, "1.15", {false}, true, 1.151},  // rounds up: below, asked; no keeps the rounded value
+        {1.15, "1.1", {true}, true, 1.1},       // smaller, yes
+        {1.15, "1.1", {false}, true, 1.15},     // smaller, no
+        {1.15, "1.1 m", {true}, true, 1.1},     // leading numeric part
+    };
+    for (const auto& c : cases) {
+        Problem p = Calculated();
+        p.work.BXM = c.computed;
+        p.results.AsX = 1.0;  // the steel is not at stake here
+        p.drawing.sizeBXM = c.entered;
+        ChooserForm form;
+        ShowChooser(p, form);
+        Manual(p, form, "12", "100", "12", "100");
+        DrawingParameters params;
+        ScriptedUserInterface ui;
+        ui.yesNoAnswers.assign(c.answers.begin(), c.answers.end());
+        const ChooserOutcome out = ConfirmChooser(p, form, params, ui);
+        SCOPED_TRACE(std::string(c.entered) + " against " + std::to_string(c.computed));
+        EXPECT_EQ(ui.questions, c.asked ? std::vector<std::string>{kSmallerBXMQuestion} : std::vector<std::string>{});
+        EXPECT_DOUBLE_EQ(p.work.BXM, c.result);
+        EXPECT_TRUE(out.close);  // enough steel closes in every case
+        EXPECT_EQ(params.countBXM, nint(c.result * 100 * 10 / 100 + 1));
+    }
+}
+
+TEST(DrawingParametersConfirm, AymYesChangesAymOnlyHeightAsksItself) {
+    Problem p = Calculated();
+    p.drawing.sizeAYM = "1.5";
+    p.drawing.sizeHZM = "0.45";
+    p.drawing.stepHeight = "0.45";
+    ChooserForm form;
+    ShowChooser(p, form);
+    Manual(p, form, "12", "100", "12", "100");
+    DrawingParameters params;
+    ScriptedUserInterface ui;
+    ui.yesNoAnswers = {true, false};  // AYM yes, HZM no
+    const ChooserOutcome out = ConfirmChooser(p, form, params, ui);
+    EXPECT_EQ(ui.questions, (std::vector<std::string>{kSmallerAYMQuestion, kSmallerHZMQuestion}));
+    EXPECT_DOUBLE_EQ(p.work.AYM, 1.5);
+    EXPECT_DOUBLE_EQ(p.work.HZM, 0.5);
+    EXPECT_EQ(params.countAYM, 16);  // 1500 / 100 + 1
+    EXPECT_TRUE(out.close);
+}
+
+TEST(DrawingParametersConfirm, SteelAreaStrictAndWhole) {
+    // 12 mm at 100 mm: 21 bars over 2.0 m, 17 over 1.6 m.
+    const double providedX = Area(12, 21);
+    const double providedY = Area(12, 17);
+    struct Case {
+        double AsX, AsY;
+        std::vector<bool> answers;  // smaller BXM, then steel
+        const char* enteredBXM;
+        bool askedSteel;
+        bool stored;
+        bool close;
+    };
+    const Case cases[] = {
+        {std::nextafter(providedX, 0.0), std::nextafter(providedY, 0.0), {}, "2.0", false, true, true},
+        {providedX, 1.0, {true}, "2.0", true, true, true},    // equal is not enough: asked, yes
+        {1.0, providedY, {false}, "2.0", true, false, false},  // equal, no: nothing stored
+        {providedX, 1.0, {true, false}, "1.9", true, false, false},  // size yes, steel no
+    };
+    for (const auto& c : cases) {
+        Problem p = Calculated();
+        p.results.AsX = c.AsX;
+        p.results.AsY = c.AsY;
+        p.drawing.sizeBXM = c.enteredBXM;
+        ChooserForm form;
+        ShowChooser(p, form);
+        Manual(p, form, "12", "100", "12", "100");
+        DrawingParameters params = Previous();
+        ScriptedUserInterface ui;
+        ui.yesNoAnswers.assign(c.answers.begin(), c.answers.end());
+        const ChooserOutcome out = ConfirmChooser(p, form, params, ui);
+        SCOPED_TRACE(std::to_string(c.AsX) + " " + std::to_string(c.AsY) + " " + c.enteredBXM);
+        EXPECT_EQ(!ui.questions.empty() && ui.questions.back() == kSmallerSteelQuestion, c.askedSteel);
+        EXPECT_EQ(out.close, c.close);
+        EXPECT_TRUE(params.configChosen);
+        if (c.stored) {
+            EXPECT_EQ(params.diameterTextBXM, "12");
+            EXPECT_EQ(params.spacingTextAYM, "100");
+            EXPECT_EQ(params.diameterAYM, 12);
+            EXPECT_EQ(params.countBXM, 21);
+            EXPECT_EQ(params.countAYM, 17);
+        } else {
+            const DrawingParameters prev = Previous();
+            EXPECT_EQ(params.diameterTextBXM, prev.diameterTextBXM);
+            EXPECT_EQ(params.spacingTextAYM, prev.spacingTextAYM);
+            EXPECT_EQ(params.diameterAYM, prev.diameterAYM);
+            EXPECT_EQ(params.countBXM, prev.countBXM);
+            EXPECT_EQ(params.countAYM, prev.countAYM);
+        }
+    }
+    // A smaller size accepted by its own question stays accepted after a no.
+    Problem p = Calculated();
+    p.results.AsX = providedX;
+    p.drawing.sizeBXM = "1.9";
+    ChooserForm form;
+    ShowChooser(p, form);
+    Manual(p, form, "12", "100", "12", "100");
+    DrawingParameters params;
+    ScriptedUserInterface ui;
+    ui.yesNoAnswers = {true, false};
+    EXPECT_FALSE(ConfirmChooser(p, form, params, ui).close);
+    EXPECT_DOUBLE_EQ(p.work.BXM, 1.9);
+    EXPECT_FALSE(params.configChosen);  // no configuration was ever stored whole
+    EXPECT_EQ(params.countBXM, 0);
+}
+
+TEST(DrawingParametersConfirm, ConfigurationAndSizeNotices) {
+    struct Case {
+        const char* dX;
+        const char* sX;
+        const char* enteredBXM;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"", "", "2.0", kConfigurationNotice},      // manual edits left empty
+        {"16", "", "2.0", kConfigurationNotice},
+        {"16.5", "200", "2.0", kConfigurationNotice},  // the diameter is a whole number
+        {"16", "abc", "2.0", kConfigurationNotice},
+        {"16", "0", "2.0", kConfigurationNotice},     // no spacing
+        {"16", "0.99", "2.0", kConfigurationNotice},  // below 1 mm
+        {"0", "200", "2.0", kConfigurationNotice},
+        {"-16", "200", "2.0", kConfigurationNotice},
+        {"16", "1", "2.0", nullptr},                  // 1 mm is the least spacing
+        {"16", "200", "0", kSizeNotice},              // nothing to draw
+        {"16", "200", "abc", kSizeNotice},
+        {"16", "200", "1000", nullptr},               // the largest base
+        {"16", "200", "1000.001", kSizeNotice},
+    };
+    for (const auto& c : cases) {
+        Problem p = Calculated();
+        p.drawing.sizeBXM = c.enteredBXM;
+        ChooserForm form;
+        ShowChooser(p, form);
+        Manual(p, form, c.dX, c.sX, "16", "200");
+        DrawingParameters params = Previous();
+        ScriptedUserInterface ui;
+        ui.defaultYesNo = true;
+        const ChooserOutcome out = ConfirmChooser(p, form, params, ui);
+        SCOPED_TRACE(std::string(c.dX) + "/" + c.sX + " " + c.enteredBXM);
+        if (c.notice == nullptr) {
+            EXPECT_TRUE(ui.notices.empty());
+            EXPECT_TRUE(out.close);
+            continue;
+        }
+        EXPECT_EQ(ui.notices, std::vector<std::string>{c.notice});
+        EXPECT_TRUE(ui.questions.empty());
+        EXPECT_FALSE(out.close);
+        EXPECT_DOUBLE_EQ(p.work.BXM, 2.0);
+        EXPECT_EQ(params.countBXM, Previous().countBXM);
+        EXPECT_EQ(params.diameterTextBXM, Previous().diameterTextBXM);
+    }
+}
+
+TEST(DrawingParametersConfirm, Dowels) {
+    struct Case {
+        bool ticked;
+        const char* d;
+        const char* n;
+        const char* td;
+        const char* ts;
+        ChooserField refused;  // None: accepted
+    };
+    const Case cases[] = {
+        {true, "18", "4", "6", "200", ChooserField::None},  // 4 is the least count
+        {true, "18", "3", "6", "200", ChooserField::DowelCount},
+        {true, "", "8", "6", "200", ChooserField::DowelDiameter},
+        {true, "18", "8", "6.5", "200", ChooserField::DowelTieDiameter},
+        {true, "18", "8", "6", "", ChooserField::DowelTieSpacing},
+        {true, "18", "8", "6", "0", ChooserField::DowelTieSpacing},
+        {true, "0", "8", "6", "200", ChooserField::DowelDiameter},
+        {true, "18", "65535", "6", "200", ChooserField::None},
+        {true, "18", "65536", "6", "200", ChooserField::DowelCount},
+        {true, "18", "-8", "6", "200", ChooserField::DowelCount},
+        {true, " 18 ", "8", "6", "200", ChooserField::None},
+        {false, "", "3", "", "", ChooserField::None},  // not ticked: not read
+    };
+    for (const auto& c : cases) {
+        Problem p = Calculated();
+        ChooserForm form;
+        ShowChooser(p, form);
+        form.dowels = c.ticked;
+        form.dowelDiameter = c.d;
+        form.dowelCount = c.n;
+        form.dowelTieDiameter = c.td;
+        form.dowelTieSpacing = c.ts;
+        DrawingParameters params;
+        params.dowelCount = 6;
+        ScriptedUserInterface ui;
+        const ChooserOutcome out = ConfirmChooser(p, form, params, ui);
+        SCOPED_TRACE(std::string(c.d) + "," + c.n + "," + c.td + "," + c.ts);
+        EXPECT_TRUE(params.configChosen);  // the bars were stored before the dowels
+        if (c.refused == ChooserField::None) {
+            EXPECT_TRUE(ui.notices.empty());
+            EXPECT_TRUE(out.close);
+            if (c.ticked) {
+                EXPECT_EQ(params.dowelCount, ParseInteger(c.n).value());
+                EXPECT_EQ(params.dowelDiameter, 18);
+            } else {
+                EXPECT_EQ(params.dowelCount, 6);
+            }
+        } else {
+            EXPECT_EQ(ui.notices, std::vector<std::string>{kDowelNotice});
+            EXPECT_EQ(out.focus, c.refused);
+            EXPECT_FALSE(out.close);  // held open although the bars closed it
+            EXPECT_EQ(params.dowelCount, 6);  // the dowel set is stored whole or not at all
+        }
+    }
+}
+
+TEST(DrawingParametersConfirm, ListSelectionConfirmed) {
+    Problem p = Calculated();
+    ChooserForm form;
+    ShowChooser(p, form);
+    DrawingParameters params;
+    ScriptedUserInterface ui;
+    const ChooserOutcome out = ConfirmChooser(p, form, params, ui);
+    EXPECT_TRUE(out.close);
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(params.diameterTextBXM, "10");
+    EXPECT_EQ(params.spacingTextBXM, "111");
+    EXPECT_EQ(params.spacingTextAYM, "123");
+    EXPECT_EQ(params.countBXM, 19);  // nint(2000 / 111 + 1)
+    EXPECT_EQ(params.countAYM, 14);  // nint(1600 / 123 + 1)
+    EXPECT_GT(Area(10, 19), p.results.AsX);
+}
+
+TEST(DrawingParametersReset, ResetProblemClearsTheFormTexts) {
+    Problem p = Calculated();
+    ChooserForm form;
+    ShowChooser(p, form);
+    Manual(p, form, "16", "200", "16", "200");
+    ResetProblem(p);
+    EXPECT_TRUE(p.results.barProposalsBXM.empty());
+    EXPECT_TRUE(p.results.barProposalsAYM.empty());
+    EXPECT_EQ(p.drawing.labelBXM, "");
+    EXPECT_EQ(p.drawing.labelAYM, "");
+    EXPECT_FALSE(p.drawing.manualChoice);
+    EXPECT_EQ(p.drawing.manualDiameterBXM, "");
+    EXPECT_EQ(p.drawing.sizeBXM, "");
+    EXPECT_EQ(p.drawing.stepHeight, "");
+    EXPECT_EQ(p.drawing.notes, "");
+    // Showing after a reset selects nothing and confirming refuses the empty edge height.
+    ShowChooser(p, form);
+    EXPECT_EQ(form.selectedBXM, -1);
+    DrawingParameters params;
+    ScriptedUserInterface ui;
+    EXPECT_FALSE(ConfirmChooser(p, form, params, ui).close);
+    EXPECT_EQ(ui.notices, std::vector<std::string>{kStepHeightNotice});
+}
