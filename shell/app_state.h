@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "drawing/drawing_parameters.h"
 #include "model/problem.h"
 
 namespace fundo {
@@ -18,6 +19,11 @@ struct AppState {
     // E0): the layer being typed, kept while the dialog is closed and
     // cleared with the problem by New and Open.
     std::array<std::string, 5> soilEntryTexts;
+    // The bar chooser's confirmed record and its form state: kept beside the
+    // problem because a new problem leaves them as they were, and the sheet
+    // reads them.
+    DrawingParameters drawingParameters;
+    ChooserForm chooserForm;
     QString lastDir;     // thumuchh: initial folder of the open and save dialogs
     QString programDir;  // thumucgoc: folder of the program, with a trailing "/"
 };

@@ -28,6 +28,7 @@
 #include "shell/basic_dialogs.h"
 #include "shell/chat_window.h"
 #include "shell/dialog_kit.h"
+#include "shell/drawing_parameters_dialog.h"
 #include "shell/footing_dialog.h"
 #include "shell/forwarding.h"
 #include "shell/library_pickers.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     soilLayersDialog_->openSoilLibrary = [this] { soilLibraryPicker_->Pick(); };
     soilIndexListWindow_ = new SoilIndexListWindow(*ui_, *help_, *textWindow_, this);
     stressWindow_ = new StressWindow(state_, *ui_, *help_, this);
+    drawingParametersDialog_ = new DrawingParametersDialog(state_, *ui_, *help_, this);
 
     askOpenFileName = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
@@ -254,7 +256,13 @@ void MainWindow::BuildMenus() {
     drawing->menuAction()->setStatusTip(QStringLiteral("Thể hiện bản vẽ móng đơn trên màn hình"));
     connect(AddAction(drawing, "mnuchonthep", QStringLiteral("Chọn &các thông số cho bản vẽ"),
                       QStringLiteral("Chọn số lượng thanh thép và đường kính thanh")),
-            &QAction::triggered, this, noticeWithoutPoints("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại"));
+            &QAction::triggered, this, [this] {
+                if (state_.problem.results.pointCount < 2) {
+                    ui_->ShowNotice("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại");
+                    return;
+                }
+                drawingParametersDialog_->Choose();
+            });
     connect(AddAction(drawing, "mnuve", QStringLiteral("Thể hiện &bản vẽ"),
                       QStringLiteral("Thể hiện bản vẽ chi tiết cấu tạo móng ")),
             &QAction::triggered, this, noticeWithoutPoints("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại"));

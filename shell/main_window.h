@@ -33,6 +33,7 @@ class FootingDialog;
 class SoilLayersDialog;
 class SoilIndexListWindow;
 class StressWindow;
+class DrawingParametersDialog;
 
 struct MainWindowOptions {
     QString programDir;    // with a trailing "/"; the executable's folder by default
@@ -61,6 +62,7 @@ public:
     SoilLibraryPicker& soilLibraryPicker() { return *soilLibraryPicker_; }
     SoilIndexListWindow& soilIndexListWindow() { return *soilIndexListWindow_; }
     StressWindow& stressWindow() { return *stressWindow_; }
+    DrawingParametersDialog& drawingParametersDialog() { return *drawingParametersDialog_; }
     const Settings& settings() const { return settings_; }
     QString programVersion() const { return programVersion_; }
     QString statusText(int panel) const;
@@ -140,6 +142,7 @@ private:
     SoilLayersDialog* soilLayersDialog_ = nullptr;
     SoilIndexListWindow* soilIndexListWindow_ = nullptr;
     StressWindow* stressWindow_ = nullptr;
+    DrawingParametersDialog* drawingParametersDialog_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QLabel* filePanel_ = nullptr;
     QLabel* datePanel_ = nullptr;

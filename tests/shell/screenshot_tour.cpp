@@ -5,6 +5,7 @@
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
+#include "shell/drawing_parameters_dialog.h"
 #include "shell/main_window.h"
 #include "shell/stress_window.h"
 #include "tests/common/scratch_dir.h"
@@ -50,6 +51,12 @@ private slots:
             window.stressWindow().accept();
         });
         window.findChild<QAction*>("mnuusuat")->trigger();
+        // The bar chooser, after the calculation filled its lists.
+        QTimer::singleShot(200, [&] {
+            window.drawingParametersDialog().grab().save(out + "/drawing_parameters.png");
+            window.drawingParametersDialog().reject();
+        });
+        window.findChild<QAction*>("mnuchonthep")->trigger();
         QTimer::singleShot(200, [&] {
             ui->noticeWindow()->grab().save(out + "/notice.png");
             ui->noticeWindow()->accept();

@@ -1,0 +1,307 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/calculation.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "shell/drawing_parameters_dialog.h"
+#include "shell/help_system.h"
+#include "shell/main_window.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
+
+using fundo::testing::ScratchDir;
+
+namespace {
+
+std::string Example(const char* name) { return std::string(FUNDO_EXAMPLES_DIR) + "/" + name + "/" + name + ".FDO"; }
+
+// A calculated problem and its chooser form, answering every question from
+// the fixture.
+struct Fixture {
+    ScratchDir dir;
+    fundo::ScriptedUserInterface ui;
+    fundo::AppState state;
+    fundo::HelpSystem help{QString(), ui};
+    std::unique_ptr<fundo::DrawingParametersDialog> dialog;
+
+    explicit Fixture(bool calculate = true) {
+        const std::string path = dir.File("bai.FDO");
+        fundo::WriteFileAtomically(path, fundo::ReadWholeFile(Example("design_rect_basic")));
+        fundo::ResetProblem(state.problem);
+        fundo::ReadDataFile(state.problem, path, ui);
+        if (calculate) {
+            fundo::RunCalculation(state.problem, ui);
+        }
+        ui.notices.clear();
+        dialog = std::make_unique<fundo::DrawingParametersDialog>(state, ui, help);
+    }
+    template <class T>
+    T* Find(const char* name) const {
+        return dialog->findChild<T*>(QString::fromLatin1(name));
+    }
+    // Shows the form as the menu command does, without running it modally.
+    void Show() {
+        dialog->show();
+        QCoreApplication::processEvents();
+    }
+    void Click(const char* button) { Find<QPushButton>(button)->click(); }
+};
+
+void ClickRow(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+}  // namespace
+
+class DrawingParametersDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsHaveTheirNamesCaptionsAndHints() {
+        Fixture f(false);
+        QCOMPARE(f.dialog->objectName(), QString("Tfrmchon"));
+        QCOMPARE(f.dialog->windowTitle(), QString("Chọn các thông số cho bản vẽ cấu tạo thép móng"));
+        const struct {
+            const char* name;
+            const char* caption;
+            const char* hint;
+        } buttons[] = {
+            {"btbnhan", "Nhận", "Chấp nhận cấu tạo thép hiện thời"},
+            {"bitb_huy", "&Hủy bỏ ", ""},
+            {"bitb_giup", "&Giúp đỡ ", ""},
+        };
+        for (const auto& b : buttons) {
+            auto* button = f.Find<QPushButton>(b.name);
+            QVERIFY2(button != nullptr, b.name);
+            QCOMPARE(button->text(), QString::fromUtf8(b.caption));
+            QCOMPARE(button->toolTip(), QString::fromUtf8(b.hint));
+        }
+        const struct {
+            const char* name;
+            const char* caption;
+        } checks[] = {{"chkchon", "Bạn tự lựa chọn"}, {"CheckBox4", "Thép chờ chân cột"}};
+        for (const auto& c : checks) {
+            auto* box = f.Find<QCheckBox>(c.name);
+            QVERIFY2(box != nullptr, c.name);
+            QCOMPARE(box->text(), QString::fromUtf8(c.caption));
+        }
+        QCOMPARE(f.Find<QCheckBox>("chkchon")->toolTip(),
+                 QString("Bạn tự đưa vào các thông số về cách bố trí cốt thép "));
+        // Each box with the caption that names it.
+        const struct {
+            const char* name;
+            const char* caption;
+        } boxes[] = {
+            {"edi_dkpa", "Đường kính (mm)"},
+            {"edi_kcpa", "Khoảng cách (mm)"},
+            {"edi_dkpb", "Đường kính (mm)"},
+            {"edi_kcpb", "Khoảng cách (mm)"},
+            {"Edit1", "Đ.K thép chịu lực (mm)"},
+            {"Edit4", "Số thanh "},
+            {"Edit2", "Đ.K thép đai (mm)"},
+            {"Edit5", "Khoảng cách"},
+            {"ediktngang", "BXM ="},
+            {"ediktdoc", "AYM ="},
+            {"ediccao", "HZM ="},
+            {"edi_hgiat", "H1M ="},
+        };
+        const auto labels = f.dialog->findChildren<QLabel*>();
+        for (const auto& b : boxes) {
+            auto* edit = f.Find<QLineEdit>(b.name);
+            QVERIFY2(edit != nullptr, b.name);
+            const auto caption =
+                std::find_if(labels.begin(), labels.end(), [edit](QLabel* l) { return l->buddy() == edit; });
+            QVERIFY2(caption != labels.end(), b.name);
+            QCOMPARE((*caption)->text(), QString::fromUtf8(b.caption));
+        }
+        const struct {
+            const char* buddy;
+            const char* caption;
+        } headings[] = {{"lstthep_pa", "Thép theo phương BXM"},
+                        {"lstthep_pb", "Thép theo phương AYM"},
+                        {"mem_ghichu", "Các ghi chú trong bản vẽ"}};
+        for (const auto& h : headings) {
+            QWidget* buddy = f.dialog->findChild<QWidget*>(QString::fromLatin1(h.buddy));
+            QVERIFY2(buddy != nullptr, h.buddy);
+            const auto caption =
+                std::find_if(labels.begin(), labels.end(), [buddy](QLabel* l) { return l->buddy() == buddy; });
+            QVERIFY2(caption != labels.end(), h.buddy);
+            QCOMPARE((*caption)->text(), QString::fromUtf8(h.caption));
+        }
+        QVERIFY(f.Find<QLabel>("lbldiengiai_pa") != nullptr);
+        QVERIFY(f.Find<QLabel>("lbldiengiai_pb") != nullptr);
+        QVERIFY(f.Find<QPlainTextEdit>("mem_ghichu") != nullptr);
+        QCOMPARE(f.Find<QLineEdit>("ediktngang")->parentWidget()->objectName(), QString("grpkichthuoc"));
+        QCOMPARE(qobject_cast<QGroupBox*>(f.Find<QLineEdit>("ediktngang")->parentWidget())->title(),
+                 QString("Kích thước móng "));
+    }
+
+    void showingFillsTheListsAndSizes() {
+        Fixture f;
+        const fundo::Problem& p = f.state.problem;
+        QVERIFY(!p.results.barProposalsBXM.empty());
+        QVERIFY(!p.results.barProposalsAYM.empty());
+        f.Show();
+        auto* listBXM = f.Find<QListWidget>("lstthep_pa");
+        auto* listAYM = f.Find<QListWidget>("lstthep_pb");
+        QCOMPARE(listBXM->count(), static_cast<int>(p.results.barProposalsBXM.size()));
+        QCOMPARE(listAYM->count(), static_cast<int>(p.results.barProposalsAYM.size()));
+        QCOMPARE(listBXM->item(0)->text(), fundo::Q(p.results.barProposalsBXM[0]));
+        QCOMPARE(listBXM->currentRow(), 0);
+        QCOMPARE(listAYM->currentRow(), 0);
+        QVERIFY(f.Find<QLabel>("lbldiengiai_pa")->text().startsWith("Đường kính "));
+        QCOMPARE(f.Find<QLabel>("lbldiengiai_pa")->text(), fundo::Q(p.drawing.labelBXM));
+        QCOMPARE(f.Find<QLabel>("lbldiengiai_pb")->text(), fundo::Q(p.drawing.labelAYM));
+        const struct {
+            const char* name;
+            const std::string* text;
+        } sizes[] = {{"ediktngang", &p.drawing.sizeBXM},
+                     {"ediktdoc", &p.drawing.sizeAYM},
+                     {"ediccao", &p.drawing.sizeHZM},
+                     {"edi_hgiat", &p.drawing.stepHeight}};
+        for (const auto& s : sizes) {
+            QVERIFY2(!s.text->empty(), s.name);
+            QCOMPARE(f.Find<QLineEdit>(s.name)->text(), fundo::Q(*s.text));
+        }
+        QVERIFY(f.Find<QPlainTextEdit>("mem_ghichu")->toPlainText().startsWith("- Bê tông lót móng mác #50\n"));
+        // Lists open, manual and dowel boxes closed, in their colours.
+        QCOMPARE(listBXM->palette().color(QPalette::Base), QColor(255, 255, 234));
+        QVERIFY(!f.Find<QLineEdit>("edi_dkpa")->isEnabled());
+        QCOMPARE(f.Find<QLineEdit>("edi_dkpa")->palette().color(QPalette::Base), QColor(192, 192, 192));
+        QVERIFY(!f.Find<QLineEdit>("Edit1")->isEnabled());
+        // Typing a size goes into its text.
+        f.Find<QLineEdit>("ediktngang")->setText("2.5");
+        QCOMPARE(p.drawing.sizeBXM, std::string("2.5"));
+    }
+
+    void clickingARowDescribesIt() {
+        Fixture f;
+        f.Show();
+        auto* list = f.Find<QListWidget>("lstthep_pa");
+        QVERIFY(list->count() >= 2);
+        const std::string expected = fundo::DescribeProposal(
+            f.state.problem.results.barProposalsBXM[1], f.state.problem.work.BXM, f.state.problem.units.lengthToCm());
+        ClickRow(list, 1);
+        QCOMPARE(f.state.chooserForm.selectedBXM, 1);
+        QCOMPARE(f.Find<QLabel>("lbldiengiai_pa")->text(), fundo::Q(expected));
+    }
+
+    void manualChoiceOpensTheBoxes() {
+        Fixture f;
+        f.Show();
+        f.Find<QCheckBox>("chkchon")->click();
+        QVERIFY(f.state.problem.drawing.manualChoice);
+        QVERIFY(!f.Find<QListWidget>("lstthep_pa")->isEnabled());
+        QCOMPARE(f.Find<QListWidget>("lstthep_pa")->palette().color(QPalette::Base), QColor(192, 192, 192));
+        QVERIFY(f.Find<QLineEdit>("edi_dkpa")->isEnabled());
+        QVERIFY(f.Find<QLabel>("lbldiengiai_pa")->text().isEmpty());
+        f.Find<QLineEdit>("edi_dkpa")->setText("16");
+        f.Find<QLineEdit>("edi_kcpa")->setText("200");
+        QCOMPARE(f.Find<QLabel>("lbldiengiai_pa")->text(), QString("Đường kính 16 khoảng cách 200"));
+        f.Find<QCheckBox>("chkchon")->click();
+        QVERIFY(f.Find<QLineEdit>("edi_dkpa")->text().isEmpty());
+        QVERIFY(f.Find<QListWidget>("lstthep_pa")->isEnabled());
+        QVERIFY(f.Find<QLabel>("lbldiengiai_pa")->text().startsWith("Đường kính "));
+        // The dowel box opens its fields.
+        f.Find<QCheckBox>("CheckBox4")->click();
+        QVERIFY(f.state.chooserForm.dowels);
+        QVERIFY(f.Find<QLineEdit>("Edit1")->isEnabled());
+        QCOMPARE(f.Find<QLineEdit>("Edit1")->palette().color(QPalette::Base), QColor(255, 255, 234));
+    }
+
+    void confirmingStoresTheConfiguration() {
+        Fixture f;
+        f.ui.defaultYesNo = true;
+        f.Show();
+        ClickRow(f.Find<QListWidget>("lstthep_pa"), 1);
+        ClickRow(f.Find<QListWidget>("lstthep_pb"), 1);
+        f.Click("btbnhan");
+        QVERIFY2(f.ui.notices.empty(), f.ui.notices.empty() ? "" : f.ui.notices.front().c_str());
+        const fundo::DrawingParameters& params = f.state.drawingParameters;
+        QVERIFY(params.configChosen);
+        // The diameter is the tail of the chosen item.
+        const std::string itemX = f.state.problem.results.barProposalsBXM[1];
+        QVERIFY(itemX.ends_with(" " + params.diameterTextBXM));
+        QCOMPARE(std::to_string(params.diameterBXM), params.diameterTextBXM);
+        QVERIFY(params.countBXM >= 2);
+        QVERIFY(params.countAYM >= 2);
+        QVERIFY(params.stepHeight > 0);
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!f.dialog->isVisible());
+    }
+
+    void refusedStepHeightKeepsTheFormOpen() {
+        Fixture f;
+        f.Show();
+        f.Find<QLineEdit>("edi_hgiat")->setText("0");
+        f.Click("btbnhan");
+        QCOMPARE(f.ui.notices, std::vector<std::string>{fundo::kStepHeightNotice});
+        QVERIFY(f.dialog->isVisible());
+        QCOMPARE(f.dialog->focusWidget(), f.Find<QLineEdit>("edi_hgiat"));
+        QVERIFY(!f.state.drawingParameters.configChosen);
+        f.dialog->hide();
+    }
+
+    void cancelStoresNothing() {
+        Fixture f;
+        f.Show();
+        ClickRow(f.Find<QListWidget>("lstthep_pa"), 1);
+        f.Click("bitb_huy");
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!f.dialog->isVisible());
+        const fundo::DrawingParameters& params = f.state.drawingParameters;
+        QVERIFY(!params.configChosen);
+        QVERIFY(params.diameterTextBXM.empty());
+        QCOMPARE(params.countBXM, 0);
+        QCOMPARE(params.stepHeight, 0.0);
+        QVERIFY(f.ui.questions.empty());
+    }
+
+    void mainWindowOpensItAfterACalculation() {
+        ScratchDir dir;
+        fundo::ScriptedUserInterface ui;
+        fundo::MainWindowOptions options;
+        options.programDir = QString::fromStdString(dir.path());
+        options.settingsPath = QString::fromStdString(dir.File("fundo.INI"));
+        options.startVersionCheck = false;
+        fundo::MainWindow window(options, &ui);
+        // Before a calculation: the notice only.
+        window.findChild<QAction*>("mnuchonthep")->trigger();
+        QCOMPARE(ui.notices.back(), std::string("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại"));
+        QVERIFY(!window.drawingParametersDialog().isVisible());
+
+        fundo::WriteFileAtomically(dir.File("bai.FDO"), fundo::ReadWholeFile(Example("design_rect_basic")));
+        window.OpenDataFile(QString::fromStdString(dir.File("bai.FDO")));
+        window.findChild<QAction*>("mnutinh")->trigger();
+        QVERIFY(window.state().problem.results.pointCount >= 2);
+        const std::size_t notices = ui.notices.size();
+        bool shown = false;
+        int rows = 0;
+        QTimer::singleShot(0, [&] {
+            auto& dialog = window.drawingParametersDialog();
+            shown = dialog.isVisible();
+            rows = dialog.findChild<QListWidget*>("lstthep_pa")->count();
+            dialog.findChild<QPushButton*>("bitb_huy")->click();
+        });
+        window.findChild<QAction*>("mnuchonthep")->trigger();
+        QVERIFY(shown);
+        QVERIFY(rows > 0);
+        QCOMPARE(ui.notices.size(), notices);
+        QVERIFY(!window.drawingParametersDialog().isVisible());
+    }
+};
+FUNDO_SHELL_TEST(DrawingParametersDialogTest);
+
+#include "drawing_parameters_dialog_test.moc"
