@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/calc_tool.h"
 #include "drawing/stress_diagram.h"
 #include "engine/calculation.h"
-#include "model/data_file.h"
 #include "model/file_io.h"
 #include "model/problem.h"
 #include "model/scripted_ui.h"
-#include "model/text.h"
 #include "shell/dialog_kit.h"
 #include "shell/figure_files.h"
 #include "shell/qt_canvas.h"
@@ -114,18 +113,7 @@ int Run(const std::vector<std::string>& args) {
     fundo::ScriptedUserInterface ui;
     ui.onNotice = [](const std::string& text) { std::cerr << text << "\n"; };
     fundo::Problem problem;
-    fundo::ResetProblem(problem);
-    try {
-        if (!o.answers.empty()) {
-            for (auto& line : fundo::SplitLines(fundo::ReadWholeFile(o.answers))) {
-                ui.valueAnswers.push_back(std::move(line));
-            }
-        }
-        if (fundo::ReadDataFile(problem, o.dataFile, ui) != fundo::ReadResult::Loaded) {
-            return 2;
-        }
-    } catch (const fundo::FileError& e) {
-        std::cerr << "Không đọc được tệp " << e.path() << ": " << e.reason() << "\n";
+    if (!fundo::LoadAnswers(o.answers, ui, std::cerr) || !fundo::LoadProblem(o.dataFile, problem, ui, std::cerr)) {
         return 2;
     }
     if (!fundo::RunCalculation(problem, ui)) {

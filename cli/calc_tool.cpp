@@ -73,6 +73,31 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd) {
 
 }  // namespace
 
+bool LoadAnswers(const std::string& answersFile, ScriptedUserInterface& ui, std::ostream& err) {
+    if (answersFile.empty()) {
+        return true;
+    }
+    try {
+        for (auto& line : SplitLines(ReadWholeFile(answersFile))) {
+            ui.valueAnswers.push_back(std::move(line));
+        }
+    } catch (const FileError& e) {
+        err << "Không đọc được tệp " << e.path() << ": " << e.reason() << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool LoadProblem(const std::string& dataFile, Problem& problem, UserInterface& ui, std::ostream& err) {
+    ResetProblem(problem);
+    try {
+        return ReadDataFile(problem, dataFile, ui) == ReadResult::Loaded;
+    } catch (const FileError& e) {
+        err << "Không đọc được tệp " << e.path() << ": " << e.reason() << "\n";
+        return false;
+    }
+}
+
 int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string answersFile;
     std::string noticesFile;
@@ -131,15 +156,8 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
         err << text << "\n";
         notices.push_back(text);
     };
-    if (!answersFile.empty()) {
-        try {
-            for (auto& line : SplitLines(ReadWholeFile(answersFile))) {
-                ui.valueAnswers.push_back(std::move(line));
-            }
-        } catch (const FileError& e) {
-            err << "Không đọc được tệp " << e.path() << ": " << e.reason() << "\n";
-            return 2;
-        }
+    if (!LoadAnswers(answersFile, ui, err)) {
+        return 2;
     }
     auto writeNotices = [&]() -> bool {
         if (noticesFile.empty()) {
@@ -159,14 +177,7 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
     };
 
     Problem problem;
-    ResetProblem(problem);
-    try {
-        if (ReadDataFile(problem, dataFile, ui) != ReadResult::Loaded) {
-            writeNotices();
-            return 2;
-        }
-    } catch (const FileError& e) {
-        err << "Không đọc được tệp " << e.path() << ": " << e.reason() << "\n";
+    if (!LoadProblem(dataFile, problem, ui, err)) {
         writeNotices();
         return 2;
     }

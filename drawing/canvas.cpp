@@ -13,57 +13,6 @@ int FontPixelSize(const FontStyle& font, int dpi) {
     return n < 1 ? 1 : n;
 }
 
-namespace {
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-}  // namespace
-
-std::u32string DecodeUtf8(std::string_view utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        std::size_t len = 1;
-        if (c >= 0xF0) {
-            len = 4;
-        } else if (c >= 0xE0) {
-            len = 3;
-        } else if (c >= 0xC0) {
-            len = 2;
-        }
-        // A broken sequence counts byte by byte, as CharCount counts it.
-        for (std::size_t k = 1; k < len; ++k) {
-            if (i + k >= utf8.size() || !IsContinuation(static_cast<unsigned char>(utf8[i + k]))) {
-                len = 1;
-                break;
-            }
-        }
-        char32_t cp = 0;
-        if (len == 1) {
-            cp = c < 0x80 ? c : kReplacement;
-        } else {
-            static constexpr unsigned char kLeadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
-            static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            cp = c & kLeadMask[len];
-            for (std::size_t k = 1; k < len; ++k) {
-                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-            }
-            const bool overlong = cp < kMinimum[len];
-            const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-            if (overlong || surrogate || cp > 0x10FFFF || c >= 0xF8) {
-                cp = kReplacement;
-            }
-        }
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
 int TextMetrics::Width(const FontStyle& font, int dpi, std::string_view utf8) const {
     const std::vector<int> advances = Advances(font, dpi, utf8);
     long long sum = std::accumulate(advances.begin(), advances.end(), 0LL);

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/text.h"
+
 namespace fundo {
 
 struct Rgb {
@@ -62,9 +64,6 @@ struct FontStyle {
 // (96) or a printer. Never below 1, so a degenerate size still shows text.
 int FontPixelSize(const FontStyle& font, int dpi);
 
-// The code points of a UTF-8 text; a byte that starts no valid sequence
-// stands for one character (U+FFFD), as the text helpers count it.
-std::u32string DecodeUtf8(std::string_view utf8);
 
 // Text measurement in device units, the same for every canvas that draws a
 // picture, so a recorded layout and its metafile agree.

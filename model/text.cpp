@@ -6,6 +6,8 @@ namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 // Byte length of the character that starts at text[i].
 std::size_t CharLength(std::string_view text, std::size_t i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -160,6 +162,36 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
     for (const auto& l : lines) {
         out += l;
         out += "\r\n";
+    }
+    return out;
+}
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        // The same character boundaries as CharCount.
+        const std::size_t len = CharLength(utf8, i);
+        char32_t cp = 0;
+        if (len == 1) {
+            cp = c < 0x80 ? c : kReplacementCharacter;
+        } else {
+            static constexpr unsigned char kLeadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
+            static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+            cp = c & kLeadMask[len];
+            for (std::size_t k = 1; k < len; ++k) {
+                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            }
+            const bool overlong = cp < kMinimum[len];
+            const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+            if (overlong || surrogate || cp > 0x10FFFF || c >= 0xF8) {
+                cp = kReplacementCharacter;
+            }
+        }
+        out.push_back(cp);
+        i += len;
     }
     return out;
 }

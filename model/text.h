@@ -11,6 +11,10 @@ namespace fundo {
 // Number of code points in a UTF-8 text (a stray byte counts as one).
 std::size_t CharCount(std::string_view text);
 
+// The code points of a UTF-8 text, one per character as CharCount counts
+// them; a byte that starts no valid sequence stands for U+FFFD.
+std::u32string DecodeUtf8(std::string_view utf8);
+
 // The first n characters of a UTF-8 text.
 std::string FirstChars(std::string_view text, std::size_t n);
 

@@ -168,30 +168,37 @@ QLayout* DrawingParametersDialog::BuildBarColumns() {
     return grid;
 }
 
+void DrawingParametersDialog::AddEditRows(QWidget* group, QGridLayout& grid, int firstRow,
+                                          std::span<const EditRow> rows, std::vector<QLineEdit*>* edits,
+                                          std::vector<QLabel*>* captions) {
+    int row = firstRow;
+    for (const EditRow& r : rows) {
+        std::string* text = r.text;
+        QLineEdit* edit = AddEdit(group, r.name, [text]() -> std::string& { return *text; });
+        QLabel* caption = MakeLabel(group, QString::fromUtf8(r.caption), r.captionName, edit);
+        grid.addWidget(caption, row, 0);
+        grid.addWidget(edit, row, 1);
+        if (edits != nullptr) {
+            edits->push_back(edit);
+        }
+        if (captions != nullptr) {
+            captions->push_back(caption);
+        }
+        ++row;
+    }
+}
+
 QWidget* DrawingParametersDialog::BuildSizesGroup() {
     auto* group = new QGroupBox(QStringLiteral("Kích thước móng "), this);
     group->setObjectName(QStringLiteral("grpkichthuoc"));
     DrawingTexts& d = state_.problem.drawing;
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* captionName;
-        std::string* text;
-    } rows[] = {
+    const EditRow rows[] = {
         {"ediktngang", "BXM =", "lblbxm", &d.sizeBXM},
         {"ediktdoc", "AYM =", "lblaym", &d.sizeAYM},
         {"ediccao", "HZM =", "lblhzm", &d.sizeHZM},
         {"edi_hgiat", "H1M =", "lblh1m", &d.stepHeight},
     };
-    auto* grid = new QGridLayout(group);
-    int row = 0;
-    for (const auto& r : rows) {
-        std::string* text = r.text;
-        QLineEdit* edit = AddEdit(group, r.name, [text]() -> std::string& { return *text; });
-        grid->addWidget(MakeLabel(group, QString::fromUtf8(r.caption), r.captionName, edit), row, 0);
-        grid->addWidget(edit, row, 1);
-        ++row;
-    }
+    AddEditRows(group, *new QGridLayout(group), 0, rows, nullptr, nullptr);
     stepHeightEdit_ = group->findChild<QLineEdit*>(QStringLiteral("edi_hgiat"));
     return group;
 }
@@ -202,12 +209,7 @@ QWidget* DrawingParametersDialog::BuildDowelGroup() {
     dowelCheck_ = new QCheckBox(QStringLiteral("Thép chờ chân cột"), group);
     dowelCheck_->setObjectName(QStringLiteral("CheckBox4"));
     ChooserForm& form = state_.chooserForm;
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* captionName;
-        std::string* text;
-    } rows[] = {
+    const EditRow rows[] = {
         {"Edit1", "Đ.K thép chịu lực (mm)", "lbldkcho", &form.dowelDiameter},
         {"Edit4", "Số thanh ", "lblsothanh", &form.dowelCount},
         {"Edit2", "Đ.K thép đai (mm)", "lbldkdai", &form.dowelTieDiameter},
@@ -215,17 +217,7 @@ QWidget* DrawingParametersDialog::BuildDowelGroup() {
     };
     auto* grid = new QGridLayout(group);
     grid->addWidget(dowelCheck_, 0, 0, 1, 2);
-    int row = 1;
-    for (const auto& r : rows) {
-        std::string* text = r.text;
-        QLineEdit* edit = AddEdit(group, r.name, [text]() -> std::string& { return *text; });
-        QLabel* caption = MakeLabel(group, QString::fromUtf8(r.caption), r.captionName, edit);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(edit, row, 1);
-        dowelEdits_.push_back(edit);
-        dowelCaptions_.push_back(caption);
-        ++row;
-    }
+    AddEditRows(group, *grid, 1, rows, &dowelEdits_, &dowelCaptions_);
     connect(dowelCheck_, &QCheckBox::clicked, this, [this](bool ticked) {
         state_.chooserForm.dowels = ticked;
         ApplyDowelState(ticked);

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "shell/help_system.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -49,6 +51,15 @@ private:
     QLineEdit* AddEdit(QWidget* parent, const char* name, std::function<std::string&()> field,
                        std::function<void()> after = {});
     QLayout* BuildBarColumns();
+    // A labelled edit per row, bound to its text, in a two-column grid.
+    struct EditRow {
+        const char* name;
+        const char* caption;
+        const char* captionName;
+        std::string* text;
+    };
+    void AddEditRows(QWidget* group, QGridLayout& grid, int firstRow, std::span<const EditRow> rows,
+                     std::vector<QLineEdit*>* edits, std::vector<QLabel*>* captions);
     QWidget* BuildSizesGroup();
     QWidget* BuildDowelGroup();
     QLayout* BuildButtonRow();

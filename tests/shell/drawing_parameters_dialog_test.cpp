@@ -19,6 +19,7 @@
 #include "shell/help_system.h"
 #include "shell/main_window.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/shell/scratch_main_window.h"
 #include "tests/shell/shell_test.h"
 
 using fundo::testing::ScratchDir;
@@ -270,21 +271,15 @@ private slots:
     }
 
     void mainWindowOpensItAfterACalculation() {
-        ScratchDir dir;
-        fundo::ScriptedUserInterface ui;
-        fundo::MainWindowOptions options;
-        options.programDir = QString::fromStdString(dir.path());
-        options.settingsPath = QString::fromStdString(dir.File("fundo.INI"));
-        options.startVersionCheck = false;
-        fundo::MainWindow window(options, &ui);
+        fundo::testing::ScratchMainWindow m;
+        fundo::MainWindow& window = *m.window;
+        fundo::ScriptedUserInterface& ui = m.ui;
         // Before a calculation: the notice only.
-        window.findChild<QAction*>("mnuchonthep")->trigger();
+        m.Trigger("mnuchonthep");
         QCOMPARE(ui.notices.back(), std::string("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại"));
         QVERIFY(!window.drawingParametersDialog().isVisible());
 
-        fundo::WriteFileAtomically(dir.File("bai.FDO"), fundo::ReadWholeFile(Example("design_rect_basic")));
-        window.OpenDataFile(QString::fromStdString(dir.File("bai.FDO")));
-        window.findChild<QAction*>("mnutinh")->trigger();
+        m.OpenAndCalculate("design_rect_basic");
         QVERIFY(window.state().problem.results.pointCount >= 2);
         const std::size_t notices = ui.notices.size();
         bool shown = false;
@@ -295,7 +290,7 @@ private slots:
             rows = dialog.findChild<QListWidget*>("lstthep_pa")->count();
             dialog.findChild<QPushButton*>("bitb_huy")->click();
         });
-        window.findChild<QAction*>("mnuchonthep")->trigger();
+        m.Trigger("mnuchonthep");
         QVERIFY(shown);
         QVERIFY(rows > 0);
         QCOMPARE(ui.notices.size(), notices);

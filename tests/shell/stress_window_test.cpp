@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "shell/stress_window.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/shell/scratch_main_window.h"
 #include "tests/shell/shell_test.h"
 
 using fundo::testing::ScratchDir;
@@ -189,23 +190,16 @@ private slots:
     }
 
     void mainWindowOpensItWithTwoPoints() {
-        ScratchDir dir;
-        fundo::ScriptedUserInterface ui;
-        fundo::MainWindowOptions options;
-        options.programDir = QString::fromStdString(dir.path());
-        options.settingsPath = QString::fromStdString(dir.File("fundo.INI"));
-        options.startVersionCheck = false;
-        fundo::MainWindow window(options, &ui);
-        fundo::WriteFileAtomically(dir.File("bai.FDO"), fundo::ReadWholeFile(Example("design_rect_basic")));
-        window.OpenDataFile(QString::fromStdString(dir.File("bai.FDO")));
-        window.findChild<QAction*>("mnutinh")->trigger();
+        fundo::testing::ScratchMainWindow m;
+        m.OpenAndCalculate("design_rect_basic");
+        fundo::MainWindow& window = *m.window;
         QVERIFY(window.state().problem.results.pointCount >= 2);
         bool shown = false;
         QTimer::singleShot(0, [&] {
             shown = window.stressWindow().isVisible();
             window.stressWindow().findChild<QAction*>("mnuquayve")->trigger();
         });
-        window.findChild<QAction*>("mnuusuat")->trigger();
+        m.Trigger("mnuusuat");
         QVERIFY(shown);
         QVERIFY(!window.stressWindow().picture().Empty());
     }
