@@ -28,8 +28,16 @@ struct DrawnText {
     FontStyle font;
 };
 
+struct DrawnBox {
+    DrawPoint topLeft, bottomRight;
+    PenStyle pen;
+    BrushStyle brush;
+    bool ellipse = false;
+};
+
 struct Drawn {
     std::vector<DrawnLine> lines;
+    std::vector<DrawnBox> boxes;  // rectangles and ellipses
     std::vector<DrawnPath> paths;
     std::vector<DrawnText> texts;
     std::vector<record::FillRect> fills;
@@ -73,10 +81,13 @@ struct Drawn {
 inline Drawn Walk(const Picture& picture) {
     Drawn d;
     PenStyle pen;
+    BrushStyle brush;
     FontStyle font;
     for (const PictureRecord& r : picture.Records()) {
         if (const auto* p = std::get_if<record::Pen>(&r)) {
             pen = p->pen;
+        } else if (const auto* b = std::get_if<record::Brush>(&r)) {
+            brush = b->brush;
         } else if (const auto* f = std::get_if<record::Font>(&r)) {
             font = f->font;
         } else if (const auto* l = std::get_if<record::Line>(&r)) {
@@ -93,9 +104,11 @@ inline Drawn Walk(const Picture& picture) {
             d.texts.push_back({t->topLeft, t->utf8, font});
             d.allPoints.push_back(t->topLeft);
         } else if (const auto* rc = std::get_if<record::Rectangle>(&r)) {
+            d.boxes.push_back({rc->topLeft, rc->bottomRight, pen, brush, false});
             d.allPoints.push_back(rc->topLeft);
             d.allPoints.push_back(rc->bottomRight);
         } else if (const auto* el = std::get_if<record::Ellipse>(&r)) {
+            d.boxes.push_back({el->topLeft, el->bottomRight, pen, brush, true});
             d.allPoints.push_back(el->topLeft);
             d.allPoints.push_back(el->bottomRight);
         } else if (const auto* fr = std::get_if<record::FillRect>(&r)) {
