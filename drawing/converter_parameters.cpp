@@ -1,0 +1,65 @@
+#include "drawing/converter_parameters.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "drawing/drawing_parameters.h"
+
+namespace fundo {
+
+int DxfScaleAt(int index) {
+    static constexpr int kScales[] = {20, 25, 50};
+    return index >= 0 && index < 3 ? kScales[index] : 20;
+}
+
+double DxfTextHeightAt(int index) {
+    static constexpr double kHeights[] = {2.0, 2.5, 3.0};
+    return index >= 0 && index < 3 ? kHeights[index] : 2.5;
+}
+
+std::string ConverterParameterPath(const std::string& currentDataFile) {
+    const std::size_t slash = currentDataFile.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = currentDataFile.find_last_of('.');
+    const std::size_t end = dot != std::string::npos && dot >= nameStart ? dot : currentDataFile.size();
+    return currentDataFile.substr(0, end) + ".kqv";
+}
+
+std::string GeneralNumber(double v) {
+    if (!std::isfinite(v)) v = 0.0;
+    if (v == 0.0) v = 0.0;  // no "-0"
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+    return std::string(buffer, result.ptr);
+}
+
+std::string ConverterParameterText(const SheetInput& in, const DxfOptions& options) {
+    const WorkingValues& w = in.problem.work;
+    const DrawingParameters& dp = in.params;
+    double f = in.problem.units.lengthToCm();
+    if (!(f > 0.0) || !std::isfinite(f)) f = 100.0;
+    // A problem in metres writes its values as they stand.
+    auto m = [&](double v) { return GeneralNumber(f == 100.0 ? v : v * f / 100.0); };
+    auto mm = [](double v) { return GeneralNumber(v / 1000.0); };
+    const bool circular = in.problem.options.footingShape == FootingShape::CircularColumn;
+    const bool dowelValues = dp.dowelDiameter != 0 || dp.dowelCount != 0;
+    const bool dowelsDrawn = in.dowels && dp.dowelCount >= 4;
+
+    std::string s;
+    auto line = [&](const std::string& text) { s += text + "\r\n"; };
+    line("1=" + std::to_string(options.scale));
+    line("2=" + GeneralNumber(options.textHeight));
+    line("3=" + m(w.BXM) + " " + m(w.AYM) + " " + m(w.HZM) + " " + m(dp.stepHeight) + " " + m(w.depth));
+    line("4=" + m(w.BXC) + " " + m(w.AYC) + (circular ? " " + m(w.DZC) : std::string()));
+    line("5=" + m(w.ex) + " " + m(w.ey));
+    line("6=" + std::to_string(dp.dowelDiameter) + " " + std::to_string(dp.dowelCount) +
+         (dowelValues && !dowelsDrawn ? " 0" : ""));
+    line("7=" + std::to_string(dp.dowelTieDiameter) + " " + mm(dp.dowelTieSpacing));
+    line("8=" + dp.diameterTextAYM + " " + mm(LeadingNumber(dp.spacingTextAYM)));
+    line("9=" + dp.diameterTextBXM + " " + mm(LeadingNumber(dp.spacingTextBXM)));
+    line("");
+    line("KET THUC");
+    return s;
+}
+
+}  // namespace fundo
