@@ -1,22 +1,38 @@
 // fundo-draw: the figures without the desktop. Loads and calculates a data
-// file as fundo-calc does, then writes the stress diagram as the window
-// draws it and/or its printed page. Uses Qt's fonts and painters on the
-// offscreen platform; no window is ever shown.
+// file as fundo-calc does, then writes the stress diagram and the
+// reinforcement sheet as their windows draw them, and/or their printed
+// pages. Uses Qt's fonts and painters on the offscreen platform; no window
+// is ever shown.
+//
+// The sheet's parameters go through the chooser form's own logic: it is
+// shown once after the calculation, the options do what the user would do
+// in it, and "Nhận" confirms. So the command line accepts and refuses
+// exactly what the form does, with the form's notices.
 #include <QApplication>
+#include <QByteArrayView>
+#include <QStringDecoder>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/calc_tool.h"
+#include "drawing/drawing_parameters.h"
+#include "drawing/reinforcement_sheet.h"
 #include "drawing/stress_diagram.h"
 #include "engine/calculation.h"
 #include "model/file_io.h"
 #include "model/problem.h"
 #include "model/scripted_ui.h"
+#include "model/text.h"
 #include "shell/dialog_kit.h"
 #include "shell/figure_files.h"
 #include "shell/qt_canvas.h"
@@ -24,15 +40,58 @@
 namespace {
 
 const char* kUsage =
-    "Cách dùng: fundo-draw [--answers TỆP] [--screen RỘNGxCAO] [--stress RA.(WMF|EMF|svg|pdf|png)]\n"
-    "                      [--stress-print RA.pdf] [--] TỆP.FDO\n";
+    "Cách dùng: fundo-draw [--answers TỆP] [--screen RỘNGxCAO]\n"
+    "                      [--stress RA.(WMF|EMF|svg|pdf|png)] [--stress-print RA.pdf]\n"
+    "                      [--sheet RA.(WMF|EMF|svg|pdf|png)] [--sheet-print RA.pdf]\n"
+    "                      [THAM SỐ BẢN VẼ THÉP...] [--] TỆP.FDO\n"
+    "Tham số bản vẽ thép (như khi điền bảng chọn thông số rồi bấm \"Nhận\"):\n"
+    "  --row-bxm N          chọn dòng N (từ 1) của danh sách thép theo phương BXM\n"
+    "  --row-aym N          chọn dòng N (từ 1) của danh sách thép theo phương AYM\n"
+    "  --bars-bxm D/S       tự chọn thép theo phương BXM: đường kính D mm, khoảng cách S mm\n"
+    "  --bars-aym D/S       tự chọn thép theo phương AYM: đường kính D mm, khoảng cách S mm\n"
+    "  --size-bxm V         kích thước móng BXM (ô \"BXM =\")\n"
+    "  --size-aym V         kích thước móng AYM (ô \"AYM =\")\n"
+    "  --size-hzm V         chiều cao móng HZM (ô \"HZM =\")\n"
+    "  --step-height V      chiều cao giật bậc H1M (ô \"H1M =\")\n"
+    "  --dowels D/N/DD/KC   thép chờ chân cột: đường kính, số thanh (ít nhất 4),\n"
+    "                       đường kính thép đai, khoảng cách đai (mm)\n"
+    "  --notes TỆP          các ghi chú trong bản vẽ, mỗi dòng một ghi chú (UTF-8, tối đa 64 KiB)\n"
+    "  --accept-smaller     trả lời \"có\" khi kích thước móng hoặc diện tích thép\n"
+    "                       nhỏ hơn trong tính toán (mặc định: \"không\")\n";
 
 const char* kTooFewPoints = "Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ";
 
+// A PNG of the largest screen of today fits easily; beyond this the image
+// alone would take more memory than a figure is worth.
+constexpr int kMaxScreenSide = 8192;
+
+// Notes are a few lines below the schedule; a file beyond this is no memo
+// and would only fill the figure files with text off the sheet.
+constexpr std::size_t kMaxNotesBytes = 64 * 1024;
+
+// Diameter and spacing as typed into a manual pair of the form (mm).
+struct BarEntry {
+    std::string diameter, spacing;
+};
+
 struct Options {
-    std::string answers, stress, stressPrint, dataFile;
+    std::string answers, stress, stressPrint, sheet, sheetPrint, dataFile;
     int screenWidth = 800;
     int screenHeight = 600;
+
+    // The chooser form's entries; unset ones stay as the form shows them.
+    int rowBXM = 0, rowAYM = 0;  // 1-based rows of the candidate lists, 0 none
+    std::optional<BarEntry> barsBXM, barsAYM;
+    std::optional<std::string> sizeBXM, sizeAYM, sizeHZM, stepHeight;
+    std::optional<std::array<std::string, 4>> dowels;  // Edit1, Edit4, Edit2, Edit5
+    std::string notesFile;
+    bool acceptSmaller = false;
+
+    bool SheetWanted() const { return !sheet.empty() || !sheetPrint.empty(); }
+    bool ChooserOptionsGiven() const {
+        return rowBXM != 0 || rowAYM != 0 || barsBXM || barsAYM || sizeBXM || sizeAYM || sizeHZM || stepHeight ||
+               dowels || !notesFile.empty() || acceptSmaller;
+    }
 };
 
 bool ParseScreen(const std::string& text, int& width, int& height) {
@@ -47,66 +106,274 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
             return false;
         }
         height = std::stoi(text.substr(x + 1), &used);
-        return used == text.size() - x - 1 && width > 0 && height > 0;
+        return used == text.size() - x - 1 && width > 0 && height > 0 && width <= kMaxScreenSide &&
+               height <= kMaxScreenSide;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-// 0 when the arguments are usable, otherwise the exit code.
-int ParseArguments(const std::vector<std::string>& args, Options& o) {
+// "D/S": the two texts go to the form as typed; the form judges them.
+std::optional<BarEntry> ParseBars(const std::string& text) {
+    const std::vector<std::string> parts = fundo::Split(text, '/');
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    return BarEntry{parts[0], parts[1]};
+}
+
+std::optional<std::array<std::string, 4>> ParseDowels(const std::string& text) {
+    const std::vector<std::string> parts = fundo::Split(text, '/');
+    if (parts.size() != 4) {
+        return std::nullopt;
+    }
+    return std::array<std::string, 4>{parts[0], parts[1], parts[2], parts[3]};
+}
+
+std::optional<int> ParseRow(const std::string& text) {
+    const auto row = fundo::ParseInteger(fundo::Trim(text));
+    if (!row || *row < 1) {
+        return std::nullopt;
+    }
+    return *row;
+}
+
+// 0 when the arguments are usable, otherwise the exit code (the reason on
+// `err`).
+int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostream& err) {
+    auto invalid = [&err](const std::string& option, const std::string& value, const char* expected) {
+        err << "Giá trị không hợp lệ của " << option << ": \"" << value << "\" (" << expected << ")\n";
+        return 2;
+    };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
-                return false;
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            if (!o.dataFile.empty()) {
+                err << "Chỉ được nêu một tệp số liệu: " << a << "\n";
+                return 2;
             }
-            into = args[++i];
-            return true;
-        };
-        if (!optionsEnded && a == "--") {
+            o.dataFile = a;
+            continue;
+        }
+        if (a == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && a == "--answers") {
-            if (!value(o.answers)) return 2;
-        } else if (!optionsEnded && a == "--stress") {
-            if (!value(o.stress)) return 2;
-        } else if (!optionsEnded && a == "--stress-print") {
-            if (!value(o.stressPrint)) return 2;
-        } else if (!optionsEnded && a == "--screen") {
-            std::string size;
-            if (!value(size) || !ParseScreen(size, o.screenWidth, o.screenHeight)) return 2;
-        } else if (!optionsEnded && (a == "--help" || a == "-h")) {
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             std::exit(0);
-        } else if (!optionsEnded && !a.empty() && a[0] == '-' && a != "-") {
-            std::cerr << "Tham số không hợp lệ: " << a << "\n";
-            return 2;
-        } else if (o.dataFile.empty()) {
-            o.dataFile = a;
-        } else {
+        }
+        if (a == "--accept-smaller") {
+            o.acceptSmaller = true;
+            continue;
+        }
+        // Every other option takes one value.
+        std::string* texts[] = {&o.answers, &o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint, &o.notesFile};
+        const char* textNames[] = {"--answers", "--stress", "--stress-print", "--sheet", "--sheet-print", "--notes"};
+        std::optional<std::string>* entries[] = {&o.sizeBXM, &o.sizeAYM, &o.sizeHZM, &o.stepHeight};
+        const char* entryNames[] = {"--size-bxm", "--size-aym", "--size-hzm", "--step-height"};
+        const char* others[] = {"--screen", "--row-bxm", "--row-aym", "--bars-bxm", "--bars-aym", "--dowels"};
+        const auto named = [&a](const auto& names) {
+            return std::find_if(std::begin(names), std::end(names), [&a](const char* n) { return a == n; });
+        };
+        const auto text = named(textNames);
+        const auto entry = named(entryNames);
+        if (text == std::end(textNames) && entry == std::end(entryNames) && named(others) == std::end(others)) {
+            err << "Tham số không hợp lệ: " << a << "\n";
             return 2;
         }
+        if (i + 1 >= args.size()) {
+            err << "Thiếu giá trị sau " << a << "\n";
+            return 2;
+        }
+        const std::string& v = args[++i];
+        if (text != std::end(textNames)) {
+            *texts[text - std::begin(textNames)] = v;
+        } else if (entry != std::end(entryNames)) {
+            *entries[entry - std::begin(entryNames)] = v;
+        } else if (a == "--screen") {
+            if (!ParseScreen(v, o.screenWidth, o.screenHeight)) {
+                return invalid(a, v, "RỘNGxCAO, mỗi chiều từ 1 đến 8192 điểm ảnh");
+            }
+        } else if (a == "--row-bxm" || a == "--row-aym") {
+            const auto row = ParseRow(v);
+            if (!row) return invalid(a, v, "số thứ tự dòng, từ 1");
+            (a == "--row-bxm" ? o.rowBXM : o.rowAYM) = *row;
+        } else if (a == "--bars-bxm" || a == "--bars-aym") {
+            const auto bars = ParseBars(v);
+            if (!bars) return invalid(a, v, "ĐƯỜNGKÍNH/KHOẢNGCÁCH, mm, ví dụ 16/200");
+            (a == "--bars-bxm" ? o.barsBXM : o.barsAYM) = *bars;
+        } else {  // --dowels
+            o.dowels = ParseDowels(v);
+            if (!o.dowels) return invalid(a, v, "ĐƯỜNGKÍNH/SỐTHANH/ĐƯỜNGKÍNHĐAI/KHOẢNGCÁCHĐAI, mm, ví dụ 20/8/8/200");
+        }
     }
-    if (o.dataFile.empty() || (o.stress.empty() && o.stressPrint.empty())) {
+    if (o.dataFile.empty()) {
+        err << "Chưa nêu tệp số liệu\n";
         return 2;
     }
-    for (const std::string* out : {&o.stress, &o.stressPrint}) {
+    if (o.stress.empty() && o.stressPrint.empty() && !o.SheetWanted()) {
+        err << "Chưa nêu tệp kết quả (--stress, --stress-print, --sheet hoặc --sheet-print)\n";
+        return 2;
+    }
+    if ((o.rowBXM != 0 && o.barsBXM) || (o.rowAYM != 0 && o.barsAYM)) {
+        err << "Một phương chỉ chọn được theo danh sách (--row-...) hoặc tự chọn (--bars-...), không cả hai\n";
+        return 2;
+    }
+    if (!o.SheetWanted() && o.ChooserOptionsGiven()) {
+        err << "Các tham số bản vẽ thép chỉ dùng cùng --sheet hoặc --sheet-print\n";
+        return 2;
+    }
+    for (const std::string* out : {&o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint}) {
         if (!out->empty() && fundo::FigureFormatOf(*out) == fundo::FigureFormat::Unknown) {
-            std::cerr << "Kiểu tệp không được hỗ trợ: " << *out << "\n";
+            err << "Kiểu tệp không được hỗ trợ: " << *out << "\n";
             return 2;
         }
     }
-    if (!o.stressPrint.empty() && fundo::FigureFormatOf(o.stressPrint) != fundo::FigureFormat::Pdf) {
-        std::cerr << "Trang in chỉ ghi được ra tệp PDF: " << o.stressPrint << "\n";
-        return 2;
+    for (const std::string* out : {&o.stressPrint, &o.sheetPrint}) {
+        if (!out->empty() && fundo::FigureFormatOf(*out) != fundo::FigureFormat::Pdf) {
+            err << "Trang in chỉ ghi được ra tệp PDF: " << *out << "\n";
+            return 2;
+        }
     }
     return 0;
 }
 
+// The memo's lines from a UTF-8 text file (a byte-order mark and CR LF
+// accepted). False, with the reason on `err`, when it cannot be read.
+bool ReadNotes(const std::string& path, std::string& notes, std::ostream& err) {
+    std::string content;
+    try {
+        content = fundo::ReadWholeFile(path, kMaxNotesBytes);
+    } catch (const fundo::FileTooLargeError&) {
+        err << "Tệp ghi chú lớn hơn 64 KiB: " << path << "\n";
+        return false;
+    } catch (const fundo::FileError& e) {
+        err << "Không đọc được tệp " << e.path() << ": " << e.reason() << "\n";
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    // The decoder works when its result is converted, so convert it.
+    const QString decoded = utf8.decode(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())));
+    if (utf8.hasError()) {
+        err << "Tệp ghi chú không phải văn bản UTF-8: " << path << "\n";
+        return false;
+    }
+    const std::vector<std::string> lines = fundo::SplitLines(content);
+    notes.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        notes += (i == 0 ? "" : "\n") + lines[i];
+    }
+    return true;
+}
+
+// The diameter and spacing that a description label shows, as the user
+// would copy them into the manual edits; empty texts for an empty label.
+BarEntry ReadDescription(const std::string& label) {
+    static const std::string kHead = "Đường kính ";
+    static const std::string kMiddle = " khoảng cách ";
+    if (label.rfind(kHead, 0) != 0) {
+        return {};
+    }
+    const std::size_t middle = label.find(kMiddle, kHead.size());
+    if (middle == std::string::npos) {
+        return {};
+    }
+    return {fundo::Trim(label.substr(kHead.size(), middle - kHead.size())),
+            fundo::Trim(label.substr(middle + kMiddle.size()))};
+}
+
+// The form's questions answered as the options say, each printed with its
+// answer: a smaller size kept or accepted shows in the output.
+class ChooserAnswers : public fundo::ScriptedUserInterface {
+public:
+    ChooserAnswers(bool yes, std::ostream& err) : err_(err) {
+        defaultYesNo = yes;
+        onNotice = [this](const std::string& text) { err_ << text << "\n"; };
+    }
+    bool AskYesNo(const std::string& text) override {
+        const bool answer = ScriptedUserInterface::AskYesNo(text);
+        err_ << text << " : " << (answer ? "có" : "không") << "\n";
+        return answer;
+    }
+
+private:
+    std::ostream& err_;
+};
+
+// Shows the chooser form on the calculated problem, does in it what the
+// options say and confirms with "Nhận". 0 when the form accepted it;
+// 2 for an entry the form refused (its notice on `err`) or a row that the
+// list does not hold; 1 when less steel than computed was refused.
+int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingParameters& params, std::ostream& err) {
+    fundo::ChooserForm form;
+    fundo::ShowChooser(p, form);
+
+    const struct {
+        fundo::BarSet set;
+        int row;
+        const std::vector<std::string>& list;
+        const char* name;
+    } rows[] = {{fundo::BarSet::AlongBXM, o.rowBXM, p.results.barProposalsBXM, "BXM"},
+                {fundo::BarSet::AlongAYM, o.rowAYM, p.results.barProposalsAYM, "AYM"}};
+    for (const auto& r : rows) {
+        if (r.row == 0) {
+            continue;
+        }
+        if (static_cast<std::size_t>(r.row) > r.list.size()) {
+            err << "Danh sách thép theo phương " << r.name << " có " << r.list.size() << " dòng, không có dòng "
+                << r.row << "\n";
+            return 2;
+        }
+        fundo::SelectProposal(p, form, r.set, r.row - 1);
+    }
+
+    if (o.barsBXM || o.barsAYM) {
+        // Manual entry needs both pairs: a direction not given keeps the
+        // bars its list row describes, copied as the user would type them.
+        const BarEntry bxm = o.barsBXM.value_or(ReadDescription(p.drawing.labelBXM));
+        const BarEntry aym = o.barsAYM.value_or(ReadDescription(p.drawing.labelAYM));
+        fundo::SetManualChoice(p, form, true);
+        p.drawing.manualDiameterBXM = bxm.diameter;
+        p.drawing.manualSpacingBXM = bxm.spacing;
+        p.drawing.manualDiameterAYM = aym.diameter;
+        p.drawing.manualSpacingAYM = aym.spacing;
+        fundo::ManualEditsChanged(p);
+    }
+
+    fundo::DrawingTexts& d = p.drawing;
+    for (auto [given, field] : {std::pair{&o.sizeBXM, &d.sizeBXM}, std::pair{&o.sizeAYM, &d.sizeAYM},
+                                std::pair{&o.sizeHZM, &d.sizeHZM}, std::pair{&o.stepHeight, &d.stepHeight}}) {
+        if (*given) {
+            *field = **given;
+        }
+    }
+    if (o.dowels) {
+        form.dowels = true;
+        form.dowelDiameter = (*o.dowels)[0];
+        form.dowelCount = (*o.dowels)[1];
+        form.dowelTieDiameter = (*o.dowels)[2];
+        form.dowelTieSpacing = (*o.dowels)[3];
+    }
+    if (!o.notesFile.empty() && !ReadNotes(o.notesFile, p.drawing.notes, err)) {
+        return 2;
+    }
+
+    ChooserAnswers ui(o.acceptSmaller, err);
+    fundo::ConfirmChooser(p, form, params, ui);
+    if (!ui.notices.empty()) {
+        return 2;
+    }
+    // The "no" is the last line printed; the engineer picks another spacing.
+    const auto& asked = ui.questions;
+    const bool steelAsked = std::find(asked.begin(), asked.end(), fundo::kSmallerSteelQuestion) != asked.end();
+    return steelAsked && !o.acceptSmaller ? 1 : 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     Options o;
-    if (const int code = ParseArguments(args, o); code != 0) {
+    if (const int code = ParseArguments(args, o, std::cerr); code != 0) {
         std::cerr << kUsage;
         return code;
     }
@@ -123,17 +390,36 @@ int Run(const std::vector<std::string>& args) {
         ui.ShowNotice(kTooFewPoints);
         return 1;
     }
+    // The stress diagram shows the calculation as it ended; the chooser may
+    // change the working sizes for the sheet.
+    const fundo::Problem calculated = problem;
+    fundo::DrawingParameters params;
+    if (o.SheetWanted()) {
+        if (const int code = ChooseDrawingParameters(problem, o, params, std::cerr); code != 0) {
+            return code;
+        }
+    }
     fundo::SubstituteProgramFonts();
     const fundo::QtTextMetrics metrics;
+    const fundo::SheetInput sheet{problem, params, o.dowels.has_value()};
     try {
         if (!o.stress.empty()) {
             const fundo::StressLayout layout = fundo::StressLayoutFor(o.screenWidth, o.screenHeight);
-            fundo::WriteFigureFile(fundo::RecordStressDiagram(problem, layout, metrics), metrics, o.stress);
+            fundo::WriteFigureFile(fundo::RecordStressDiagram(calculated, layout, metrics), metrics, o.stress);
         }
         if (!o.stressPrint.empty()) {
             fundo::PrintToPdfFile(o.stressPrint, metrics, [&](fundo::Canvas& canvas, int width, int height) {
-                fundo::DrawStressPrint(problem, width, height, canvas);
+                fundo::DrawStressPrint(calculated, width, height, canvas);
             });
+        }
+        if (!o.sheet.empty()) {
+            fundo::WriteFigureFile(fundo::RecordReinforcementSheet(sheet, o.screenWidth, o.screenHeight, metrics),
+                                   metrics, o.sheet);
+        }
+        if (!o.sheetPrint.empty()) {
+            fundo::PrintPictureToPdfFile(
+                o.sheetPrint,
+                fundo::RecordReinforcementPrint(sheet, fundo::kSheetA4Width, fundo::kSheetA4Height, metrics), metrics);
         }
     } catch (const fundo::FileError& e) {
         std::cerr << "Không ghi được tệp " << e.path() << " : " << e.reason() << "\n";

@@ -671,11 +671,11 @@ void SheetPainter::Schedule() {
 
     const std::vector<ScheduleRow> rows = ScheduleRows(in_);
     const double rowK[] = {3.7, 5, 6.3, 7.6};
-    const double rowKPrinter[] = {5, 6.25};
+    // The printed rows of the dowels and their ties follow the two rows of
+    // bars at the same pitch, so the paper lists what the screen lists.
+    const double rowKPrinter[] = {5, 6.25, 7.5, 8.75};
     const double lengthK[] = {3.8, 5, 6.2, 7.4};
     for (std::size_t i = 0; i < rows.size() && i < 4; ++i) {
-        // The printed schedule has the two rows of bars only.
-        if (printer && i >= 2) break;
         const ScheduleRow& r = rows[i];
         const int y = printer ? rowTop(0, rowKPrinter[i]) : rowTop(rowK[i], 0);
         const std::string length = Trim(FormatFixed(r.length, 6, 0));
@@ -694,7 +694,8 @@ void SheetPainter::Schedule() {
 
     // Frame and grid.
     const int top = printer ? Y0 + N(2.5 * th) : Y0 + N(1.5 * th);
-    const int bottom = printer ? Y0 + N(7.5 * th) : Y0 + N(9.1 * th);
+    const bool dowelRows = rows.size() > 2;
+    const int bottom = printer ? Y0 + N((dowelRows ? 10 : 7.5) * th) : Y0 + N(9.1 * th);
     const int subLevel = printer ? Y0 + 4 * th : Y0 + N(2.75 * th);
     const int right = x0 - 4 * g + c_.TextWidth(printer ? kHeaderLine : kBlanks135);
     c_.SetBrush({kWhite, true});
@@ -706,7 +707,12 @@ void SheetPainter::Schedule() {
     }
     c_.Line({gridX(kPrefixLength), subLevel}, {gridX(kPrefixWeight), subLevel});
     const int fullRight = x0 - 4 * g + c_.TextWidth(kHeaderLine);
-    const std::vector<int> levels = printer ? std::vector<int>{Y0 + 5 * th, Y0 + N(6.25 * th)}
+    std::vector<int> printedLevels{Y0 + 5 * th, Y0 + N(6.25 * th)};
+    if (dowelRows) {
+        printedLevels.push_back(Y0 + N(7.5 * th));
+        printedLevels.push_back(Y0 + N(8.75 * th));
+    }
+    const std::vector<int> levels = printer ? printedLevels
                                             : std::vector<int>{Y0 + 4 * th, Y0 + N(5.3 * th), Y0 + N(7.8 * th),
                                                                Y0 + N(9.1 * th)};
     for (const int y : levels) {
@@ -746,10 +752,12 @@ void SheetPainter::Notes() {
     c_.SetFont(Tahoma(printer ? m_.scheduleFont : m_.normalFont));
     const std::vector<std::string> lines = Split(in_.problem.drawing.notes, '\n');
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double k = printer ? i + 2.0 : i + 1.5;
+        const int y = X + N(th * k);
+        if (y > height_) break;  // the lines below the sheet's edge are not seen
         std::string line = lines[i];
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const double k = printer ? i + 2.0 : i + 1.5;
-        if (!line.empty()) TextAt(left, X + N(th * k), line);
+        if (!line.empty()) TextAt(left, y, line);
     }
 }
 

@@ -166,4 +166,42 @@ void PrintToPdfFile(const std::string& path, const TextMetrics& metrics,
     CommitSaveFile(file, path);
 }
 
+void ReplayPictureFitted(QPainter& painter, QSize page, const Picture& picture, const TextMetrics& metrics) {
+    const double scale = std::min(static_cast<double>(page.width()) / std::max(1, picture.Width()),
+                                  static_cast<double>(page.height()) / std::max(1, picture.Height()));
+    painter.save();
+    painter.scale(scale, scale);
+    QtCanvas canvas(painter, picture.Dpi(), metrics);
+    picture.Replay(canvas);
+    painter.restore();
+}
+
+void PrintPictureOnPage(QPrinter& printer, const Picture& picture, const TextMetrics& metrics) {
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw FileError(printer.outputFileName().toStdString(), "không bắt đầu in được");
+    }
+    ReplayPictureFitted(painter, QSize(painter.device()->width(), painter.device()->height()), picture, metrics);
+    painter.end();
+}
+
+void PrintPictureToPdfFile(const std::string& path, const Picture& picture, const TextMetrics& metrics) {
+    QSaveFile file(QString::fromStdString(path));
+    OpenSaveFile(file, path);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        writer.setCreator(QStringLiteral("Fundo"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            throw FileError(path, "không tạo được trang PDF");
+        }
+        ReplayPictureFitted(painter, QSize(painter.device()->width(), painter.device()->height()), picture, metrics);
+    }
+    CommitSaveFile(file, path);
+}
+
 }  // namespace fundo

@@ -3,12 +3,15 @@
 // figure drawn directly on a printer or PDF page.
 #pragma once
 
+#include <QSize>
+
 #include <functional>
 #include <string>
 
 #include "drawing/canvas.h"
 #include "drawing/picture.h"
 
+class QPainter;
 class QPrinter;
 
 namespace fundo {
@@ -34,5 +37,19 @@ void PrintOnPage(QPrinter& printer, const TextMetrics& metrics,
 // file. Throws FileError.
 void PrintToPdfFile(const std::string& path, const TextMetrics& metrics,
                     const std::function<void(Canvas&, int pageWidth, int pageHeight)>& draw);
+
+// Replays `picture` on an open painter over a device of `page` size, scaled
+// by one factor so that the whole picture fits (aspect kept, anchored at the
+// top left). Text keeps the picture's resolution, so a font is as large in
+// picture units as when the picture was recorded.
+void ReplayPictureFitted(QPainter& painter, QSize page, const Picture& picture, const TextMetrics& metrics);
+
+// Plays a recorded picture on `printer`'s first page in landscape, fitted
+// to the page as above. Throws FileError when the page cannot be started.
+void PrintPictureOnPage(QPrinter& printer, const Picture& picture, const TextMetrics& metrics);
+
+// The same on an A4 landscape page of a PDF file at 600 dpi, written through
+// a temporary file. Throws FileError.
+void PrintPictureToPdfFile(const std::string& path, const Picture& picture, const TextMetrics& metrics);
 
 }  // namespace fundo

@@ -33,6 +33,7 @@
 #include "shell/forwarding.h"
 #include "shell/library_pickers.h"
 #include "shell/save_as.h"
+#include "shell/sheet_window.h"
 #include "shell/soil_dialog.h"
 #include "shell/soil_index_windows.h"
 #include "shell/stress_window.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     soilLayersDialog_->openSoilLibrary = [this] { soilLibraryPicker_->Pick(); };
     soilIndexListWindow_ = new SoilIndexListWindow(*ui_, *help_, *textWindow_, this);
     stressWindow_ = new StressWindow(state_, *ui_, *help_, this);
+    sheetWindow_ = new SheetWindow(state_, *ui_, *help_, this);
     drawingParametersDialog_ = new DrawingParametersDialog(state_, *ui_, *help_, this);
 
     askOpenFileName = [this](const QString& title, const QString& folder, const QString& filter) {
@@ -235,13 +237,6 @@ void MainWindow::BuildMenus() {
     }
     resultsMenu_->addSeparator();
     // The diagram and the drawings need at least two points of the stress table.
-    auto noticeWithoutPoints = [this](const char* notice) {
-        return [this, notice] {
-            if (state_.problem.results.pointCount < 2) {
-                ui_->ShowNotice(notice);
-            }
-        };
-    };
     connect(AddAction(resultsMenu_, "mnuusuat", QStringLiteral("Sơ đồ ứn&g suất đáy móng"),
                       QStringLiteral("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng")),
             &QAction::triggered, this, [this] {
@@ -265,7 +260,13 @@ void MainWindow::BuildMenus() {
             });
     connect(AddAction(drawing, "mnuve", QStringLiteral("Thể hiện &bản vẽ"),
                       QStringLiteral("Thể hiện bản vẽ chi tiết cấu tạo móng ")),
-            &QAction::triggered, this, noticeWithoutPoints("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại"));
+            &QAction::triggered, this, [this] {
+                if (state_.problem.results.pointCount < 2) {
+                    ui_->ShowNotice("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại");
+                    return;
+                }
+                sheetWindow_->exec();
+            });
 
     QMenu* helpMenu = bar->addMenu(QStringLiteral("&Giúp đỡ"));
     helpMenu->setObjectName(QStringLiteral("mnuhelp"));

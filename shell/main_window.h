@@ -33,6 +33,7 @@ class FootingDialog;
 class SoilLayersDialog;
 class SoilIndexListWindow;
 class StressWindow;
+class SheetWindow;
 class DrawingParametersDialog;
 
 struct MainWindowOptions {
@@ -62,6 +63,7 @@ public:
     SoilLibraryPicker& soilLibraryPicker() { return *soilLibraryPicker_; }
     SoilIndexListWindow& soilIndexListWindow() { return *soilIndexListWindow_; }
     StressWindow& stressWindow() { return *stressWindow_; }
+    SheetWindow& sheetWindow() { return *sheetWindow_; }
     DrawingParametersDialog& drawingParametersDialog() { return *drawingParametersDialog_; }
     const Settings& settings() const { return settings_; }
     QString programVersion() const { return programVersion_; }
@@ -142,6 +144,7 @@ private:
     SoilLayersDialog* soilLayersDialog_ = nullptr;
     SoilIndexListWindow* soilIndexListWindow_ = nullptr;
     StressWindow* stressWindow_ = nullptr;
+    SheetWindow* sheetWindow_ = nullptr;
     DrawingParametersDialog* drawingParametersDialog_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QLabel* filePanel_ = nullptr;

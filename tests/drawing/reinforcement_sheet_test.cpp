@@ -446,7 +446,7 @@ TEST(SheetNotes, MemoLinesKeepTheirPlacesEmptyLinesIncluded) {
     EXPECT_NE(TextAt(d, "Thép AII", {364, 417 + 52}), nullptr);     // 52.5 -> 52
 }
 
-TEST(SheetPrint, TitleBorderPrinterMetricsAndTwoScheduleRows) {
+TEST(SheetPrint, TitleBorderPrinterMetricsAndScheduleRows) {
     Sheet sheet;
     sheet.Dowels(4);
     const Picture pic = RecordReinforcementPrint(sheet.Input(), kSheetA4Width, kSheetA4Height, kMetrics);
@@ -461,11 +461,31 @@ TEST(SheetPrint, TitleBorderPrinterMetricsAndTwoScheduleRows) {
     for (const auto& l : d.lines) {
         EXPECT_TRUE(l.pen.width == 2 || l.pen.width == 5) << l.pen.width;
     }
-    // The printed schedule lists the bars only.
-    EXPECT_NE(d.FindText("1"), nullptr);
+    // The printed schedule lists the dowels and their ties too, below the
+    // bars at the same pitch of the font 30 (th 50): Qs = cy - 3 th50 + 3g
+    // with th50 = 67 + 16.
+    const int qs = 1240 - 3 * 83 + 60;
+    const int x = 1754 + 200 - 100;  // cx' - 5g
+    EXPECT_NE(TextAt(d, "3", {x, qs + 375}), nullptr);  // 7.5 th
+    EXPECT_NE(TextAt(d, "4", {x, qs + 438}), nullptr);  // nint(437.5)
+    EXPECT_NE(d.FindText("1920"), nullptr);
+}
+
+TEST(SheetNotes, ALongMemoStopsAtTheSheetsEdge) {
+    Sheet sheet;
+    std::string memo;
+    for (int i = 0; i < 100000; ++i) memo += "dòng\n";
+    sheet.p.drawing.notes = memo;
+    const Drawn d = sheet.ScreenDrawn();
+    int lines = 0;
     for (const auto& t : d.texts) {
-        if (t.font.pointSize == 30 && t.text == "1920") ADD_FAILURE() << "dowel row printed";
+        if (t.text == "dòng") {
+            ++lines;
+            EXPECT_LE(t.at.y, 600);
+        }
     }
+    // X = 417, lines every 15 from 439: 439 + 15 * 10 = 589 the last.
+    EXPECT_EQ(lines, 11);
 }
 
 TEST(SheetRobustness, DegenerateSizesStayOnTheSheetAndBounded) {

@@ -7,6 +7,7 @@
 #include "model/scripted_ui.h"
 #include "shell/drawing_parameters_dialog.h"
 #include "shell/main_window.h"
+#include "shell/sheet_window.h"
 #include "shell/stress_window.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
@@ -57,6 +58,24 @@ private slots:
             window.drawingParametersDialog().reject();
         });
         window.findChild<QAction*>("mnuchonthep")->trigger();
+        // The drawing of the first proposals with eight dowels, confirmed as
+        // the form's "Nhận" would, answering its questions with yes.
+        fundo::AppState& state = window.state();
+        state.chooserForm.dowels = true;
+        state.chooserForm.dowelDiameter = "16";
+        state.chooserForm.dowelCount = "8";
+        state.chooserForm.dowelTieDiameter = "8";
+        state.chooserForm.dowelTieSpacing = "200";
+        fundo::ScriptedUserInterface yes;
+        yes.defaultYesNo = true;
+        fundo::ConfirmChooser(state.problem, state.chooserForm, state.drawingParameters, yes);
+        QVERIFY2(state.drawingParameters.configChosen, yes.notices.empty() ? "" : yes.notices.front().c_str());
+        window.sheetWindow().screenSize = [] { return QSize(1024, 768); };
+        QTimer::singleShot(200, [&] {
+            window.sheetWindow().grab().save(out + "/sheet_window.png");
+            window.sheetWindow().accept();
+        });
+        window.findChild<QAction*>("mnuve")->trigger();
         QTimer::singleShot(200, [&] {
             ui->noticeWindow()->grab().save(out + "/notice.png");
             ui->noticeWindow()->accept();

@@ -1,0 +1,211 @@
+#include "shell/sheet_window.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/file_io.h"
+#include "shell/dialog_kit.h"
+#include "shell/figure_files.h"
+#include "shell/help_system.h"
+
+namespace fundo {
+
+namespace {
+
+constexpr int kHelpTopic = 56;
+
+// A page length in millimetres as units of the printed sheet, never below
+// one unit so that an odd page size still gives a drawable sheet. (Qt keeps
+// page sizes in inches to 0.01 only, which makes A4 3507 x 2481 units;
+// millimetres are exact for the metric sizes.)
+int PageUnits(double millimetres) {
+    return std::max(1, static_cast<int>(std::lround(millimetres / 25.4 * kSheetPageDpi)));
+}
+
+}  // namespace
+
+// The white box showing the sheet of the last drawing pass at (0, 0). It
+// keeps its own copy: a print replaces the window's picture with the printer
+// layout, while the window goes on showing the screen sheet.
+class SheetWindow::PaintBox : public QWidget {
+public:
+    PaintBox(const TextMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {
+        setObjectName(QStringLiteral("ptbanve"));
+        setAutoFillBackground(false);
+    }
+
+    void Show(const Picture& picture) {
+        shown_ = picture;
+        setFixedSize(std::max(1, shown_.Width()), std::max(1, shown_.Height()));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        QtCanvas canvas(painter, shown_.Dpi(), metrics_);
+        shown_.Replay(canvas);
+    }
+
+private:
+    const TextMetrics& metrics_;
+    Picture shown_;
+};
+
+SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent)
+    : QDialog(parent), state_(state), ui_(ui), help_(help) {
+    setObjectName(QStringLiteral("Tfrmbanve"));
+    setWindowTitle(QString::fromUtf8(kSheetWindowCaption));
+    setModal(true);
+    SetHelpTopic(this, kHelpTopic);
+    InstallHelpKey(this, help_);
+
+    screenSize = [this] {
+        const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+        return screen != nullptr ? screen->size() : QSize(800, 600);
+    };
+    exportHooks = PlatformFigureExportHooks(this);
+    choosePrinter = [this](QPrinter& printer) {
+        // Without a printer installed the dialog still offers a PDF file.
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(QStringLiteral("In bản vẽ cốt thép"));
+        return dialog.exec() == QDialog::Accepted;
+    };
+
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QAction* print =
+        AddMenuAction("mnuin", QStringLiteral("I&n ấn"), QStringLiteral("In bản vẽ đang hiển thị ra máy in"));
+    QAction* exportAction = AddMenuAction("mnuwmf", QStringLiteral("Xuất ra file &WMF..."),
+                                          QStringLiteral("Tạo file dữ liệu đồ họa dạng Window Metafile"));
+    dxfAction_ = AddMenuAction("mnudxf", QStringLiteral("Xuất ra file &DXF..."),
+                               QStringLiteral("Tạo file dữ liệu đồ họa dạng Drawing Exchange File"));
+    QAction* helpAction = AddMenuAction("mnugiup", QStringLiteral("&Giúp đỡ"), QString());
+    QAction* exitAction =
+        AddMenuAction("mnuthoat", QStringLiteral("&Thoát"), QStringLiteral("Quay về chương trình chính"));
+    bar->addActions({print, exportAction, dxfAction_, helpAction, exitAction});
+    dxfAction_->setEnabled(false);
+    connect(print, &QAction::triggered, this, [this] { Print(); });
+    connect(exportAction, &QAction::triggered, this, [this] { Export(); });
+    connect(dxfAction_, &QAction::triggered, this, [this] {
+        if (exportDxf) {
+            exportDxf();
+        }
+    });
+    connect(helpAction, &QAction::triggered, this, [this] { help_.ShowTopic(kHelpTopic); });
+    connect(exitAction, &QAction::triggered, this, &QDialog::accept);
+
+    paintBox_ = new PaintBox(metrics_, this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("ScrollBox1"));
+    scroll_->setWidget(paintBox_);
+    scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll_->setBackgroundRole(QPalette::Base);
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(bar);
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(status);
+    // Menu hints go to the window's own status line.
+    connect(bar, &QMenuBar::hovered, status, [status](QAction* action) { status->showMessage(action->statusTip()); });
+}
+
+QAction* SheetWindow::AddMenuAction(const char* name, const QString& caption, const QString& hint) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setStatusTip(hint);
+    action->setToolTip(hint);
+    return action;
+}
+
+SheetInput SheetWindow::Input() const {
+    // Read afresh at every pass: a change confirmed in the bar chooser shows
+    // at the next drawing.
+    return SheetInput{state_.problem, state_.drawingParameters, state_.chooserForm.dowels};
+}
+
+void SheetWindow::FitToScreen() {
+    const QSize screen = screenSize();
+    const SheetWindowSize size = SheetWindowSizeFor(screen.width(), screen.height());
+    if (size.maximised) {
+        // The designed 630 x 260 sheet is too small to read on a larger
+        // screen: the sheet takes the whole screen instead.
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    resize(size.width, size.height);
+}
+
+void SheetWindow::Redraw() {
+    // The sheet spans the window's outer size; the scroll area keeps the
+    // parts hidden behind the menu and the frame reachable.
+    const QSize outer = frameGeometry().size();
+    picture_ = RecordReinforcementSheet(Input(), outer.width(), outer.height(), metrics_);
+    paintBox_->Show(picture_);
+}
+
+void SheetWindow::showEvent(QShowEvent* event) {
+    dxfAction_->setEnabled(static_cast<bool>(exportDxf));
+    // A window coming back from the task bar keeps the size the user gave it.
+    if (!event->spontaneous()) {
+        FitToScreen();
+    }
+    Redraw();
+    QDialog::showEvent(event);
+}
+
+void SheetWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isVisible()) {
+        Redraw();
+    }
+}
+
+bool SheetWindow::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QString::fromUtf8(kSheetPrintTitle));
+    if (!choosePrinter(printer)) {
+        return false;
+    }
+    // The sheet is printed in landscape whatever the dialog was left at.
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QRectF page = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    // The printer layout replaces the window's picture: an export made now
+    // saves what was printed, until the next drawing pass.
+    picture_ = RecordReinforcementPrint(Input(), PageUnits(page.width()), PageUnits(page.height()), metrics_);
+    try {
+        PrintPictureOnPage(printer, picture_, metrics_);
+    } catch (const FileError& e) {
+        ui_.ShowNotice("Không in được " + e.path() + " : " + e.reason());
+        return false;
+    }
+    ui_.ShowNotice(kSheetPrintedNotice);
+    return true;
+}
+
+QString SheetWindow::Export() { return ExportFigure(picture_, metrics_, state_, ui_, exportHooks); }
+
+}  // namespace fundo

@@ -1,0 +1,340 @@
+// fundo-draw's reinforcement sheet: the files it writes, and the chooser
+// form's rules applied to its options (notices, questions, exit codes).
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <string>
+
+#include "drawing/drawing_parameters.h"
+#include "model/file_io.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
+
+using fundo::testing::ScratchDir;
+
+namespace {
+
+// The shipped examples: rectangular column (BXM 3.585, AYM 4.302 and HZM
+// 0.356 m computed, 14 rows in each candidate list) and circular column.
+const char* kRect = "vidu_thietke_cotchunhat.FDO";
+const char* kRound = "vidu_thietke_cottron.FDO";
+
+struct Run {
+    int code = -1;
+    QString err;
+};
+
+// Copies of the examples in a scratch folder: the calculation writes its
+// reports beside the data file.
+struct Folder {
+    ScratchDir dir;
+    Folder() {
+        for (const char* name : {kRect, kRound}) {
+            fundo::WriteFileAtomically(dir.File(name), fundo::ReadWholeFile(std::string(FUNDO_DATA_DIR) + "/" + name));
+        }
+    }
+    QString File(const QString& name) const { return QString::fromStdString(dir.File(name.toStdString())); }
+
+    Run Draw(const QStringList& args) const {
+        QProcess process;
+        process.setWorkingDirectory(QString::fromStdString(dir.path()));
+        process.start(QStringLiteral(FUNDO_DRAW_BIN), args);
+        Run r;
+        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit) {
+            r.code = process.exitCode();
+        }
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+};
+
+QByteArray Content(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Bars that give more steel than computed in both directions of kRect.
+const QStringList kEnoughBars = {"--bars-bxm", "20/120", "--bars-aym", "20/120"};
+
+const QString kQuestionNo = QStringLiteral(" : không");
+const QString kQuestionYes = QStringLiteral(" : có");
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The texts of an SVG figure in drawing order, joined (the canvas writes
+// text a character at a time).
+QString SvgText(const QString& path) {
+    const QString svg = QString::fromUtf8(Content(path));
+    QString text;
+    const QRegularExpression element(QStringLiteral(">([^<]*)</text>"));
+    for (const QRegularExpressionMatch& m : element.globalMatch(svg)) {
+        text += m.captured(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+class SheetDrawToolTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writesTheSheetInTheFormatOfItsExtension() {
+        const Folder folder;
+        const struct {
+            QStringList args;
+            const char* file;
+            QByteArray magic;
+            QSize png;  // pixel size of a PNG, empty for other formats
+        } runs[] = {
+            {{"--sheet", "a.png"}, "a.png", "\x89PNG", QSize(800, 600)},
+            {{"--screen", "1024x768", "--sheet", "b.png"}, "b.png", "\x89PNG", QSize(1024, 768)},
+            {{"--screen", "1000x700", "--sheet", "c.png"}, "c.png", "\x89PNG", QSize(1000, 700)},
+            {{"--sheet", "d.svg"}, "d.svg", "<?xml", QSize()},
+            {{"--sheet", "e.WMF"}, "e.WMF", QByteArray("\x01\x00\x00\x00", 4), QSize()},
+            {{"--sheet", "f.emf"}, "f.emf", QByteArray("\x01\x00\x00\x00", 4), QSize()},
+            {{"--sheet", "g.pdf"}, "g.pdf", "%PDF", QSize()},
+        };
+        for (const auto& run : runs) {
+            const Run r = folder.Draw(run.args + kEnoughBars + QStringList{kRect});
+            QCOMPARE(r.code, 0);
+            const QByteArray content = Content(folder.File(run.file));
+            QVERIFY2(content.startsWith(run.magic), run.file);
+            if (run.magic.startsWith('\x01')) {
+                QCOMPARE(content.mid(40, 4), QByteArray(" EMF"));
+            }
+            if (!run.png.isEmpty()) {
+                QCOMPARE(QImage(folder.File(run.file)).size(), run.png);
+            }
+        }
+        // A circular column with dowels, and the stress diagram beside the
+        // sheet in one run; the dowels are drawn only when asked for.
+        QCOMPARE(folder.Draw({"--sheet", "tron.svg", "--dowels", "20/8/8/200", "--stress", "us.svg", kRound}).code, 0);
+        QVERIFY(Content(folder.File("us.svg")).startsWith("<?xml"));
+        QCOMPARE(folder.Draw({"--sheet", "tron-khong.svg", kRound}).code, 0);
+        QVERIFY(Content(folder.File("tron.svg")).startsWith("<?xml"));
+        QVERIFY(Content(folder.File("tron.svg")) != Content(folder.File("tron-khong.svg")));
+    }
+
+    void printsTheSheetOnOneLandscapePage() {
+        const Folder folder;
+        Run r = folder.Draw(QStringList{"--sheet-print", "in.pdf", "--dowels", "16/4/6/150"} + kEnoughBars +
+                            QStringList{kRect});
+        QCOMPARE(r.code, 0);
+        const QByteArray pdf = Content(folder.File("in.pdf"));
+        QVERIFY(pdf.startsWith("%PDF"));
+        const QString text = QString::fromLatin1(pdf);
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 1);
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)")).match(text);
+        QVERIFY(box.hasMatch());
+        // A4 landscape in points: 842 x 595.
+        QCOMPARE(qRound(box.captured(1).toDouble()), 842);
+        QCOMPARE(qRound(box.captured(2).toDouble()), 595);
+
+        // The printed sheet is PDF only; nothing is written otherwise.
+        for (const char* name : {"in.png", "in.svg", "in.WMF"}) {
+            r = folder.Draw({"--sheet-print", name, kRect});
+            QCOMPARE(r.code, 2);
+            QVERIFY(!QFile::exists(folder.File(name)));
+        }
+    }
+
+    // Each entry the form refuses, beside its nearest accepted neighbour.
+    void entriesAreJudgedByTheForm() {
+        const Folder folder;
+        const QString steps = Q(fundo::kStepHeightNotice);
+        const QString config = Q(fundo::kConfigurationNotice);
+        const QString dowels = Q(fundo::kDowelNotice);
+        const QString sizes = Q(fundo::kSizeNotice);
+        const struct {
+            QStringList args;  // with kEnoughBars before them
+            int code;
+            QString notice;  // empty: no notice at all
+        } cases[] = {
+            // Bar diameter and spacing of a manual entry.
+            {{"--bars-bxm", "0/120"}, 2, config},
+            {{"--bars-bxm", "1/120", "--accept-smaller"}, 0, {}},
+            {{"--bars-aym", "20/0.99"}, 2, config},
+            {{"--bars-aym", "20/1"}, 0, {}},
+            {{"--bars-aym", "/120"}, 2, config},
+            {{"--bars-bxm", "20/abc"}, 2, config},
+            // Dowels: at least 4 bars, every field a whole number from 1.
+            {{"--dowels", "20/3/8/200"}, 2, dowels},
+            {{"--dowels", "20/4/8/200"}, 0, {}},
+            {{"--dowels", "0/4/8/200"}, 2, dowels},
+            {{"--dowels", "20/4/8/"}, 2, dowels},
+            {{"--dowels", "20/4.5/8/200"}, 2, dowels},
+            // Edge height: above 0 and at most 0.001 above the entered height.
+            {{"--size-hzm", "0.5", "--step-height", "0.5"}, 0, {}},
+            {{"--size-hzm", "0.5", "--step-height", "0.501"}, 0, {}},
+            {{"--size-hzm", "0.5", "--step-height", "0.502"}, 2, steps},
+            {{"--size-hzm", "0.5", "--step-height", "0"}, 2, steps},
+            {{"--step-height", "x"}, 2, steps},
+            {{"--size-hzm", "0", "--step-height", "0.3"}, 2, steps},
+            // Sizes: above 0 and not beyond 1000 m.
+            {{"--size-bxm", "0"}, 2, sizes},
+            {{"--size-aym", "-4"}, 2, sizes},
+            {{"--size-bxm", "1000"}, 0, {}},
+            {{"--size-bxm", "1000.001"}, 2, sizes},
+            {{"--size-hzm", "1001", "--step-height", "0.5"}, 2, sizes},
+            // Candidate rows: the last row exists; once their spacing is
+            // rounded, row 1 along BXM and rows 1 and 2 along AYM give less
+            // steel than computed (the question's "no").
+            {{"--row-bxm", "14", "--row-aym", "14"}, 0, {}},
+            {{"--row-bxm", "2", "--row-aym", "3"}, 0, {}},
+            {{"--row-bxm", "1", "--row-aym", "3"}, 1, {}},
+            {{"--row-bxm", "2", "--row-aym", "2"}, 1, {}},
+        };
+        for (const auto& c : cases) {
+            // A row replaces the manual bars of its direction.
+            QStringList args = {"--sheet", "out.svg"};
+            if (!c.args.contains("--row-bxm")) args += QStringList{"--bars-bxm", "20/120"};
+            if (!c.args.contains("--row-aym")) args += QStringList{"--bars-aym", "20/120"};
+            QFile::remove(folder.File("out.svg"));
+            const Run r = folder.Draw(args + c.args + QStringList{kRect});
+            const QString what = c.args.join(' ') + " -> " + r.err;
+            QVERIFY2(r.code == c.code, qPrintable(what));
+            for (const QString& notice : {steps, config, dowels, sizes}) {
+                QVERIFY2(r.err.contains(notice) == (notice == c.notice), qPrintable(what));
+            }
+            QVERIFY2(QFile::exists(folder.File("out.svg")) == (c.code == 0), qPrintable(what));
+        }
+    }
+
+    // Option values that never reach the form, and options in conflict.
+    void badArgumentsAreRefusedWithAMessage() {
+        const Folder folder;
+        fundo::WriteFileAtomically(folder.dir.File("latin1.txt"), "Ghi ch\xfa\r\n");
+        // One byte beyond the bound, and exactly on it.
+        fundo::WriteFileAtomically(folder.dir.File("dai.txt"), std::string(64 * 1024, '-') + "\n");
+        fundo::WriteFileAtomically(folder.dir.File("vua.txt"), std::string(64 * 1024 - 1, '-') + "\n");
+        const struct {
+            QStringList args;
+            const char* message;
+        } cases[] = {
+            {{"--sheet", "a.png", "--bars-bxm", "16"}, "Giá trị không hợp lệ của --bars-bxm"},
+            {{"--sheet", "a.png", "--bars-bxm", "16/200/3"}, "Giá trị không hợp lệ của --bars-bxm"},
+            {{"--sheet", "a.png", "--dowels", "20/4/8"}, "Giá trị không hợp lệ của --dowels"},
+            {{"--sheet", "a.png", "--row-aym", "0"}, "Giá trị không hợp lệ của --row-aym"},
+            {{"--sheet", "a.png", "--row-aym", "1.5"}, "Giá trị không hợp lệ của --row-aym"},
+            {{"--sheet", "a.png", "--row-bxm", "15"}, "không có dòng 15"},
+            {{"--sheet", "a.png", "--row-bxm", "3", "--bars-bxm", "16/200"}, "không cả hai"},
+            {{"--stress", "a.png", "--bars-bxm", "16/200"}, "chỉ dùng cùng --sheet"},
+            {{"--sheet", "a.txt"}, "Kiểu tệp không được hỗ trợ"},
+            {{"--sheet", "a.png", "--screen", "8193x600"}, "Giá trị không hợp lệ của --screen"},
+            {{"--sheet", "a.png", "--notes", "khong-co.txt"}, "Không đọc được tệp"},
+            {{"--sheet", "a.png", "--notes", "latin1.txt"}, "không phải văn bản UTF-8"},
+            {{"--sheet", "a.png", "--notes", "dai.txt"}, "lớn hơn 64 KiB"},
+            {{"--sheet", "a.png", "--size-bxm"}, "Thiếu giá trị sau --size-bxm"},
+        };
+        for (const auto& c : cases) {
+            const QStringList args =
+                c.args.contains("--size-bxm") ? QStringList{kRect} + c.args : c.args + QStringList{kRect};
+            const Run r = folder.Draw(args);
+            QVERIFY2(r.code == 2, qPrintable(c.args.join(' ')));
+            QVERIFY2(r.err.contains(Q(c.message)), qPrintable(c.args.join(' ') + " -> " + r.err));
+            QVERIFY(!QFile::exists(folder.File("a.png")));
+        }
+        // The largest screen and the largest notes file accepted.
+        QCOMPARE(folder
+                     .Draw(QStringList{"--screen", "8192x600", "--sheet", "a.png", "--notes", "vua.txt"} + kEnoughBars +
+                           QStringList{kRect})
+                     .code,
+                 0);
+    }
+
+    // The form's four questions: "no" unless --accept-smaller. A smaller
+    // size answered "no" keeps the computed one and the sheet is drawn; less
+    // steel answered "no" ends the run without a sheet.
+    void smallerThanComputedIsNeverDrawnSilently() {
+        const Folder folder;
+        const QString bxm = Q(fundo::kSmallerBXMQuestion);
+        const QString aym = Q(fundo::kSmallerAYMQuestion);
+        const QString hzm = Q(fundo::kSmallerHZMQuestion);
+        const QString steel = Q(fundo::kSmallerSteelQuestion);
+        const struct {
+            QStringList args;  // after kEnoughBars
+            int code;
+            QStringList asked;  // the questions with their answers, in order
+        } cases[] = {
+            // The computed BXM rounded to three decimals is not smaller.
+            {{"--size-bxm", "3.585", "--size-aym", "4.302"}, 0, {}},
+            {{"--size-bxm", "3.584", "--size-aym", "4.302"}, 0, {bxm + kQuestionNo}},
+            {{"--size-bxm", "3.584", "--size-aym", "4.302", "--accept-smaller"}, 0, {bxm + kQuestionYes}},
+            // The prefilled AYM, 4.3, is below the computed 4.302.
+            {{}, 0, {aym + kQuestionNo}},
+            {{"--accept-smaller"}, 0, {aym + kQuestionYes}},
+            {{"--size-aym", "4.4", "--size-hzm", "0.3", "--step-height", "0.3"}, 0, {hzm + kQuestionNo}},
+            {{"--size-aym", "4.4", "--size-hzm", "0.3", "--step-height", "0.3", "--accept-smaller"},
+             0,
+             {hzm + kQuestionYes}},
+            // 10 mm at 200 mm is far less steel along BXM.
+            {{"--size-aym", "4.4", "--bars-bxm", "10/200"}, 1, {steel + kQuestionNo}},
+            {{"--size-aym", "4.4", "--bars-bxm", "10/200", "--accept-smaller"}, 0, {steel + kQuestionYes}},
+            // Every question in the form's order.
+            {{"--size-bxm", "3", "--size-aym", "4", "--size-hzm", "0.3", "--step-height", "0.3", "--bars-aym",
+              "10/300"},
+             1,
+             {bxm + kQuestionNo, aym + kQuestionNo, hzm + kQuestionNo, steel + kQuestionNo}},
+        };
+        for (const auto& c : cases) {
+            QFile::remove(folder.File("out.png"));
+            const Run r = folder.Draw(QStringList{"--sheet", "out.png"} + kEnoughBars + c.args + QStringList{kRect});
+            const QString what = c.args.join(' ') + " -> " + r.err;
+            QVERIFY2(r.code == c.code, qPrintable(what));
+            // Nothing but the questions is printed: no notice.
+            QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+            lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths:"); });
+            QVERIFY2(lines == c.asked, qPrintable(what));
+            QVERIFY2(QFile::exists(folder.File("out.png")) == (c.code == 0), qPrintable(what));
+        }
+
+        // What the sheet shows: a "no" draws the computed size, exactly as
+        // entering that size does; a "yes" draws the smaller one.
+        const struct {
+            QStringList smaller, computed;
+        } sizes[] = {
+            {{"--size-bxm", "3.584", "--size-aym", "4.302"}, {"--size-bxm", "3.585", "--size-aym", "4.302"}},
+            {{"--size-aym", "4.3"}, {"--size-aym", "4.302"}},
+            // A flat top either way: the slope follows the entered height.
+            {{"--size-aym", "4.4", "--size-hzm", "0.3", "--step-height", "0.3"},
+             {"--size-aym", "4.4", "--size-hzm", "0.356", "--step-height", "0.356"}},
+        };
+        const auto sheet = [&folder](const QStringList& args) {
+            QFile::remove(folder.File("s.svg"));
+            const Run r = folder.Draw(QStringList{"--sheet", "s.svg"} + kEnoughBars + args + QStringList{kRect});
+            return r.code == 0 ? Content(folder.File("s.svg")) : QByteArray();
+        };
+        for (const auto& c : sizes) {
+            const QByteArray reference = sheet(c.computed);
+            QVERIFY(!reference.isEmpty());
+            QVERIFY2(sheet(c.smaller) == reference, qPrintable(c.smaller.join(' ')));
+            const QByteArray accepted = sheet(c.smaller + QStringList{"--accept-smaller"});
+            QVERIFY(!accepted.isEmpty());
+            QVERIFY2(accepted != reference, qPrintable(c.smaller.join(' ')));
+        }
+    }
+
+    void notesComeFromAUtf8File() {
+        const Folder folder;
+        fundo::WriteFileAtomically(folder.dir.File("ghichu.txt"),
+                                   "\xEF\xBB\xBF- Thép chờ nối buộc\r\n- Lớp bảo vệ 5 cm\r\n");
+        const Run r = folder.Draw(QStringList{"--sheet", "ghichu.svg", "--notes", "ghichu.txt"} + kEnoughBars +
+                                  QStringList{"--size-aym", "4.4", kRect});
+        QCOMPARE(r.code, 0);
+        const QString text = SvgText(folder.File("ghichu.svg"));
+        QVERIFY(text.contains(Q("- Thép chờ nối buộc- Lớp bảo vệ 5 cm")));
+        // The notes replace the memo the form fills on showing.
+        QVERIFY(!text.contains(Q("Bê tông lót móng")));
+        // Without the option the sheet shows that memo.
+        QCOMPARE(folder.Draw(QStringList{"--sheet", "memo.svg"} + kEnoughBars + QStringList{"--size-aym", "4.4", kRect})
+                     .code,
+                 0);
+        QVERIFY(SvgText(folder.File("memo.svg")).contains(Q("- Bê tông lót móng mác #50")));
+    }
+};
+FUNDO_SHELL_TEST(SheetDrawToolTest);
+
+#include "sheet_draw_tool_test.moc"

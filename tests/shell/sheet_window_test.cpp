@@ -1,0 +1,330 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTimer>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "engine/calculation.h"
+#include "model/data_file.h"
+#include "model/file_io.h"
+#include "model/scripted_ui.h"
+#include "shell/figure_files.h"
+#include "shell/help_system.h"
+#include "shell/main_window.h"
+#include "shell/sheet_window.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/scratch_main_window.h"
+#include "tests/shell/shell_test.h"
+
+using fundo::testing::ScratchDir;
+
+namespace {
+
+std::string Example(const char* name) { return std::string(FUNDO_EXAMPLES_DIR) + "/" + name + "/" + name + ".FDO"; }
+
+QByteArray Head(const QString& path, int n) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+// The device size an enhanced metafile's header gives (szlDevice): the size
+// of the picture that was saved.
+QSize MetafileDeviceSize(const QString& path) {
+    const QByteArray header = Head(path, 80);
+    if (header.size() < 80) {
+        return {};
+    }
+    std::int32_t size[2] = {};
+    std::memcpy(size, header.constData() + 72, sizeof size);
+    return QSize(size[0], size[1]);
+}
+
+// A calculated problem and its drawing window, answering every dialog from
+// the fixture.
+struct Fixture {
+    ScratchDir dir;
+    fundo::ScriptedUserInterface ui;
+    fundo::AppState state;
+    fundo::HelpSystem help{QString(), ui};
+    std::unique_ptr<fundo::SheetWindow> window;
+    QString nextSave;
+
+    Fixture() {
+        const std::string path = dir.File("bai.FDO");
+        fundo::WriteFileAtomically(path, fundo::ReadWholeFile(Example("design_rect_basic")));
+        fundo::ResetProblem(state.problem);
+        fundo::ReadDataFile(state.problem, path, ui);
+        fundo::RunCalculation(state.problem, ui);
+        ui.notices.clear();
+        state.lastDir = QString::fromStdString(dir.path());
+        window = std::make_unique<fundo::SheetWindow>(state, ui, help);
+        window->screenSize = [] { return QSize(1024, 768); };
+        window->exportHooks.askSaveFileName = [this](const QString&, const QString&, const QString&, const QString&,
+                                                     QString*) { return nextSave; };
+        window->exportHooks.confirmOverwrite = [](const QString&) { return true; };
+    }
+    ~Fixture() { window->hide(); }
+    QString File(const char* name) const { return QString::fromStdString(dir.File(name)); }
+
+    // Shows the window as its owner does (without blocking) and lets the
+    // platform settle its geometry.
+    void Show() {
+        window->hide();
+        window->show();
+        QApplication::processEvents();
+    }
+
+    // A print to a PDF file with the page the test chose.
+    void PrintTo(const QString& pdf, const QPageLayout& page) {
+        window->choosePrinter = [pdf, page](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageLayout(page);
+            return true;
+        };
+    }
+};
+
+}  // namespace
+
+class SheetWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void namesCaptionAndMenu() {
+        Fixture f;
+        QCOMPARE(f.window->objectName(), QString("Tfrmbanve"));
+        QCOMPARE(f.window->windowTitle(), QString("Bản thép của móng đơn"));
+        QVERIFY(f.window->isModal());
+        QVERIFY(f.window->findChild<QWidget*>("ptbanve") != nullptr);
+        const struct {
+            const char* name;
+            const char* caption;
+            const char* hint;
+        } items[] = {{"mnuin", "I&n ấn", "In bản vẽ đang hiển thị ra máy in"},
+                     {"mnuwmf", "Xuất ra file &WMF...", "Tạo file dữ liệu đồ họa dạng Window Metafile"},
+                     {"mnudxf", "Xuất ra file &DXF...", "Tạo file dữ liệu đồ họa dạng Drawing Exchange File"},
+                     {"mnugiup", "&Giúp đỡ", ""},
+                     {"mnuthoat", "&Thoát", "Quay về chương trình chính"}};
+        const QList<QAction*> menu = f.window->findChild<QMenuBar*>()->actions();
+        QCOMPARE(menu.size(), qsizetype(std::size(items)));
+        for (qsizetype i = 0; i < menu.size(); ++i) {
+            QCOMPARE(menu[i]->objectName(), QString::fromLatin1(items[i].name));
+            QCOMPARE(menu[i]->text(), QString::fromUtf8(items[i].caption));
+            QCOMPARE(menu[i]->statusTip(), QString::fromUtf8(items[i].hint));
+        }
+
+        // Help opens topic 56 (here missing, so the notice names its page).
+        f.window->findChild<QAction*>("mnugiup")->trigger();
+        QCOMPARE(f.ui.notices,
+                 std::vector<std::string>{"Không tìm thấy tệp trợ giúp " + f.help.TopicPath(56).toStdString()});
+
+        // So does F1 anywhere in the window.
+        f.Show();
+        QTest::keyClick(f.window.get(), Qt::Key_F1);
+        QCOMPARE(f.ui.notices.size(), std::size_t{2});
+        QCOMPARE(f.ui.notices[1], f.ui.notices[0]);
+
+        // "Thoát" closes the window.
+        f.window->findChild<QAction*>("mnuthoat")->trigger();
+        QVERIFY(!f.window->isVisible());
+    }
+
+    void dxfCommandFollowsItsHook() {
+        Fixture f;
+        auto* dxf = f.window->findChild<QAction*>("mnudxf");
+        f.Show();
+        QVERIFY(!dxf->isEnabled());
+        int calls = 0;
+        f.window->exportDxf = [&] { ++calls; };
+        f.Show();
+        QVERIFY(dxf->isEnabled());
+        dxf->trigger();
+        QCOMPARE(calls, 1);
+        f.window->exportDxf = nullptr;
+        f.Show();
+        QVERIFY(!dxf->isEnabled());
+    }
+
+    void showingFitsTheScreenAndDrawsTheOuterSize() {
+        Fixture f;
+        // The designed screens give a window of their size; any other
+        // screen, even one unit off, a maximised window.
+        const struct {
+            QSize screen;
+            bool maximised;
+        } rows[] = {
+            {QSize(1024, 768), false}, {QSize(800, 600), false},  {QSize(640, 480), false},  {QSize(1024, 767), true},
+            {QSize(801, 600), true},   {QSize(1280, 1024), true}, {QSize(1920, 1080), true}, {QSize(640, 480), false},
+        };
+        for (const auto& row : rows) {
+            f.window->screenSize = [&] { return row.screen; };
+            f.Show();
+            const QString what = QStringLiteral("screen %1x%2").arg(row.screen.width()).arg(row.screen.height());
+            QVERIFY2(f.window->isMaximized() == row.maximised, qPrintable(what));
+            if (!row.maximised) {
+                QCOMPARE(f.window->size(), row.screen);
+            }
+            const QSize outer = f.window->frameGeometry().size();
+            QCOMPARE(QSize(f.window->picture().Width(), f.window->picture().Height()), outer);
+            QCOMPARE(f.window->picture().Dpi(), 96);
+            QVERIFY(!f.window->picture().Empty());
+        }
+
+        // A resize is a drawing pass of its own.
+        f.window->screenSize = [] { return QSize(800, 600); };
+        f.Show();
+        f.window->resize(700, 500);
+        QApplication::processEvents();
+        QCOMPARE(QSize(f.window->picture().Width(), f.window->picture().Height()), f.window->frameGeometry().size());
+    }
+
+    void printPlaysThePrinterLayoutAndKeepsIt() {
+        // The printed sheet is laid out at 300 units per inch of the page's
+        // paint rectangle, in landscape whatever the dialog was left at.
+        const struct {
+            const char* what;
+            QPageLayout page;
+            QSize units;
+        } pages[] = {
+            {"A4 portrait, no margins", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+             QSize(fundo::kSheetA4Width, fundo::kSheetA4Height)},
+            {"A4 landscape, 10 mm margins",
+             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter),
+             QSize(3272, 2244)},
+            {"Letter landscape, no margins",
+             QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()), QSize(3300, 2550)},
+        };
+        for (const auto& page : pages) {
+            Fixture f;
+            f.Show();
+            f.PrintTo(f.File("in.pdf"), page.page);
+            QVERIFY2(f.window->Print(), page.what);
+            QCOMPARE(f.ui.notices, std::vector<std::string>{fundo::kSheetPrintedNotice});
+            QCOMPARE(Head(f.File("in.pdf"), 4), QByteArray("%PDF"));
+            QCOMPARE(QSize(f.window->picture().Width(), f.window->picture().Height()), page.units);
+
+            // An export right after the print saves the printed layout ...
+            f.nextSave = f.File("sau in");
+            QCOMPARE(f.window->Export(), f.File("sau in.WMF"));
+            QCOMPARE(MetafileDeviceSize(f.File("sau in.WMF")), page.units);
+            // ... until the next drawing pass brings the screen sheet back.
+            f.window->Redraw();
+            f.window->Export();
+            QCOMPARE(MetafileDeviceSize(f.File("sau in.WMF")), f.window->frameGeometry().size());
+        }
+    }
+
+    void printCancelledOrFailedSaysSo() {
+        Fixture f;
+        f.Show();
+        const QSize screen(f.window->picture().Width(), f.window->picture().Height());
+        // Cancelling the dialog prints nothing and leaves the picture alone.
+        f.window->choosePrinter = [](QPrinter&) { return false; };
+        QVERIFY(!f.window->Print());
+        QVERIFY(f.ui.notices.empty());
+        QCOMPARE(QSize(f.window->picture().Width(), f.window->picture().Height()), screen);
+
+        // A page that cannot be started: the reason, no "printed" notice.
+        const QString pdf = f.File("khong co/in.pdf");
+        f.PrintTo(pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        QVERIFY(!f.window->Print());
+        QCOMPARE(f.ui.notices.size(), std::size_t{1});
+        QVERIFY2(f.ui.notices[0].rfind("Không in được " + pdf.toStdString() + " : ", 0) == 0, f.ui.notices[0].c_str());
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void printedPictureFillsThePage() {
+        fundo::QtTextMetrics metrics;
+        // A black picture on a white page: one scale for both axes, the
+        // tighter one, so the picture ends exactly at the page's nearer edge.
+        const struct {
+            QSize picture, page, black;
+        } cases[] = {
+            {QSize(100, 50), QSize(400, 400), QSize(400, 200)},
+            {QSize(50, 100), QSize(400, 400), QSize(200, 400)},
+            {QSize(100, 100), QSize(400, 400), QSize(400, 400)},
+            {QSize(300, 200), QSize(150, 120), QSize(150, 100)},
+        };
+        for (const auto& c : cases) {
+            fundo::RecordingCanvas canvas(metrics, c.picture.width(), c.picture.height());
+            canvas.FillRect({0, 0}, {c.picture.width(), c.picture.height()}, fundo::Rgb{0, 0, 0});
+            const fundo::Picture picture = canvas.TakePicture();
+            QImage page(c.page, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            {
+                QPainter painter(&page);
+                fundo::ReplayPictureFitted(painter, c.page, picture, metrics);
+            }
+            const QPoint last(c.black.width() - 1, c.black.height() - 1);
+            QCOMPARE(page.pixelColor(last), QColor(Qt::black));
+            if (c.black.width() < c.page.width()) {
+                QCOMPARE(page.pixelColor(last + QPoint(1, 0)), QColor(Qt::white));
+            }
+            if (c.black.height() < c.page.height()) {
+                QCOMPARE(page.pixelColor(last + QPoint(0, 1)), QColor(Qt::white));
+            }
+        }
+
+        // The PDF of the printed sheet goes through a temporary file: a
+        // folder that does not exist leaves nothing behind.
+        ScratchDir dir;
+        fundo::RecordingCanvas canvas(metrics, fundo::kSheetA4Width, fundo::kSheetA4Height);
+        canvas.FillRect({0, 0}, {10, 10}, fundo::Rgb{0, 0, 0});
+        const fundo::Picture sheet = canvas.TakePicture();
+        fundo::PrintPictureToPdfFile(dir.File("ban ve.pdf"), sheet, metrics);
+        QCOMPARE(Head(QString::fromStdString(dir.File("ban ve.pdf")), 4), QByteArray("%PDF"));
+        QVERIFY_THROWS_EXCEPTION(fundo::FileError,
+                                 fundo::PrintPictureToPdfFile(dir.File("khong co/ban ve.pdf"), sheet, metrics));
+        QCOMPARE(dir.Names(), std::vector<std::string>{"ban ve.pdf"});
+    }
+
+    void exportWritesTheScreenSheet() {
+        Fixture f;
+        f.Show();
+        f.nextSave = f.File("ban ve");
+        QCOMPARE(f.window->Export(), f.File("ban ve.WMF"));
+        const QByteArray emf = Head(f.File("ban ve.WMF"), 44);
+        QCOMPARE(emf.left(4), QByteArray("\x01\x00\x00\x00", 4));  // EMR_HEADER
+        QCOMPARE(emf.mid(40, 4), QByteArray(" EMF"));
+        QCOMPARE(MetafileDeviceSize(f.File("ban ve.WMF")), f.window->frameGeometry().size());
+        // A cancelled save dialog writes nothing.
+        f.nextSave.clear();
+        QCOMPARE(f.window->Export(), QString());
+        QVERIFY(f.ui.notices.empty());
+    }
+
+    void mainWindowOpensItAfterACalculation() {
+        fundo::testing::ScratchMainWindow m;
+        fundo::MainWindow& window = *m.window;
+        m.Trigger("mnuve");
+        QCOMPARE(m.ui.notices.back(), std::string("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại"));
+        QVERIFY(window.sheetWindow().picture().Empty());
+
+        m.OpenAndCalculate("design_rect_basic");
+        QVERIFY(window.state().problem.results.pointCount >= 2);
+        const std::size_t notices = m.ui.notices.size();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            shown = window.sheetWindow().isVisible();
+            window.sheetWindow().findChild<QAction*>("mnuthoat")->trigger();
+        });
+        m.Trigger("mnuve");
+        QVERIFY(shown);
+        QVERIFY(!window.sheetWindow().isVisible());
+        QVERIFY(!window.sheetWindow().picture().Empty());
+        QCOMPARE(m.ui.notices.size(), notices);
+    }
+};
+FUNDO_SHELL_TEST(SheetWindowTest);
+
+#include "sheet_window_test.moc"
