@@ -616,9 +616,6 @@ constexpr const char* kPrefixLength = "hiệu   Kích thước     kính      l�
 constexpr const char* kPrefixTotal = "hiệu   Kích thước     kính      lượng  1 thanh";
 constexpr const char* kPrefixWeight = "hiệu   Kích thước     kính      lượng  1 thanh    Tong";
 constexpr const char* kHeaderLine = "Số       Hình dáng    Đường  Số            Chiều dài (mm)  Khối lượng";
-constexpr const char* kBlanks135 =
-    "                                                                                "
-    "                                                       ";
 
 void SheetPainter::Schedule() {
     const int g = m_.g;
@@ -646,67 +643,94 @@ void SheetPainter::Schedule() {
     c_.SetFont(Tahoma(m_.scheduleFont));
     c_.SetPen(Thin());
     const int th = Th();
-    auto textX = [&](const char* prefix) { return x0 - 5 * g + (prefix ? c_.TextWidth(prefix) : 0); };
-    auto gridX = [&](const char* prefix) { return x0 - 6 * g + c_.TextWidth(prefix); };
     // Vertical places: screen rows are offset by g; the printed rows stand
     // on whole text heights.
     auto rowTop = [&](double kScreen, double kPrinter) {
         return printer ? Y0 + N(kPrinter * th) : Y0 + N(kScreen * th) + g;
     };
-    const char* columns[] = {nullptr, kPrefixShape, kPrefixDiameter, kPrefixCount,
-                             kPrefixLength, kPrefixTotal, kPrefixWeight};
+    const std::vector<ScheduleRow> rows = ScheduleRows(in_);
+    const std::size_t rowCount = std::min<std::size_t>(rows.size(), 4);
+
+    // The cells of each column: mark, shape, diameter, count, length of one
+    // bar, total length, weight.
     struct Header {
-        int column;
         const char* first;
         const char* second;
     };
-    const Header headers[] = {{0, "Số", "hiệu"},       {1, "Hình dáng", "Kích thước"}, {2, "Đường", "kính"},
-                              {3, "Số", "lượng"},      {4, "Chiều dài (mm)", "1 thanh"}, {5, nullptr, "Tổng"},
-                              {6, "Khối lượng", "(kg)"}};
-    const int header1 = rowTop(1.5, 3), header2 = rowTop(2.6, 4);
-    for (const Header& hd : headers) {
-        if (hd.first) TextAt(textX(columns[hd.column]), header1, hd.first);
-        TextAt(textX(columns[hd.column]), header2, hd.second);
+    const Header headers[7] = {{"Số", "hiệu"},  {"Hình dáng", "Kích thước"}, {"Đường", "kính"}, {"Số", "lượng"},
+                               {nullptr, "1 thanh"}, {nullptr, "Tổng"},          {"Khối lượng", "(kg)"}};
+    std::vector<std::string> cells[7];
+    for (int col = 0; col < 7; ++col) {
+        if (headers[col].first) cells[col].push_back(headers[col].first);
+        cells[col].push_back(headers[col].second);
     }
+    std::vector<std::string> lengths;
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        const ScheduleRow& r = rows[i];
+        lengths.push_back(Trim(FormatFixed(r.length, 6, 0)));
+        cells[0].push_back(std::to_string(r.mark));
+        cells[2].push_back(std::to_string(r.diameter));
+        cells[3].push_back(std::to_string(r.count));
+        cells[4].push_back(lengths.back());
+        cells[5].push_back(Trim(FormatFixed(r.total, 6, 0)));
+        cells[6].push_back(Trim(FormatFixed(r.weight, 8, 2)));
+    }
+    // The length written in the shape column stands 2g in on the screen.
+    const int shapeInset = printer ? 0 : 2 * g;
+    int widest[7] = {};
+    for (int col = 0; col < 7; ++col) {
+        for (const std::string& text : cells[col]) widest[col] = std::max(widest[col], c_.TextWidth(text));
+    }
+    for (const std::string& text : lengths) widest[1] = std::max(widest[1], shapeInset + c_.TextWidth(text));
 
-    const std::vector<ScheduleRow> rows = ScheduleRows(in_);
+    // Columns start where their measuring prefixes end; a column whose
+    // neighbour's cells would reach into it (a wider font than the layout
+    // was measured in, a long number) moves right so no cell overlaps.
+    const char* prefixes[7] = {nullptr,       kPrefixShape, kPrefixDiameter, kPrefixCount,
+                               kPrefixLength, kPrefixTotal, kPrefixWeight};
+    int textX[7];
+    textX[0] = x0 - 5 * g;
+    for (int col = 1; col < 7; ++col) {
+        textX[col] = std::max(x0 - 5 * g + c_.TextWidth(prefixes[col]), textX[col - 1] + widest[col - 1] + 2 * g);
+    }
+    auto gridX = [&](int col) { return textX[col] - g; };
+
+    const int header1 = rowTop(1.5, 3), header2 = rowTop(2.6, 4);
+    for (int col = 0; col < 7; ++col) {
+        if (headers[col].first) TextAt(textX[col], header1, headers[col].first);
+        TextAt(textX[col], header2, headers[col].second);
+    }
+    TextAt(textX[4], header1, "Chiều dài (mm)");
+
     const double rowK[] = {3.7, 5, 6.3, 7.6};
     // The printed rows of the dowels and their ties follow the two rows of
     // bars at the same pitch, so the paper lists what the screen lists.
     const double rowKPrinter[] = {5, 6.25, 7.5, 8.75};
     const double lengthK[] = {3.8, 5, 6.2, 7.4};
-    for (std::size_t i = 0; i < rows.size() && i < 4; ++i) {
+    for (std::size_t i = 0; i < rowCount; ++i) {
         const ScheduleRow& r = rows[i];
         const int y = printer ? rowTop(0, rowKPrinter[i]) : rowTop(rowK[i], 0);
-        const std::string length = Trim(FormatFixed(r.length, 6, 0));
-        TextAt(textX(nullptr), y, std::to_string(r.mark));
-        if (printer) {
-            TextAt(textX(kPrefixShape), y, length);
-        } else {
-            TextAt(x0 - 3 * g + c_.TextWidth(kPrefixShape), Y0 + N(lengthK[i] * th) + g, length);
+        TextAt(textX[0], y, std::to_string(r.mark));
+        TextAt(textX[1] + shapeInset, printer ? y : Y0 + N(lengthK[i] * th) + g, lengths[i]);
+        for (int col = 2; col < 7; ++col) {
+            TextAt(textX[col], y, cells[col][cells[col].size() - rowCount + i]);
         }
-        TextAt(textX(kPrefixDiameter), y, std::to_string(r.diameter));
-        TextAt(textX(kPrefixCount), y, std::to_string(r.count));
-        TextAt(textX(kPrefixLength), y, length);
-        TextAt(textX(kPrefixTotal), y, Trim(FormatFixed(r.total, 6, 0)));
-        TextAt(textX(kPrefixWeight), y, Trim(FormatFixed(r.weight, 8, 2)));
     }
 
-    // Frame and grid.
+    // Frame and grid. The frame closes the table: its right edge where the
+    // full-width lines end, its bottom on the last line.
+    const bool dowelRows = rowCount > 2;
     const int top = printer ? Y0 + N(2.5 * th) : Y0 + N(1.5 * th);
-    const bool dowelRows = rows.size() > 2;
     const int bottom = printer ? Y0 + N((dowelRows ? 10 : 7.5) * th) : Y0 + N(9.1 * th);
     const int subLevel = printer ? Y0 + 4 * th : Y0 + N(2.75 * th);
-    const int right = x0 - 4 * g + c_.TextWidth(printer ? kHeaderLine : kBlanks135);
+    const int fullRight = std::max(x0 - 4 * g + c_.TextWidth(kHeaderLine), textX[6] + widest[6] + g);
     c_.SetBrush({kWhite, true});
-    c_.Rectangle({x0 - 6 * g, top}, {right, printer ? bottom : Y0 + N(6.5 * th)});
+    c_.Rectangle({x0 - 6 * g, top}, {fullRight, bottom});
     c_.SetBrush({kWhite, false});
     for (int col = 1; col <= 6; ++col) {
-        const int x = gridX(columns[col]);
-        c_.Line({x, col == 5 ? subLevel : top}, {x, bottom});
+        c_.Line({gridX(col), col == 5 ? subLevel : top}, {gridX(col), bottom});
     }
-    c_.Line({gridX(kPrefixLength), subLevel}, {gridX(kPrefixWeight), subLevel});
-    const int fullRight = x0 - 4 * g + c_.TextWidth(kHeaderLine);
+    c_.Line({gridX(4), subLevel}, {gridX(6), subLevel});
     std::vector<int> printedLevels{Y0 + 5 * th, Y0 + N(6.25 * th)};
     if (dowelRows) {
         printedLevels.push_back(Y0 + N(7.5 * th));
@@ -722,7 +746,7 @@ void SheetPainter::Schedule() {
     // Shapes of the straight bars.
     c_.SetPen(Thick());
     const int shapeFrom = x0 - 5 * g + c_.TextWidth(kPrefixShapeLine);
-    const int shapeTo = x0 - 7 * g + c_.TextWidth(kPrefixDiameter);
+    const int shapeTo = textX[2] - 2 * g;
     const int shape1 = printer ? Y0 + 6 * th : Y0 + 5 * th;
     const int shape2 = printer ? Y0 + N(7.25 * th) : Y0 + N(6.2 * th);
     c_.Line({shapeFrom, shape1}, {shapeTo, shape1});

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -431,6 +432,38 @@ TEST(SheetSchedule, ScreenCellsAndEmptyDowelRowsKeepTheirGrid) {
     }
     for (const int y : {y0 + 60, y0 + 80, y0 + 117, y0 + 136}) {
         EXPECT_TRUE(levels.count(y)) << y;
+    }
+}
+
+TEST(SheetSchedule, WideCellsPushTheirNeighboursRightOnScreenAndOnPaper) {
+    // 30 m of footing: totals of seven digits, weights of five.
+    Sheet sheet;
+    sheet.p.work.BXM = 30;
+    sheet.p.work.AYM = 30;
+    sheet.dp.countBXM = 3001;
+    sheet.dp.countAYM = 3001;
+    sheet.Dowels(4);
+    for (const bool print : {false, true}) {
+        const Picture pic = print ? RecordReinforcementPrint(sheet.Input(), kSheetA4Width, kSheetA4Height, kMetrics)
+                                  : sheet.Screen();
+        const Drawn d = Walk(pic);
+        const auto* title = d.FindText(kScheduleTitle);
+        ASSERT_NE(title, nullptr);
+        std::map<int, std::vector<std::pair<int, int>>> rows;  // y -> (x, right)
+        for (const auto& t : d.texts) {
+            if (t.at.y > title->at.y && t.at.x >= title->at.x - 200 && t.font.family == "Tahoma" &&
+                t.font.pointSize == (print ? 30 : 9) && !t.font.bold && t.text != kNotesTitle) {
+                rows[t.at.y].push_back({t.at.x, t.at.x + kMetrics.Width(t.font, 96, t.text)});
+            }
+        }
+        ASSERT_GE(rows.size(), 4u);
+        for (auto& [y, cells] : rows) {
+            std::sort(cells.begin(), cells.end());
+            for (std::size_t i = 1; i < cells.size(); ++i) {
+                EXPECT_GE(cells[i].first, cells[i - 1].second) << (print ? "print" : "screen") << " y " << y;
+            }
+        }
+        EXPECT_NE(d.FindText("89729900"), nullptr);
     }
 }
 
