@@ -79,6 +79,8 @@ SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, Q
         const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
         return screen != nullptr ? screen->size() : QSize(800, 600);
     };
+    dxfHooks = PlatformDxfExportHooks(this);
+    exportDxf = [this] { ExportDxf(Input(), state_, ui_, dxfHooks); };
     exportHooks = PlatformFigureExportHooks(this);
     choosePrinter = [this](QPrinter& printer) {
         // Without a printer installed the dialog still offers a PDF file.

@@ -13,6 +13,7 @@
 #include "drawing/reinforcement_sheet.h"
 #include "model/user_interface.h"
 #include "shell/app_state.h"
+#include "shell/dxf_export.h"
 #include "shell/figure_export.h"
 #include "shell/qt_canvas.h"
 
@@ -49,9 +50,11 @@ public:
     std::function<QSize()> screenSize;
     FigureExportHooks exportHooks;
     std::function<bool(QPrinter&)> choosePrinter;
-    // "Xuất ra file &DXF...": the command is offered only while this is set;
-    // the menu item follows it at each showing.
+    // "Xuất ra file &DXF...": the command is offered only while this is set
+    // (the menu item follows it at each showing); by default the converter
+    // parameter file and `sheetconv` through `dxfHooks`.
     std::function<void()> exportDxf;
+    DxfExportHooks dxfHooks;
 
 protected:
     void showEvent(QShowEvent* event) override;

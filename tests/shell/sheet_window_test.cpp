@@ -141,8 +141,17 @@ private slots:
     void dxfCommandFollowsItsHook() {
         Fixture f;
         auto* dxf = f.window->findChild<QAction*>("mnudxf");
+        // By default the command asks for its options (here: cancelled).
         f.Show();
-        QVERIFY(!dxf->isEnabled());
+        QVERIFY(dxf->isEnabled());
+        int asked = 0;
+        f.window->dxfHooks.askOptions = [&] {
+            ++asked;
+            return std::optional<fundo::DxfOptions>();
+        };
+        dxf->trigger();
+        QCOMPARE(asked, 1);
+        QVERIFY(f.ui.notices.empty());
         int calls = 0;
         f.window->exportDxf = [&] { ++calls; };
         f.Show();
