@@ -1,0 +1,23 @@
+// sheetconv: the footing's converter parameter file to a DXF drawing.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "sheetconv/converter.h"
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return fundo::RunSheetConverter(args, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Nothing is half-written: the DXF goes through a temporary file.
+        std::fputs("Không đủ bộ nhớ để tiếp tục\n", stderr);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Lỗi: %s\n", e.what());
+        return 2;
+    }
+}
