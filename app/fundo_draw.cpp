@@ -11,12 +11,15 @@
 #include <QApplication>
 #include <QByteArrayView>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "cli/calc_tool.h"
+#include "drawing/converter_parameters.h"
 #include "drawing/drawing_parameters.h"
 #include "drawing/reinforcement_sheet.h"
 #include "drawing/stress_diagram.h"
@@ -36,6 +40,9 @@
 #include "shell/dialog_kit.h"
 #include "shell/figure_files.h"
 #include "shell/qt_canvas.h"
+#ifdef FUNDO_HAVE_SHEETCONV
+#include "sheetconv/converter.h"
+#endif
 
 namespace {
 
@@ -43,6 +50,7 @@ const char* kUsage =
     "Cách dùng: fundo-draw [--answers TỆP] [--screen RỘNGxCAO]\n"
     "                      [--stress RA.(WMF|EMF|svg|pdf|png)] [--stress-print RA.pdf]\n"
     "                      [--sheet RA.(WMF|EMF|svg|pdf|png)] [--sheet-print RA.pdf]\n"
+    "                      [--kqv RA.kqv] [--dxf RA.dxf] [--scale 20|25|50] [--text-height 2|2.5|3]\n"
     "                      [THAM SỐ BẢN VẼ THÉP...] [--] TỆP.FDO\n"
     "Tham số bản vẽ thép (như khi điền bảng chọn thông số rồi bấm \"Nhận\"):\n"
     "  --row-bxm N          chọn dòng N (từ 1) của danh sách thép theo phương BXM\n"
@@ -75,7 +83,9 @@ struct BarEntry {
 };
 
 struct Options {
-    std::string answers, stress, stressPrint, sheet, sheetPrint, dataFile;
+    std::string answers, stress, stressPrint, sheet, sheetPrint, kqv, dxf, dataFile;
+    fundo::DxfOptions dxfOptions;
+    bool dxfOptionsGiven = false;
     int screenWidth = 800;
     int screenHeight = 600;
 
@@ -87,7 +97,7 @@ struct Options {
     std::string notesFile;
     bool acceptSmaller = false;
 
-    bool SheetWanted() const { return !sheet.empty() || !sheetPrint.empty(); }
+    bool SheetWanted() const { return !sheet.empty() || !sheetPrint.empty() || !kqv.empty() || !dxf.empty(); }
     bool ChooserOptionsGiven() const {
         return rowBXM != 0 || rowAYM != 0 || barsBXM || barsAYM || sizeBXM || sizeAYM || sizeHZM || stepHeight ||
                dowels || !notesFile.empty() || acceptSmaller;
@@ -169,11 +179,14 @@ int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostrea
             continue;
         }
         // Every other option takes one value.
-        std::string* texts[] = {&o.answers, &o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint, &o.notesFile};
-        const char* textNames[] = {"--answers", "--stress", "--stress-print", "--sheet", "--sheet-print", "--notes"};
+        std::string* texts[] = {&o.answers, &o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint, &o.notesFile,
+                                &o.kqv,     &o.dxf};
+        const char* textNames[] = {"--answers", "--stress", "--stress-print", "--sheet",
+                                   "--sheet-print", "--notes", "--kqv", "--dxf"};
         std::optional<std::string>* entries[] = {&o.sizeBXM, &o.sizeAYM, &o.sizeHZM, &o.stepHeight};
         const char* entryNames[] = {"--size-bxm", "--size-aym", "--size-hzm", "--step-height"};
-        const char* others[] = {"--screen", "--row-bxm", "--row-aym", "--bars-bxm", "--bars-aym", "--dowels"};
+        const char* others[] = {"--screen",   "--row-bxm", "--row-aym", "--bars-bxm",
+                                "--bars-aym", "--dowels",  "--scale",   "--text-height"};
         const auto named = [&a](const auto& names) {
             return std::find_if(std::begin(names), std::end(names), [&a](const char* n) { return a == n; });
         };
@@ -192,6 +205,20 @@ int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostrea
             *texts[text - std::begin(textNames)] = v;
         } else if (entry != std::end(entryNames)) {
             *entries[entry - std::begin(entryNames)] = v;
+        } else if (a == "--scale" || a == "--text-height") {
+            // The choices of the DXF dialog's two lists.
+            const char* scales[] = {"20", "25", "50"};
+            const char* heights[] = {"2", "2.5", "3"};
+            const bool scale = a == "--scale";
+            const char* const* list = scale ? scales : heights;
+            const auto at = std::find_if(list, list + 3, [&v](const char* item) { return v == item; });
+            if (at == list + 3) return invalid(a, v, scale ? "20, 25 hoặc 50" : "2, 2.5 hoặc 3");
+            if (scale) {
+                o.dxfOptions.scale = fundo::DxfScaleAt(static_cast<int>(at - list));
+            } else {
+                o.dxfOptions.textHeight = fundo::DxfTextHeightAt(static_cast<int>(at - list));
+            }
+            o.dxfOptionsGiven = true;
         } else if (a == "--screen") {
             if (!ParseScreen(v, o.screenWidth, o.screenHeight)) {
                 return invalid(a, v, "RỘNGxCAO, mỗi chiều từ 1 đến 8192 điểm ảnh");
@@ -214,7 +241,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostrea
         return 2;
     }
     if (o.stress.empty() && o.stressPrint.empty() && !o.SheetWanted()) {
-        err << "Chưa nêu tệp kết quả (--stress, --stress-print, --sheet hoặc --sheet-print)\n";
+        err << "Chưa nêu tệp kết quả (--stress, --stress-print, --sheet, --sheet-print, --kqv hoặc --dxf)\n";
         return 2;
     }
     if ((o.rowBXM != 0 && o.barsBXM) || (o.rowAYM != 0 && o.barsAYM)) {
@@ -222,7 +249,11 @@ int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostrea
         return 2;
     }
     if (!o.SheetWanted() && o.ChooserOptionsGiven()) {
-        err << "Các tham số bản vẽ thép chỉ dùng cùng --sheet hoặc --sheet-print\n";
+        err << "Các tham số bản vẽ thép chỉ dùng cùng --sheet, --sheet-print, --kqv hoặc --dxf\n";
+        return 2;
+    }
+    if (o.dxfOptionsGiven && o.kqv.empty() && o.dxf.empty()) {
+        err << "--scale và --text-height chỉ dùng cùng --kqv hoặc --dxf\n";
         return 2;
     }
     for (const std::string* out : {&o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint}) {
@@ -371,6 +402,37 @@ int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingP
     return steelAsked && !o.acceptSmaller ? 1 : 0;
 }
 
+// The DXF through the converter, from the parameter file given with --kqv or
+// from one written to a temporary file beside the DXF.
+int WriteDxf(const Options& o, const fundo::SheetInput& sheet) {
+    std::string kqv = o.kqv;
+    std::unique_ptr<QTemporaryFile> scratch;
+    if (kqv.empty()) {
+        scratch = std::make_unique<QTemporaryFile>(QString::fromStdString(o.dxf) + QStringLiteral(".XXXXXX.kqv"));
+        if (!scratch->open()) {
+            std::cerr << "Không ghi được tệp " << scratch->fileTemplate().toStdString() << " : "
+                      << scratch->errorString().toStdString() << "\n";
+            return 2;
+        }
+        const std::string text = fundo::ConverterParameterText(sheet, o.dxfOptions);
+        if (scratch->write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+            !scratch->flush()) {
+            std::cerr << "Không ghi được tệp " << scratch->fileName().toStdString() << " : "
+                      << scratch->errorString().toStdString() << "\n";
+            return 2;
+        }
+        kqv = scratch->fileName().toStdString();
+    }
+#ifdef FUNDO_HAVE_SHEETCONV
+    std::ostringstream out;
+    const int code = fundo::RunSheetConverter({kqv, o.dxf}, out, std::cerr);
+    return code == 0 ? 0 : 2;
+#else
+    std::cerr << "Bản dựng này không có bộ chuyển DXF (thiếu dxflib)\n";
+    return 2;
+#endif
+}
+
 int Run(const std::vector<std::string>& args) {
     Options o;
     if (const int code = ParseArguments(args, o, std::cerr); code != 0) {
@@ -421,9 +483,15 @@ int Run(const std::vector<std::string>& args) {
                 o.sheetPrint,
                 fundo::RecordReinforcementPrint(sheet, fundo::kSheetA4Width, fundo::kSheetA4Height, metrics), metrics);
         }
+        if (!o.kqv.empty()) {
+            fundo::WriteFileAtomically(o.kqv, fundo::ConverterParameterText(sheet, o.dxfOptions));
+        }
     } catch (const fundo::FileError& e) {
         std::cerr << "Không ghi được tệp " << e.path() << " : " << e.reason() << "\n";
         return 2;
+    }
+    if (!o.dxf.empty()) {
+        return WriteDxf(o, sheet);
     }
     return 0;
 }

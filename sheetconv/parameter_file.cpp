@@ -184,10 +184,15 @@ ConverterParameters ParseParameterFile(std::string_view content) {
     }
 
     const std::vector<std::string> column = r.Items(4, 2, 3);
-    p.BXC = Size(4, column[0], "BXC");
-    p.AYC = Size(4, column[1], "AYC");
     if (column.size() == 3) {
+        // A circular column: its diameter is the size; the problem keeps
+        // BXC and AYC of a rectangular one, often 0.
         p.DZC = Size(4, column[2], "DZC");
+        p.BXC = AtMost(4, NotNegative(4, Number(4, column[0], "BXC"), "BXC"), kMaxSizeMetres, "BXC", "m");
+        p.AYC = AtMost(4, NotNegative(4, Number(4, column[1], "AYC"), "AYC"), kMaxSizeMetres, "AYC", "m");
+    } else {
+        p.BXC = Size(4, column[0], "BXC");
+        p.AYC = Size(4, column[1], "AYC");
     }
 
     const std::vector<std::string> offsets = r.Items(5, 2, 2);

@@ -66,6 +66,11 @@ TEST(ParameterFile, OptionalThirdItems) {
     EXPECT_DOUBLE_EQ(*round.DZC, 0.5);
     EXPECT_DOUBLE_EQ(round.columnWidthX(), 0.5);
     EXPECT_DOUBLE_EQ(round.columnWidthY(), 0.5);
+    // A circular column's problem often keeps BXC and AYC at 0.
+    const ConverterParameters zeros = ParseParameterFile(Kqv({{4, "4=0 0 0.4"}}));
+    EXPECT_DOUBLE_EQ(zeros.columnWidthX(), 0.4);
+    EXPECT_THROW(ParseParameterFile(Kqv({{4, "4=0 0.4"}})), ParameterFileError);
+    EXPECT_THROW(ParseParameterFile(Kqv({{4, "4=-0.1 0 0.4"}})), ParameterFileError);
 
     const ConverterParameters off = ParseParameterFile(Kqv({{6, "6=16 8 0"}, {7, "7=8 0.2"}}));
     EXPECT_TRUE(off.dowelsSwitchedOff);
