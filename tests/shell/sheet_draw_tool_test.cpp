@@ -334,6 +334,60 @@ private slots:
                  0);
         QVERIFY(SvgText(folder.File("memo.svg")).contains(Q("- Bê tông lót móng mác #50")));
     }
+
+    void writesTheConverterParameterFileAndTheDxf() {
+        Folder folder;
+        // The form's sizes: BXM and HZM prefilled one decimal up (3.6, 0.4),
+        // AYM kept at the computed 4.302 (its prefilled 4.3 is smaller and
+        // answered "no"); bars 20/120 both ways.
+        const Run r = folder.Draw(QStringList{"--kqv", "mong.kqv", "--dxf", "mong.dxf", "--scale", "50",
+                                              "--text-height", "3"} +
+                                  kEnoughBars + QStringList{kRect});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = QString::fromUtf8(Content(folder.File("mong.kqv"))).split("\r\n");
+        QCOMPARE(lines.size(), 12);  // eleven lines, each ended
+        QCOMPARE(lines[0], QString("1=50"));
+        QCOMPARE(lines[1], QString("2=3"));
+        QCOMPARE(lines[2], QString("3=3.6 4.302 0.4 0.4 1.6"));
+        QCOMPARE(lines[7], QString("8=20 0.12"));
+        QCOMPARE(lines[8], QString("9=20 0.12"));
+        QCOMPARE(lines[9], QString());
+        QCOMPARE(lines[10], QString("KET THUC"));
+        const QByteArray dxf = Content(folder.File("mong.dxf"));
+        QVERIFY(dxf.contains("AC1009"));  // R12
+        QVERIFY(dxf.trimmed().endsWith("EOF"));
+
+        // The DXF alone leaves no parameter file behind; a circular column
+        // (BXC and AYC 0 in its problem) converts too.
+        const Run round = folder.Draw(QStringList{"--dxf", "tron.dxf", "--bars-bxm", "16/150", "--bars-aym", "16/150",
+                                                  "--dowels", "16/8/8/200", kRound});
+        QVERIFY2(round.code == 0, qPrintable(round.err));
+        QVERIFY(Content(folder.File("tron.dxf")).contains("CIRCLE"));
+        for (const std::string& name : folder.dir.Names()) {
+            QVERIFY2(!QString::fromStdString(name).endsWith(".kqv") || name == "mong.kqv", name.c_str());
+        }
+    }
+
+    void dxfOptionsAreTheDialogsChoices() {
+        Folder folder;
+        struct Case {
+            QStringList args;
+            int code;
+            const char* message;
+        };
+        const Case cases[] = {
+            {{"--dxf", "a.dxf", "--scale", "30"}, 2, "20, 25 hoặc 50"},
+            {{"--dxf", "a.dxf", "--text-height", "2.50"}, 2, "2, 2.5 hoặc 3"},
+            {{"--sheet", "a.svg", "--scale", "25"}, 2, "chỉ dùng cùng --kqv hoặc --dxf"},
+            {{"--kqv", "a.kqv", "--scale", "25", "--text-height", "2"}, 0, ""},
+        };
+        for (const Case& c : cases) {
+            const Run r = folder.Draw(c.args + kEnoughBars + QStringList{kRect});
+            QVERIFY2(r.code == c.code, qPrintable(c.args.join(' ') + " -> " + r.err));
+            QVERIFY2(r.err.contains(Q(c.message)), qPrintable(c.args.join(' ') + " -> " + r.err));
+        }
+        QVERIFY(Content(folder.File("a.kqv")).startsWith("1=25\r\n2=2\r\n"));
+    }
 };
 FUNDO_SHELL_TEST(SheetDrawToolTest);
 
