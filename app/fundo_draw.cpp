@@ -411,14 +411,14 @@ int WriteDxf(const Options& o, const fundo::SheetInput& sheet) {
         scratch = std::make_unique<QTemporaryFile>(QString::fromStdString(o.dxf) + QStringLiteral(".XXXXXX.kqv"));
         if (!scratch->open()) {
             std::cerr << "Không ghi được tệp " << scratch->fileTemplate().toStdString() << " : "
-                      << scratch->errorString().toStdString() << "\n";
+                      << fundo::ErrorReason(scratch->errorString().toStdString()) << "\n";
             return 2;
         }
         const std::string text = fundo::ConverterParameterText(sheet, o.dxfOptions);
         if (scratch->write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
             !scratch->flush()) {
             std::cerr << "Không ghi được tệp " << scratch->fileName().toStdString() << " : "
-                      << scratch->errorString().toStdString() << "\n";
+                      << fundo::ErrorReason(scratch->errorString().toStdString()) << "\n";
             return 2;
         }
         kqv = scratch->fileName().toStdString();

@@ -16,6 +16,7 @@
 #include "shell/dialog_kit.h"
 #include "shell/forwarding.h"
 #include "shell/main_window.h"
+#include "shell/translation.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     fundo::SubstituteProgramFonts();
     QApplication::setFont(fundo::ProgramFont());
+    // Qt's own dialogs and buttons speak the program's language.
+    fundo::InstallQtTranslation(app);
 
     const QStringList args = QApplication::arguments().mid(1);
     SplashWindow splash;

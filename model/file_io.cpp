@@ -13,7 +13,38 @@ namespace fundo {
 
 namespace {
 
-std::string ErrorText(int err) { return std::strerror(err); }
+// The Vietnamese words for the errors a file operation meets in practice.
+struct ErrorWords {
+    int err;
+    const char* text;
+};
+
+constexpr ErrorWords kErrorWords[] = {
+    {EACCES, "không có quyền truy cập"},
+    {EPERM, "thao tác không được phép"},
+    {ENOENT, "không có tệp hoặc thư mục này"},
+    {ENOTDIR, "một phần của đường dẫn không phải là thư mục"},
+    {EISDIR, "đây là một thư mục"},
+    {ENOSPC, "đĩa đã đầy"},
+    {EDQUOT, "đã hết hạn mức dung lượng đĩa của người dùng"},
+    {EROFS, "hệ thống tệp chỉ cho phép đọc"},
+    {ETXTBSY, "tệp đang được sử dụng"},
+    {EBUSY, "tệp hoặc thiết bị đang bận"},
+    {EEXIST, "tệp đã có"},
+    {ENAMETOOLONG, "tên tệp quá dài"},
+    {ELOOP, "quá nhiều liên kết tượng trưng nối tiếp nhau"},
+    {EIO, "lỗi đọc ghi thiết bị"},
+    {EFBIG, "tệp quá lớn"},
+    {EMFILE, "quá nhiều tệp đang mở"},
+    {ENFILE, "quá nhiều tệp đang mở trong hệ thống"},
+    {ENOMEM, "không đủ bộ nhớ"},
+    {EINVAL, "tham số không hợp lệ"},
+    {ENXIO, "không có thiết bị hoặc địa chỉ này"},
+    {ENODEV, "không có thiết bị này"},
+    {EAGAIN, "tài nguyên tạm thời không dùng được"},
+    {ESTALE, "tệp trên mạng không còn truy cập được"},
+    {EXDEV, "không thể chuyển tệp sang ổ đĩa khác"},
+};
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -41,12 +72,12 @@ FileTooLargeError::FileTooLargeError(std::string path) : FileError(std::move(pat
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        throw FileError(path, ErrorText(errno));
+        throw FileError(path, ErrorReason(errno));
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        throw FileError(path, ErrorText(EISDIR));
+        throw FileError(path, ErrorReason(EISDIR));
     }
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -67,7 +98,7 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
             }
             const int err = errno;
             ::close(fd);
-            throw FileError(path, ErrorText(err));
+            throw FileError(path, ErrorReason(err));
         }
         if (n == 0) {
             break;
@@ -108,7 +139,7 @@ std::string FollowLinks(const std::string& path) {
         }
         current = std::move(target);
     }
-    throw FileError(path, ErrorText(ELOOP));
+    throw FileError(path, ErrorReason(ELOOP));
 }
 
 // A file written to its temporary name, waiting to be renamed.
@@ -125,13 +156,13 @@ PreparedFile WriteTemporary(const std::string& path, const std::string& content)
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        throw FileError(path, ErrorText(errno));
+        throw FileError(path, ErrorReason(errno));
     }
     const std::string tmpPath(name.data());
     auto fail = [&](int err) {
         ::close(fd);
         ::unlink(tmpPath.c_str());
-        throw FileError(path, ErrorText(err));
+        throw FileError(path, ErrorReason(err));
     };
     // Keep the mode of the file being replaced; a new file gets the usual
     // mode under the umask rather than mkstemp's private 0600.
@@ -164,7 +195,7 @@ PreparedFile WriteTemporary(const std::string& path, const std::string& content)
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tmpPath.c_str());
-        throw FileError(path, ErrorText(err));
+        throw FileError(path, ErrorReason(err));
     }
     return {path, target, tmpPath};
 }
@@ -195,9 +226,28 @@ void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>
         if (::rename(prepared[i].temporary.c_str(), prepared[i].target.c_str()) != 0) {
             const int err = errno;
             discard(i);
-            throw FileError(prepared[i].path, ErrorText(err));
+            throw FileError(prepared[i].path, ErrorReason(err));
         }
     }
+}
+
+std::string ErrorReason(int err) {
+    const std::string platform = std::strerror(err);
+    for (const ErrorWords& words : kErrorWords) {
+        if (words.err == err) {
+            return std::string(words.text) + " (" + platform + ")";
+        }
+    }
+    return "lỗi của hệ thống (" + platform + ")";
+}
+
+std::string ErrorReason(std::string_view platformText) {
+    for (const ErrorWords& words : kErrorWords) {
+        if (platformText == std::strerror(words.err)) {
+            return ErrorReason(words.err);
+        }
+    }
+    return std::string(platformText);
 }
 
 bool FileExists(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,5 +52,14 @@ void WriteFileAtomically(const std::string& path, const std::string& content);
 void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files);
 
 bool FileExists(const std::string& path);
+
+// The reason shown for a failed file operation: a Vietnamese text with the
+// platform's own words in brackets, "không có quyền truy cập (Permission
+// denied)". Every FileError this module throws carries such a reason.
+std::string ErrorReason(int err);
+// The same for the platform's words as a library hands them on (the text of
+// an errno value, as QFile::errorString() gives it); any other text is
+// returned as it stands, so a reason is never translated twice.
+std::string ErrorReason(std::string_view platformText);
 
 }  // namespace fundo

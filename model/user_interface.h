@@ -21,6 +21,9 @@ public:
     virtual void ShowProgress() = 0;
     virtual void SetProgressTask(const std::string& task) = 0;
     virtual void SetProgress(const std::string& task, int percent) = 0;
+    // The command that showed the progress has returned. The window stays,
+    // showing its last task, but need no longer cover the other windows.
+    virtual void EndProgress() {}
 
     // Raw value prompt of step mode: shows the question with the proposed
     // value in the edit field and returns the text the user left there.

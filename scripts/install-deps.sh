@@ -7,8 +7,9 @@ set -eu
 
 case "${1:-}" in
     "")
-        # python3-ezdxf reads the converter's DXF back in its round-trip test.
-        PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libuemf-dev libdxflib-dev \
+        # python3-ezdxf reads the converter's DXF back in its round-trip test;
+        # qt6-l10n-tools has lrelease, which compiles the Vietnamese texts of Qt's dialogs.
+        PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-l10n-tools libuemf-dev libdxflib-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core python3-ezdxf"
         ;;
     fuzz)

@@ -45,7 +45,7 @@ public:
         std::string pattern = (dir / "sheetconv-XXXXXX").string();
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) {
-            throw FileError(pattern, std::strerror(errno));
+            throw FileError(pattern, ErrorReason(errno));
         }
         ::close(fd);
         path_ = pattern;

@@ -26,6 +26,9 @@ struct AppState {
     ChooserForm chooserForm;
     QString lastDir;     // thumuchh: initial folder of the open and save dialogs
     QString programDir;  // thumucgoc: folder of the program, with a trailing "/"
+    // The user's own data folder: the libraries he changed while the
+    // installed ones are read-only live here and are read first. Empty: none.
+    QString userDataDir;
 };
 
 // UTF-8 std::string <-> QString at the boundary of the core.

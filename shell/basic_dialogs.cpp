@@ -23,6 +23,7 @@
 
 #include "shell/dialog_kit.h"
 #include "shell/library_pickers.h"
+#include "shell/unit_text.h"
 
 namespace fundo {
 
@@ -289,22 +290,25 @@ ParametersDialog::ParametersDialog(AppState& state, HelpSystem& help, ConcreteLi
     auto* generalGrid = new QGridLayout(general);
     AddBox(generalGrid, 0, "edigmtb", QStringLiteral("Trọng lượng riêng trung bình "),
            QStringLiteral("Trọng lượng riêng trung bình của bản thân móng và lớp đất đắp"), 38,
-           &CalcParameters::meanUnitWeight);
+           &CalcParameters::meanUnitWeight, Quantity::UnitWeight);
     AddBox(generalGrid, 1, "edibeday", QStringLiteral("Bề dày một lớp đất phân tố"),
            QStringLiteral("Bề dày một lớp đất phân tố khi xác định độ lún của móng"), 39,
-           &CalcParameters::sliceThickness);
+           &CalcParameters::sliceThickness, Quantity::Length);
     AddBox(generalGrid, 2, "edihsat", QStringLiteral("Hệ số an toàn"),
-           QStringLiteral("Hệ số an toàn khi xác định sức chịu tải của nền đất"), 36, &CalcParameters::safetyFactor);
+           QStringLiteral("Hệ số an toàn khi xác định sức chịu tải của nền đất"), 36, &CalcParameters::safetyFactor,
+           std::nullopt);
     AddBox(generalGrid, 3, "edidolun", QStringLiteral("Độ lún cho phép (cm)"), QString(), 37,
-           &CalcParameters::allowableSettlement);
+           &CalcParameters::allowableSettlement, Quantity::Centimetres);
     layout->addWidget(general);
 
     auto* concrete = new QGroupBox(QStringLiteral(" Các tham số về bê tông "), this);
     concrete->setObjectName(QStringLiteral("grbbetong"));
     SetHint(concrete, QStringLiteral("Các giá trị cường độ tính toán của vật liệu bê tông"));
     auto* concreteGrid = new QGridLayout(concrete);
-    AddBox(concreteGrid, 0, "edirn", QStringLiteral("Cường độ chịu nén"), QString(), 43, &CalcParameters::Rn);
-    AddBox(concreteGrid, 1, "edirk", QStringLiteral("Cường độ chịu kéo"), QString(), 43, &CalcParameters::Rk);
+    AddBox(concreteGrid, 0, "edirn", QStringLiteral("Cường độ chịu nén"), QString(), 43, &CalcParameters::Rn,
+           Quantity::Stress);
+    AddBox(concreteGrid, 1, "edirk", QStringLiteral("Cường độ chịu kéo"), QString(), 43, &CalcParameters::Rk,
+           Quantity::Stress);
     QPushButton* concreteLibrary = MakeButton(concrete, QStringLiteral("Thư viện &bê tông..."), "btbbetong",
                                               QStringLiteral("Lấy loại bê tông từ thư viện mẫu"));
     concreteGrid->addWidget(concreteLibrary, 2, 1);
@@ -318,7 +322,8 @@ ParametersDialog::ParametersDialog(AppState& state, HelpSystem& help, ConcreteLi
     steel->setObjectName(QStringLiteral("grbthep"));
     SetHint(steel, QStringLiteral("Cường độ tính toán của vật liệu thép"));
     auto* steelGrid = new QGridLayout(steel);
-    AddBox(steelGrid, 0, "edira", QStringLiteral("Cường độ chịu kéo,nén"), QString(), 44, &CalcParameters::Ra);
+    AddBox(steelGrid, 0, "edira", QStringLiteral("Cường độ chịu kéo,nén"), QString(), 44, &CalcParameters::Ra,
+           Quantity::Stress);
     QPushButton* steelLibrary = MakeButton(steel, QStringLiteral("Thư viện &thép..."), "btbthep", QString());
     steelGrid->addWidget(steelLibrary, 1, 1);
     connect(steelLibrary, &QPushButton::clicked, this, [this] {
@@ -335,6 +340,9 @@ ParametersDialog::ParametersDialog(AppState& state, HelpSystem& help, ConcreteLi
         fieldWidth = std::max(fieldWidth, box->sizeHint().width());
     }
     for (const QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() == nullptr) {
+            continue;  // a unit label
+        }
         labelWidth = std::max(labelWidth, label->sizeHint().width());
     }
     for (const auto& [box, field] : parameterBoxes_) {
@@ -353,7 +361,8 @@ ParametersDialog::ParametersDialog(AppState& state, HelpSystem& help, ConcreteLi
 }
 
 QLineEdit* ParametersDialog::AddBox(QGridLayout* grid, int row, const char* name, const QString& label,
-                                    const QString& hint, int topic, std::string CalcParameters::*field) {
+                                    const QString& hint, int topic, std::string CalcParameters::*field,
+                                    std::optional<Quantity> unit) {
     QWidget* group = grid->parentWidget();
     auto* box = new QLineEdit(group);
     box->setObjectName(QString::fromLatin1(name));
@@ -365,6 +374,11 @@ QLineEdit* ParametersDialog::AddBox(QGridLayout* grid, int row, const char* name
     // "edirn" has the caption "lblrn".
     grid->addWidget(MakeLabel(group, label, (QByteArray("lbl") + QByteArray(name).mid(3)).constData(), box), row, 0);
     grid->addWidget(box, row, 1);
+    if (unit) {
+        QLabel* unitLabel = MakeUnitLabel(box);
+        grid->addWidget(unitLabel, row, 2);
+        unitLabels_.emplace_back(unitLabel, *unit);
+    }
     // Written as typed, never checked: the calculation validates it.
     connect(box, &QLineEdit::textChanged, this,
             [this, field](const QString& text) { state_.problem.params.*field = S(text); });
@@ -377,6 +391,9 @@ void ParametersDialog::Refresh() {
         const QSignalBlocker block(box);
         box->setText(Q(state_.problem.params.*field));
         box->setCursorPosition(0);
+    }
+    for (const auto& [label, quantity] : unitLabels_) {
+        label->setText(UnitText(state_.problem.units, quantity));
     }
 }
 

@@ -6,17 +6,20 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "shell/app_state.h"
 #include "shell/help_system.h"
+#include "shell/unit_text.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 
 namespace fundo {
@@ -81,12 +84,13 @@ public:
 
 private:
     QLineEdit* AddBox(QGridLayout* grid, int row, const char* name, const QString& label, const QString& hint,
-                      int topic, std::string CalcParameters::*field);
+                      int topic, std::string CalcParameters::*field, std::optional<Quantity> unit);
 
     AppState& state_;
     ConcreteLibraryPicker& concretePicker_;
     SteelLibraryPicker& steelPicker_;
     std::vector<std::pair<QLineEdit*, std::string CalcParameters::*>> parameterBoxes_;
+    std::vector<std::pair<QLabel*, Quantity>> unitLabels_;
 };
 
 }  // namespace fundo

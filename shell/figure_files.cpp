@@ -37,13 +37,13 @@ std::string UpperExtension(const std::string& path) {
 // Opens a temporary file beside `path` that becomes `path` on Commit().
 void OpenSaveFile(QSaveFile& file, const std::string& path) {
     if (!file.open(QIODevice::WriteOnly)) {
-        throw FileError(path, file.errorString().toStdString());
+        throw FileError(path, ErrorReason(file.errorString().toStdString()));
     }
 }
 
 void CommitSaveFile(QSaveFile& file, const std::string& path) {
     if (!file.commit()) {
-        throw FileError(path, file.errorString().toStdString());
+        throw FileError(path, ErrorReason(file.errorString().toStdString()));
     }
 }
 
@@ -101,7 +101,7 @@ void WritePng(const Picture& picture, const TextMetrics& metrics, const std::str
     OpenSaveFile(file, path);
     if (!image.save(&file, "PNG")) {
         file.cancelWriting();
-        throw FileError(path, file.errorString().toStdString());
+        throw FileError(path, ErrorReason(file.errorString().toStdString()));
     }
     CommitSaveFile(file, path);
 }

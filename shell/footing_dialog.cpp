@@ -22,6 +22,7 @@
 
 #include "model/numbers.h"
 #include "shell/dialog_kit.h"
+#include "shell/unit_text.h"
 
 namespace fundo {
 
@@ -58,12 +59,17 @@ QGroupBox* Group(QWidget* parent, const QString& caption, const char* name, cons
     return group;
 }
 
-// A box on the right of its caption, the space between them stretching.
-QHBoxLayout* CaptionRow(QWidget* parent, const QString& caption, const char* labelName, QLineEdit* edit) {
+// A box on the right of its caption, the space between them stretching,
+// and its unit, if it has one, after it.
+QHBoxLayout* CaptionRow(QWidget* parent, const QString& caption, const char* labelName, QLineEdit* edit,
+                        QLabel* unit = nullptr) {
     auto* row = new QHBoxLayout;
-    row->addWidget(MakeLabel(parent, caption, labelName));
+    row->addWidget(MakeLabel(parent, caption, labelName, edit));
     row->addStretch();
     row->addWidget(edit);
+    if (unit != nullptr) {
+        row->addWidget(unit);
+    }
     return row;
 }
 
@@ -74,14 +80,17 @@ struct EditRow {
 };
 
 // Moves each box into the group of the grid, on a row of its own after its
-// caption.
-void PutInRows(QGridLayout* grid, std::initializer_list<EditRow> rows) {
+// caption and before its unit; every box of such a group is a length.
+void PutInRows(QGridLayout* grid, std::initializer_list<EditRow> rows, std::vector<std::pair<QLabel*, Quantity>>& units) {
     QWidget* group = grid->parentWidget();
     int r = 0;
     for (const EditRow& row : rows) {
         row.edit->setParent(group);
-        grid->addWidget(MakeLabel(group, QString::fromUtf8(row.caption), row.label), r, 0);
+        grid->addWidget(MakeLabel(group, QString::fromUtf8(row.caption), row.label, row.edit), r, 0);
         grid->addWidget(row.edit, r, 1);
+        QLabel* unit = MakeUnitLabel(row.edit);
+        grid->addWidget(unit, r, 2);
+        units.emplace_back(unit, Quantity::Length);
         ++r;
     }
 }
@@ -206,7 +215,8 @@ QHBoxLayout* FootingDialog::BuildDepthRow() {
     depthEdit_ = AddEdit("edichieusau", [](Problem& q) -> std::string& { return q.footing.depth; });
     SetHint(depthEdit_, QStringLiteral("Chiều sâu đặt móng kể từ mặt lớp đất thứ nhất"));
     SetHelpTopic(depthEdit_, 18);
-    return CaptionRow(this, QStringLiteral("Chiều sâu đặt móng"), "lblchieusau", depthEdit_);
+    return CaptionRow(this, QStringLiteral("Chiều sâu đặt móng"), "lblchieusau", depthEdit_,
+                      AddUnit(depthEdit_, Quantity::Length));
 }
 
 QGroupBox* FootingDialog::BuildLoadsGroup() {
@@ -217,11 +227,14 @@ QGroupBox* FootingDialog::BuildLoadsGroup() {
         const char* label;
         const char* caption;
         std::string ColumnLoads::*field;
+        Quantity unit;
     };
     const Row rows[] = {
-        {"ediNz", "lblNz", "Lực dọc Nz =", &ColumnLoads::Nz}, {"ediQx", "lblQx", "Lực cắt Qx =", &ColumnLoads::Qx},
-        {"ediQy", "lblQy", "Lực cắt Qy =", &ColumnLoads::Qy}, {"ediMx", "lblMx", "Mô men Mx =", &ColumnLoads::Mx},
-        {"ediMy", "lblMy", "Mô men My =", &ColumnLoads::My},
+        {"ediNz", "lblNz", "Lực dọc Nz =", &ColumnLoads::Nz, Quantity::Force},
+        {"ediQx", "lblQx", "Lực cắt Qx =", &ColumnLoads::Qx, Quantity::Force},
+        {"ediQy", "lblQy", "Lực cắt Qy =", &ColumnLoads::Qy, Quantity::Force},
+        {"ediMx", "lblMx", "Mô men Mx =", &ColumnLoads::Mx, Quantity::Moment},
+        {"ediMy", "lblMy", "Mô men My =", &ColumnLoads::My, Quantity::Moment},
     };
     auto* grid = new QGridLayout(loads);
     int r = 0;
@@ -229,8 +242,9 @@ QGroupBox* FootingDialog::BuildLoadsGroup() {
         auto member = row.field;
         QLineEdit* edit = AddEdit(row.edit, [member](Problem& q) -> std::string& { return q.loads.*member; });
         edit->setParent(loads);
-        grid->addWidget(MakeLabel(loads, QString::fromUtf8(row.caption), row.label), r, 0);
+        grid->addWidget(MakeLabel(loads, QString::fromUtf8(row.caption), row.label, edit), r, 0);
         grid->addWidget(edit, r, 1);
+        grid->addWidget(AddUnit(edit, row.unit), r, 2);
         ++r;
     }
     return loads;
@@ -274,7 +288,8 @@ QGroupBox* FootingDialog::BuildColumnGroup() {
     bxcEdit_ = AddEdit("ediBXC", [](Problem& q) -> std::string& { return q.column.BXC; });
     aycEdit_ = AddEdit("ediAYC", [](Problem& q) -> std::string& { return q.column.AYC; });
     dzcEdit_ = AddEdit("ediDZC", [](Problem& q) -> std::string& { return q.column.DZC; });
-    PutInRows(grid, {{bxcEdit_, "lblBXC", "BXC ="}, {aycEdit_, "lblAYC", "AYC ="}, {dzcEdit_, "lblDZC", "DZC ="}});
+    PutInRows(grid, {{bxcEdit_, "lblBXC", "BXC ="}, {aycEdit_, "lblAYC", "AYC ="}, {dzcEdit_, "lblDZC", "DZC ="}},
+              unitLabels_);
     return column;
 }
 
@@ -298,7 +313,8 @@ void FootingDialog::BuildCheckEntries() {
     PutInRows(sizes, {{bxmEdit_, "lblBXM", "BXM ="},
                       {aymEdit_, "lblAYM", "AYM ="},
                       {hzmEdit_, "lblHZM", "HZM ="},
-                      {diameterEdit_, "lblDmong", "D móng ="}});
+                      {diameterEdit_, "lblDmong", "D móng ="}},
+              unitLabels_);
 
     eccentricCheck_ = EccentricBox(this, "Chblechkt");
 
@@ -310,10 +326,12 @@ void FootingDialog::BuildCheckEntries() {
     offsetYEdit_ = AddEdit("edilechY", [](Problem& q) -> std::string& { return q.footing.offsetY; });
     offsetXEdit_->setParent(offsetGroup_);
     offsetYEdit_->setParent(offsetGroup_);
-    offsets->addWidget(MakeLabel(offsetGroup_, QStringLiteral("Phương BX ="), "lbllechX"), 0, 0);
+    offsets->addWidget(MakeLabel(offsetGroup_, QStringLiteral("Phương BX ="), "lbllechX", offsetXEdit_), 0, 0);
     offsets->addWidget(offsetXEdit_, 0, 1);
-    offsets->addWidget(MakeLabel(offsetGroup_, QStringLiteral("Phương  AY ="), "lbllechY"), 1, 0);
+    offsets->addWidget(AddUnit(offsetXEdit_, Quantity::Length), 0, 2);
+    offsets->addWidget(MakeLabel(offsetGroup_, QStringLiteral("Phương  AY ="), "lbllechY", offsetYEdit_), 1, 0);
     offsets->addWidget(offsetYEdit_, 1, 1);
+    offsets->addWidget(AddUnit(offsetYEdit_, Quantity::Length), 1, 2);
 }
 
 QVBoxLayout* FootingDialog::BuildSketchColumn() {
@@ -400,6 +418,12 @@ void FootingDialog::ConnectEntries() {
     connect(drawSketchButton_, &QPushButton::clicked, this, &FootingDialog::DrawSketch);
 }
 
+QLabel* FootingDialog::AddUnit(QLineEdit* box, Quantity quantity) {
+    QLabel* unit = MakeUnitLabel(box);
+    unitLabels_.emplace_back(unit, quantity);
+    return unit;
+}
+
 QLineEdit* FootingDialog::AddEdit(const char* name, std::function<std::string&(Problem&)> field) {
     QLineEdit* edit = MakeBox(this, name, kBoxWidth);
     KeepClosedTextReadable(edit);
@@ -446,6 +470,9 @@ void FootingDialog::Refresh() {
         b->setChecked(offsetSideButtons_->id(b) == CodeOf(p.footing.offsetSide));
     }
     offsetSideButtons_->setExclusive(true);
+    for (const auto& [label, quantity] : unitLabels_) {
+        label->setText(UnitText(p.units, quantity));
+    }
     refreshing_ = false;
     ApplyRules();
 }

@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/user_interface.h"
 #include "shell/app_state.h"
 #include "shell/help_system.h"
+#include "shell/unit_text.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -58,6 +60,8 @@ private:
 
     // A box bound to a text of the problem: what is typed goes straight in.
     QLineEdit* AddEdit(const char* name, std::function<std::string&(Problem&)> field);
+    // The label after `box` that shows its unit in the problem's units.
+    QLabel* AddUnit(QLineEdit* box, Quantity quantity);
 
     // The groups of controls, made by the constructor in the order Tab
     // visits them.
@@ -85,6 +89,7 @@ private:
     HelpSystem& help_;
     bool refreshing_ = false;
     std::vector<TextBinding> textBindings_;
+    std::vector<std::pair<QLabel*, Quantity>> unitLabels_;
 
     QLineEdit* depthEdit_ = nullptr;
     QLineEdit* aspectRatioEdit_ = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/help_system.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 
 namespace fundo {
@@ -31,7 +32,15 @@ QString HelpSystem::HelpDir() const {
     if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) {
         dir += QLatin1Char('/');
     }
-    return dir + QStringLiteral("help/");
+    // Beside the program in the build tree; after `cmake --install` the
+    // pages are in share/fundo/help next to the bin folder. A notice for a
+    // missing page names the folder beside the program.
+    const QString beside = dir + QStringLiteral("help/");
+    const QString installed = dir + QStringLiteral("../share/fundo/help");
+    if (!QFileInfo(beside).isDir() && QFileInfo(installed).isDir()) {
+        return QDir::cleanPath(installed) + QLatin1Char('/');
+    }
+    return beside;
 }
 
 QString HelpSystem::ContentsPath() const { return HelpDir() + QStringLiteral("index.html"); }

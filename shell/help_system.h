@@ -1,5 +1,6 @@
 // Help topics: help/index.html (contents) or help/topic-N.html beside the
-// program, opened in the user's browser; a notice when the page is missing.
+// program (or, installed, in ../share/fundo/help), opened in the user's
+// browser; a notice when the page is missing.
 #pragma once
 
 #include <QString>

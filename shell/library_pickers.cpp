@@ -1,16 +1,21 @@
 #include "shell/library_pickers.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "model/file_io.h"
@@ -65,7 +70,7 @@ const PickerSetup& Setup(LibraryKind kind) {
                                    [](AppState& s, std::string_view row) { ApplySteelRow(s.problem, row); }};
     static const PickerSetup soil{"Tfrmdattv",
                                   "Lấy một loại đất từ thư viện",
-                                  {{"Loại đất", 0}, {"(g)", 2}, {"(f)", 3}, {"C", 4}, {"Eo", 5}},
+                                  {{"Loại đất", 0}, {"(γ)", 2}, {"(φ)", 3}, {"C", 4}, {"Eo", 5}},
                                   "Thư viện các loại đất có sẵn",
                                   30,
                                   40,
@@ -133,7 +138,17 @@ private:
     qreal tabStop_;
 };
 
+// A file is replaced through a temporary file in its folder, so both must
+// be writable.
+bool CanReplaceInPlace(const QString& path) {
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    return folder.isDir() && folder.isWritable() && (!file.exists() || file.isWritable());
+}
+
 }  // namespace
+
+QString UserDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
 LibraryPicker::LibraryPicker(LibraryKind kind, AppState& state, UserInterface& ui, HelpSystem& help, TextWindow& text,
                              QWidget* parent)
@@ -150,6 +165,7 @@ LibraryPicker::LibraryPicker(LibraryKind kind, AppState& state, UserInterface& u
     ShowCloseBoxOnly(this);
     SetHelpTopic(this, setup.helpTopic);
     InstallHelpKey(this, help_);
+    canWriteInstalled = CanReplaceInPlace;
 
     list_->setObjectName(QStringLiteral("lstthuvien"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -189,6 +205,12 @@ LibraryPicker::LibraryPicker(LibraryKind kind, AppState& state, UserInterface& u
     QPushButton* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "bitb_giup",
                                          QStringLiteral("Các trợ giúp cụ thể khi chọn một loại bê tông từ thư viện"));
     connect(take, &QPushButton::clicked, this, &LibraryPicker::TakeSelected);
+    // A double-click picks the row, as "Nhận" does. Not `itemActivated`:
+    // Enter activates a row too and then also presses the default button.
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        list_->setCurrentItem(item);
+        TakeSelected();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edit, &QPushButton::clicked, this, &LibraryPicker::EditLibrary);
     const int topic = setup.helpTopic;
@@ -209,7 +231,19 @@ LibraryPicker::LibraryPicker(LibraryKind kind, AppState& state, UserInterface& u
 }
 
 QString LibraryPicker::LibraryPath() const {
+    const QString own = UserLibraryPath();
+    return !own.isEmpty() && QFileInfo(own).isFile() ? own : InstalledLibraryPath();
+}
+
+QString LibraryPicker::InstalledLibraryPath() const {
     return DataFolder(state_.programDir) + QString::fromLatin1(Setup(kind_).fileName);
+}
+
+QString LibraryPicker::UserLibraryPath() const {
+    if (state_.userDataDir.isEmpty()) {
+        return {};
+    }
+    return QDir(state_.userDataDir).filePath(QString::fromLatin1(Setup(kind_).fileName));
 }
 
 void LibraryPicker::ReloadList() {
@@ -244,7 +278,45 @@ void LibraryPicker::TakeSelected() {
 }
 
 void LibraryPicker::EditLibrary() {
-    textWindow_.EditLibrary(LibraryPath());
+    const QString installed = InstalledLibraryPath();
+    const QString own = UserLibraryPath();
+    QString path = LibraryPath();
+    // The content the user's new copy started with; kept only when he saved
+    // a change, so an untouched library still comes from the installation.
+    std::optional<std::string> copied;
+    if (path == installed && !own.isEmpty() && !canWriteInstalled(installed)) {
+        std::string content;
+        if (QFileInfo::exists(installed)) {
+            try {
+                content = ReadWholeFile(S(installed));
+            } catch (const FileError& e) {
+                ui_.ShowNotice("Không đọc được tệp " + e.path() + " : " + e.reason());
+                return;
+            }
+        }
+        if (!QDir().mkpath(state_.userDataDir)) {
+            ui_.ShowNotice("Không tạo được thư mục " + S(state_.userDataDir));
+            return;
+        }
+        try {
+            WriteFileAtomically(S(own), content);
+        } catch (const FileError& e) {
+            ui_.ShowNotice("Không ghi được tệp " + e.path() + " : " + e.reason());
+            return;
+        }
+        copied = std::move(content);
+        path = own;
+    }
+    textWindow_.EditLibrary(path);
+    if (copied) {
+        try {
+            if (ReadWholeFile(S(own)) == *copied) {
+                QFile::remove(own);
+            }
+        } catch (const FileError&) {
+            // Gone or unreadable: the list below shows what is there.
+        }
+    }
     ReloadList();
 }
 

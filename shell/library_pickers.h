@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "model/user_interface.h"
 #include "shell/app_state.h"
 #include "shell/help_system.h"
@@ -25,17 +27,30 @@ public:
     bool Pick();
 
     LibraryKind kind() const { return kind_; }
-    // The library file: DataFolder(programDir) + the file name.
+    // The library file the picker reads: the user's own copy when there is
+    // one, otherwise the installed file.
     QString LibraryPath() const;
+    // The installed file: DataFolder(programDir) + the file name.
+    QString InstalledLibraryPath() const;
+    // The user's own copy: AppState::userDataDir + the file name; empty when
+    // there is no user data folder.
+    QString UserLibraryPath() const;
     QListWidget* list() const { return list_; }
     // Empties the list and reads the library file again.
     void ReloadList();
+
+    // Whether the installed library can be replaced in place. Replaceable:
+    // tests stand in for a read-only installation, since permissions do not
+    // stop the superuser.
+    std::function<bool(const QString& path)> canWriteInstalled;
 
 public slots:
     // "&Nhận ": takes the values of the selected row and closes; with no
     // row selected, a notice, and the picker stays open.
     void TakeSelected();
     // "Chỉnh lại...": the library in the text window, then the list again.
+    // An installed library that cannot be written is never offered for
+    // writing: the user edits his own copy, kept only when he saved a change.
     void EditLibrary();
 
 protected:
@@ -50,6 +65,10 @@ private:
     TextWindow& textWindow_;
     QListWidget* list_ = nullptr;
 };
+
+// The user's data folder of the program (e.g. ~/.local/share/fundo/), where
+// the libraries he changed are kept when the installed ones are read-only.
+QString UserDataFolder();
 
 // "Lấy một loại bê tông từ thư viện": writes Rn and Rk.
 class ConcreteLibraryPicker : public LibraryPicker {

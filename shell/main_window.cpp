@@ -31,6 +31,7 @@
 #include "shell/drawing_parameters_dialog.h"
 #include "shell/footing_dialog.h"
 #include "shell/forwarding.h"
+#include "shell/icons.h"
 #include "shell/library_pickers.h"
 #include "shell/save_as.h"
 #include "shell/sheet_window.h"
@@ -59,6 +60,19 @@ QString ErrorNotice(const FileError& e) {
     return QStringLiteral("Không mở được tệp ") + Q(e.path()) + QStringLiteral(" : ") + Q(e.reason());
 }
 
+// A load or a calculation shows the progress window; however it returns,
+// the window then stops covering the others.
+class ProgressTask {
+public:
+    explicit ProgressTask(UserInterface& ui) : ui_(ui) {}
+    ~ProgressTask() { ui_.EndProgress(); }
+    ProgressTask(const ProgressTask&) = delete;
+    ProgressTask& operator=(const ProgressTask&) = delete;
+
+private:
+    UserInterface& ui_;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* parent)
@@ -74,6 +88,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
         options_.settingsPath = SettingsPath(options_.programDir, options_.programName);
     }
     state_.programDir = options_.programDir;
+    state_.userDataDir = UserDataFolder();
 
     if (ui == nullptr) {
         ownUi_ = std::make_unique<QtUserInterface>(this, nullptr);
@@ -106,7 +121,9 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     };
     askSaveFileName = [this](const QString& title, const QString& folder, const QString& filter,
                              const QString& name) {
-        return QFileDialog::getSaveFileName(this, title, QDir(folder).filePath(name), filter);
+        // Overwriting is asked by our own question, once ".FDO" is added.
+        return QFileDialog::getSaveFileName(this, title, QDir(folder).filePath(name), filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     };
     confirmOverwrite = [this](const QString& path) { return ConfirmOverwrite(this, path); };
     openUnitsDialog = [this] { unitsDialog_->Edit(); };
@@ -131,10 +148,8 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
 
     ini_ = IniFile::Load(options_.settingsPath);
     settings_ = Settings::FromIni(ini_);
-    state_.lastDir = settings_.lastDir;
-    if (state_.lastDir == QStringLiteral("C:\\") || !QFileInfo(state_.lastDir).isDir()) {
-        state_.lastDir = state_.programDir;
-    }
+    // An installed program's folder is no place for the user's files.
+    state_.lastDir = StartFolder(settings_.lastDir, state_.programDir, UserDocumentsFolder());
     RebuildRecentMenu();
     DisableResults();
 
@@ -285,18 +300,25 @@ void MainWindow::BuildToolBar() {
     bar->setObjectName(QStringLiteral("ToolBar"));
     bar->setMovable(true);
     bar->setAllowedAreas(Qt::AllToolBarAreas);
-    auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& hint, auto slot) {
+    // Each button shows the icon of its own command (icons/*.svg); the
+    // standard commands the desktop theme's where it has one.
+    auto button = [&](const char* name, const QIcon& icon, const QString& hint, auto slot) {
         QAction* a = AddAction(nullptr, name, hint, hint);
-        a->setIcon(style()->standardIcon(icon));
+        a->setIcon(icon);
         bar->addAction(a);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    button("tbNew", QStyle::SP_FileIcon, QStringLiteral("Thực hiện một bài toán mới"), [this] { NewProblem(); });
-    button("tbOpen", QStyle::SP_DialogOpenButton, QStringLiteral("Thực hiện một bài toán đã tồn tại"),
+    auto own = [](const char* icon) { return OwnIcon(QString::fromLatin1(icon)); };
+    auto themed = [](const char* theme, const char* icon) {
+        return ThemedIcon(QString::fromLatin1(theme), QString::fromLatin1(icon));
+    };
+    button("tbNew", themed("document-new", "new"), QStringLiteral("Thực hiện một bài toán mới"),
+           [this] { NewProblem(); });
+    button("tbOpen", themed("document-open", "open"), QStringLiteral("Thực hiện một bài toán đã tồn tại"),
            [this] { OpenProblem(); });
-    button("tbSave", QStyle::SP_DialogSaveButton, QStringLiteral("Ghi lại tệp tin đang làm việc với nội dung hiện thời"),
-           [this] { SaveProblem(); });
+    button("tbSave", themed("document-save", "save"),
+           QStringLiteral("Ghi lại tệp tin đang làm việc với nội dung hiện thời"), [this] { SaveProblem(); });
     bar->addSeparator();
     auto trigger = [this](const char* name) {
         return [this, name] {
@@ -305,43 +327,41 @@ void MainWindow::BuildToolBar() {
             }
         };
     };
-    button("tbUnits", QStyle::SP_FileDialogDetailedView, QStringLiteral("Xác  định đơn vị sử dụng trong bài toán"),
-           trigger("mnudonvi"));
-    button("tbFooting", QStyle::SP_ComputerIcon, QStringLiteral("Đưa vào các tham số về móng đơn và tải trọng tương ứng"),
+    button("tbUnits", own("units"), QStringLiteral("Xác  định đơn vị sử dụng trong bài toán"), trigger("mnudonvi"));
+    button("tbFooting", own("footing"), QStringLiteral("Đưa vào các tham số về móng đơn và tải trọng tương ứng"),
            trigger("mnumong"));
-    button("tbSoil", QStyle::SP_DriveHDIcon, QStringLiteral("Đưa vào các đặc trưng cơ lý và hình học của nền đất"),
+    button("tbSoil", own("soil"), QStringLiteral("Đưa vào các đặc trưng cơ lý và hình học của nền đất"),
            trigger("mnudat"));
-    button("tbParams", QStyle::SP_FileDialogListView,
-           QStringLiteral("Đưa vào các tham số phụ trợ khác dùng trong tính toán "), trigger("mnutskhac"));
-    button("tbEdit", QStyle::SP_FileDialogContentsView,
-           QStringLiteral("Soạn thảo tệp tin số liệu dạng văn bản một cách trực tiếp"), [this] { EditDataFile(); });
+    button("tbParams", own("parameters"), QStringLiteral("Đưa vào các tham số phụ trợ khác dùng trong tính toán "),
+           trigger("mnutskhac"));
+    button("tbEdit", own("edit-data"), QStringLiteral("Soạn thảo tệp tin số liệu dạng văn bản một cách trực tiếp"),
+           [this] { EditDataFile(); });
     bar->addSeparator();
-    button("tbCalc", QStyle::SP_MediaPlay, QStringLiteral("Xác định khả năng chịu lực của đất , của móng ..."),
+    button("tbCalc", own("calculate"), QStringLiteral("Xác định khả năng chịu lực của đất , của móng ..."),
            [this] { Calculate(); });
     bar->addSeparator();
     // Report, diagram and drawing buttons stay enabled; only the menu items follow the results.
-    button("tbLun", QStyle::SP_ArrowDown, QStringLiteral("Kết quả lún của nền đất dưới móng"), [this] { ShowReport(2); });
-    button("tbRtc", QStyle::SP_FileDialogInfoView, QStringLiteral("So sánh ứng suất đáy móng với áp lực tính toán qui ước"),
+    button("tbLun", own("report-settlement"), QStringLiteral("Kết quả lún của nền đất dưới móng"),
+           [this] { ShowReport(2); });
+    button("tbRtc", own("report-rtc"), QStringLiteral("So sánh ứng suất đáy móng với áp lực tính toán qui ước"),
            [this] { ShowReport(0); });
-    button("tbClm", QStyle::SP_FileDialogToParent,
+    button("tbClm", own("report-footing"),
            QStringLiteral("Khả năng chịu lực (chọc thủng , lực cắt , mô men) của móng đơn"), [this] { ShowReport(3); });
-    button("tbStress", QStyle::SP_TitleBarShadeButton,
-           QStringLiteral("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng"), trigger("mnuusuat"));
-    button("tbChooseBars", QStyle::SP_DialogApplyButton,
+    button("tbStress", own("stress-diagram"), QStringLiteral("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng"),
+           trigger("mnuusuat"));
+    button("tbChooseBars", own("drawing-parameters"),
            QStringLiteral("Chọn các thông số để thể hiện bản vẽ chi tiết cấu tạo móng "), trigger("mnuchonthep"));
-    button("tbDrawing", QStyle::SP_DesktopIcon, QStringLiteral("Thể hiện bản vẽ chi tiết cấu tạo móng "),
-           trigger("mnuve"));
+    button("tbDrawing", own("drawing"), QStringLiteral("Thể hiện bản vẽ chi tiết cấu tạo móng "), trigger("mnuve"));
     bar->addSeparator();
-    button("tbHelp", QStyle::SP_DialogHelpButton, QStringLiteral("Hiển thị nội dung trợ giúp"),
+    button("tbHelp", themed("help-contents", "help"), QStringLiteral("Hiển thị nội dung trợ giúp"),
            [this] { help_->ShowContents(); });
-    button("tbExit", QStyle::SP_DialogCloseButton, QStringLiteral("Thoát khỏi chương trình Fundo2000"),
+    button("tbExit", themed("application-exit", "exit"), QStringLiteral("Thoát khỏi chương trình Fundo2000"),
            [this] { close(); });
-    QAction* remote = button("tbbBlank", QStyle::SP_DriveNetIcon, QStringLiteral("Hỗ trợ từ xa qua Teamview"),
+    QAction* remote = button("tbbBlank", own("remote-support"), QStringLiteral("Hỗ trợ từ xa qua Teamview"),
                              [this] { RemoteSupport(); });
     remote->setText(QStringLiteral("Hỗ trợ từ xa"));
     bar->addSeparator();
-    QAction* chat = button("TbChatonline", QStyle::SP_MessageBoxInformation,
-                           QStringLiteral("Chat trực tuyến với kỹ thuật Kora"),
+    QAction* chat = button("TbChatonline", own("chat"), QStringLiteral("Chat trực tuyến với kỹ thuật Kora"),
                            [this] { OpenOnlineChat(settings_.chatUrl, *ui_); });
     chat->setText(QStringLiteral("Chat trực tuyến"));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -351,6 +371,31 @@ void MainWindow::BuildToolBar() {
                 tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             }
         }
+    }
+
+    // The menu items show the icon of the button with the same command; the
+    // bearing-capacity report, which has no button, has an icon of its own.
+    // "Soạn thảo" and "Tính toán" stand in the menu bar itself, which would
+    // show an icon instead of their captions: they get none.
+    const std::pair<const char*, const char*> sameCommand[] = {
+        {"mnunew", "tbNew"},       {"mnuopen", "tbOpen"},           {"mnughi", "tbSave"},
+        {"mnudonvi", "tbUnits"},   {"mnumong", "tbFooting"},        {"mnudat", "tbSoil"},
+        {"mnutskhac", "tbParams"}, {"mnukqlun", "tbLun"},           {"mnuRtc", "tbRtc"},
+        {"mnukqmd", "tbClm"},      {"mnuusuat", "tbStress"},        {"mnuchonthep", "tbChooseBars"},
+        {"mnuve", "tbDrawing"},    {"mnucontent", "tbHelp"},        {"mnuthoat", "tbExit"},
+    };
+    for (const auto& [menuItem, toolButton] : sameCommand) {
+        auto* item = findChild<QAction*>(QString::fromLatin1(menuItem));
+        auto* buttonAction = findChild<QAction*>(QString::fromLatin1(toolButton));
+        if (item != nullptr && buttonAction != nullptr) {
+            item->setIcon(buttonAction->icon());
+        }
+    }
+    if (auto* bearing = findChild<QAction*>(QStringLiteral("mnukqnen"))) {
+        bearing->setIcon(own("report-bearing"));
+    }
+    if (auto* saveAs = findChild<QAction*>(QStringLiteral("mnughimoi"))) {
+        saveAs->setIcon(themed("document-save-as", "save-as"));
     }
 }
 
@@ -435,6 +480,7 @@ bool MainWindow::Load(const QString& path, bool reset) {
     if (reset) {
         ResetProblem(loaded);
     }
+    const ProgressTask task(*ui_);
     try {
         if (ReadDataFile(loaded, S(path), *ui_) != ReadResult::Loaded) {
             return false;
@@ -571,7 +617,9 @@ void MainWindow::EditDataFile() {
 
 void MainWindow::Calculate() {
     AskSaveIfModified();
-    if (!RunCalculation(state_.problem, *ui_)) {
+    const bool ranToEnd = RunCalculation(state_.problem, *ui_);
+    ui_->EndProgress();
+    if (!ranToEnd) {
         return;
     }
     resultsMenu_->setEnabled(true);

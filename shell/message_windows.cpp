@@ -1,14 +1,18 @@
 #include "shell/message_windows.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "shell/app_state.h"
 #include "shell/dialog_kit.h"
@@ -17,17 +21,79 @@ namespace fundo {
 
 namespace {
 
-QLineEdit* ReadOnlyLine(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    edit->setMinimumWidth(420);
-    return edit;
+// Narrower messages keep the width the windows always had.
+constexpr int kMessageMinWidth = 420;
+// Room between the progress window and its parent's lower right corner,
+// enough to leave the status bar in sight.
+constexpr int kProgressMargin = 32;
+
+QRect AvailableScreenArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 }  // namespace
 
-NoticeWindow::NoticeWindow(QWidget* parent) : QDialog(parent), messageEdit_(ReadOnlyLine(this, "Edit1")) {
+int MessageWrapWidth() { return std::max(kMessageMinWidth, AvailableScreenArea().width() / 2); }
+
+int MessageMaxWidth() { return std::max(kMessageMinWidth, AvailableScreenArea().width() - 80); }
+
+int MessageMaxHeight() { return std::max(200, AvailableScreenArea().height() * 2 / 3); }
+
+MessageLabel::MessageLabel(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("Edit1"));
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void MessageLabel::SetMessage(const QString& text, int wrapWidth) {
+    setWordWrap(false);
+    setText(text);
+    const int natural = QLabel::sizeHint().width();
+    setWordWrap(true);
+    // A run with no break in it that is wider than the wrap width widens
+    // the message rather than being cut.
+    const int unbreakable = QLabel::minimumSizeHint().width();
+    const int width = std::max({std::min(natural, wrapWidth), unbreakable, kMessageMinWidth});
+    needed_ = QSize(width, heightForWidth(width));
+    updateGeometry();
+}
+
+MessageView::MessageView(QWidget* parent) : QScrollArea(parent), label_(new MessageLabel(this)) {
+    setObjectName(QStringLiteral("messageView"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    setWidget(label_);
+    // The message sits on the window's own background, as a label does.
+    viewport()->setAutoFillBackground(false);
+}
+
+void MessageView::SetMessage(const QString& text) {
+    label_->SetMessage(text, MessageWrapWidth());
+    label_->resize(label_->sizeHint());
+    maxWidth_ = MessageMaxWidth();
+    maxHeight_ = MessageMaxHeight();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    updateGeometry();
+}
+
+QSize MessageView::sizeHint() const {
+    QSize size = label_->sizeHint();
+    if (size.width() > maxWidth_) {
+        size = {maxWidth_, size.height() + horizontalScrollBar()->sizeHint().height()};
+    }
+    if (size.height() > maxHeight_) {
+        size = {size.width() + verticalScrollBar()->sizeHint().width(), maxHeight_};
+    }
+    return size;
+}
+
+NoticeWindow::NoticeWindow(QWidget* parent) : QDialog(parent), messageView_(new MessageView(this)) {
     setObjectName(QStringLiteral("Tfrm_thongbao"));
     setWindowTitle(QStringLiteral("Thông báo của chương trình Fundo2000"));
     auto* icon = new QLabel(this);
@@ -37,17 +103,17 @@ NoticeWindow::NoticeWindow(QWidget* parent) : QDialog(parent), messageEdit_(Read
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
-    row->addWidget(icon);
-    row->addWidget(messageEdit_, 1);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(messageView_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(CentredButtonRow({ok}));
+    // The window takes the size of its message each time it is shown.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void NoticeWindow::ShowMessage(const QString& text) {
-    messageEdit_->setText(text);
-    messageEdit_->setCursorPosition(0);
+    messageView_->SetMessage(text);
     adjustSize();
     CentreOnScreen(this);
     findChild<QPushButton*>(QStringLiteral("bitb_nhan"))->setFocus();
@@ -55,7 +121,7 @@ void NoticeWindow::ShowMessage(const QString& text) {
 }
 
 QuestionWindow::QuestionWindow(HelpSystem* help, QWidget* parent)
-    : QDialog(parent), questionEdit_(ReadOnlyLine(this, "Edit1")), help_(help) {
+    : QDialog(parent), questionView_(new MessageView(this)), help_(help) {
     setObjectName(QStringLiteral("Tfrm_hoidap"));
     setWindowTitle(QStringLiteral("Thông báo  của chương trình Fundo2000"));
     auto* yes = MakeButton(this, QStringLiteral("Đồ&ng ý "), "bitb_dongy",
@@ -76,7 +142,7 @@ QuestionWindow::QuestionWindow(HelpSystem* help, QWidget* parent)
         }
     });
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(questionEdit_);
+    layout->addWidget(questionView_);
     layout->addLayout(CentredButtonRow({yes, no, helpButton}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -85,8 +151,7 @@ bool QuestionWindow::Ask(const QString& text) {
     // A question closed without an answer counts as "no", never as an
     // answer left over from an earlier question.
     traloiht = false;
-    questionEdit_->setText(text);
-    questionEdit_->setCursorPosition(0);
+    questionView_->SetMessage(text);
     adjustSize();
     CentreOnScreen(this);
     findChild<QPushButton*>(QStringLiteral("bitb_dongy"))->setFocus();
@@ -114,6 +179,53 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     layout->addWidget(taskLabel_);
     layout->addWidget(progressBar_);
     layout->addLayout(RightButtonRow({close}));
+}
+
+void ProgressWindow::BeginTask() {
+    if (!isVisible()) {
+        adjustSize();
+        PlaceAtLowerRight();
+    }
+    SetStaysOnTop(true);
+    show();
+    raise();
+}
+
+void ProgressWindow::EndTask() { SetStaysOnTop(false); }
+
+void ProgressWindow::SetStaysOnTop(bool on) {
+    if (staysOnTop() == on) {
+        return;
+    }
+    // New flags hide the window; it comes back where it stood, without
+    // taking the focus from the window the user works in.
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) {
+        move(at);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
+void ProgressWindow::PlaceAtLowerRight() {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QRect screenArea = AvailableScreenArea();
+    const QRect area = owner != nullptr && owner->isVisible() ? owner->frameGeometry() : screenArea;
+    QSize frame = frameGeometry().size();
+    if (frame == size()) {
+        // Never shown yet: the title bar is not known, so allow for one.
+        frame.rheight() += style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    }
+    QPoint at(area.right() + 1 - kProgressMargin - frame.width(), area.bottom() + 1 - kProgressMargin - frame.height());
+    // Inside the parent where it is large enough, and always on the screen.
+    at.setX(std::max(at.x(), area.left()));
+    at.setY(std::max(at.y(), area.top()));
+    at.setX(std::clamp(at.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() + 1 - frame.height())));
+    move(at);
 }
 
 void ProgressWindow::SetTask(const QString& task) { taskLabel_->setText(task); }
@@ -179,10 +291,9 @@ bool QtUserInterface::AskYesNo(const std::string& text) { return questionWindow_
 
 void QtUserInterface::SetProgressTitle(const std::string& title) { progressWindow_->setWindowTitle(Q(title)); }
 
-void QtUserInterface::ShowProgress() {
-    progressWindow_->show();
-    progressWindow_->raise();
-}
+void QtUserInterface::ShowProgress() { progressWindow_->BeginTask(); }
+
+void QtUserInterface::EndProgress() { progressWindow_->EndTask(); }
 
 void QtUserInterface::SetProgressTask(const std::string& task) { progressWindow_->SetTask(Q(task)); }
 

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "model/file_io.h"
+#include "shell/app_state.h"
 
 namespace fundo {
 
@@ -223,6 +224,25 @@ QString SettingsPath(const QString& programDir, const QString& programName) {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(config);
     return config + QLatin1Char('/') + programName + QStringLiteral(".INI");
+}
+
+QString UserDocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString StartFolder(const QString& lastDir, const QString& programDir, const QString& documents) {
+    const QFileInfo last(lastDir);
+    if (lastDir.isEmpty() || lastDir == QStringLiteral("C:\\") || !last.isDir()) {
+        return documents;
+    }
+    const QString folder = last.canonicalFilePath();
+    for (const QString& installed : {programDir, DataFolder(programDir)}) {
+        if (folder == QFileInfo(installed).canonicalFilePath()) {
+            return documents;
+        }
+    }
+    return lastDir;
 }
 
 void WriteLastFileMarker(const QString& folder, const QString& dataFile) {

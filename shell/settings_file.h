@@ -61,6 +61,16 @@ inline constexpr int kMaxRecentFiles = 5;
 // user's config folder when the program folder is not writable.
 QString SettingsPath(const QString& programDir, const QString& programName);
 
+// The user's documents folder, or his home folder when it does not exist.
+QString UserDocumentsFolder();
+
+// The folder the file dialogs start in after start-up: the last folder used
+// (`lastDir` from the settings file), unless it is the default of a missing
+// entry ("C:\"), no longer exists, or is the program's folder or its
+// installed data folder, which an ordinary user cannot write into: then
+// `documents`.
+QString StartFolder(const QString& lastDir, const QString& programDir, const QString& documents);
+
 // Writes the last-file marker "fundo2000.sys" (one UTF-8 line); a failure is
 // not fatal and not reported, since nothing in the program reads it.
 void WriteLastFileMarker(const QString& folder, const QString& dataFile);

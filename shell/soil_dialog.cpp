@@ -21,6 +21,7 @@
 #include "model/numbers.h"
 #include "model/text.h"
 #include "shell/dialog_kit.h"
+#include "shell/unit_text.h"
 
 namespace fundo {
 
@@ -151,6 +152,9 @@ DeformationModulusDialog::DeformationModulusDialog(QWidget* parent)
     auto* grid = new QGridLayout;
     grid->addWidget(MakeLabel(this, QStringLiteral("Hệ số nén a "), "lbla", aEdit_), 0, 0);
     grid->addWidget(aEdit_, 0, 1);
+    // e and β have no unit; a is in the inverse of the stress unit.
+    aUnit_ = MakeUnitLabel(aEdit_);
+    grid->addWidget(aUnit_, 0, 2);
     grid->addWidget(MakeLabel(this, QStringLiteral("Hệ số độ rõng e"), "lble", eEdit_), 1, 0);
     grid->addWidget(eEdit_, 1, 1);
     grid->addWidget(MakeLabel(this, QStringLiteral("Hệ số điều chỉnh bê ta"), "lblbeta", betaEdit_), 2, 0);
@@ -166,6 +170,10 @@ DeformationModulusDialog::DeformationModulusDialog(QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(CentredButtonRow({ok, helpButton}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void DeformationModulusDialog::ShowUnits(const UnitSystem& units) {
+    aUnit_->setText(UnitText(units, Quantity::Compressibility));
 }
 
 void DeformationModulusDialog::Refuse(QLineEdit* box, const QString& message) {
@@ -259,16 +267,24 @@ QVBoxLayout* SoilLayersDialog::BuildEntryColumn() {
     auto* grid = new QGridLayout(group);
     grid->addWidget(MakeLabel(group, QStringLiteral("Bề dày lớp đất (h)"), "lblday", entryEdits_[0]), 0, 0, 1, 2);
     grid->addWidget(MakeLabel(group, QStringLiteral("Trọng lượng thể tích"), "lbltlt", entryEdits_[1]), 1, 0);
-    grid->addWidget(MakeLabel(group, QStringLiteral("(g)"), "lblg"), 1, 1);
+    grid->addWidget(MakeLabel(group, QStringLiteral("(γ)"), "lblg"), 1, 1);
     grid->addWidget(MakeLabel(group, QStringLiteral("Góc ma sát trong "), "lblgms", entryEdits_[2]), 2, 0);
-    grid->addWidget(MakeLabel(group, QStringLiteral("(f)"), "lblf"), 2, 1);
+    grid->addWidget(MakeLabel(group, QStringLiteral("(φ)"), "lblf"), 2, 1);
     grid->addWidget(MakeLabel(group, QStringLiteral("Lực dính đơn vị (c)"), "lbllucdinh", entryEdits_[3]), 3, 0, 1, 2);
     grid->addWidget(MakeLabel(group, QStringLiteral("Mô đun biến dạng (E0)"), "lble0", entryEdits_[4]), 4, 0, 1, 2);
+    // The units follow the problem's: thickness L, γ F/L³, φ in degrees, c
+    // and E0 F/L².
+    static const Quantity kEntryUnits[5] = {Quantity::Length, Quantity::UnitWeight, Quantity::Degrees,
+                                            Quantity::Stress, Quantity::Stress};
     for (int row = 0; row < 5; ++row) {
-        grid->addWidget(entryEdits_[static_cast<std::size_t>(row)], row, 2);
+        QLineEdit* box = entryEdits_[static_cast<std::size_t>(row)];
+        grid->addWidget(box, row, 2);
+        QLabel* unit = MakeUnitLabel(box);
+        unitLabels_.emplace_back(unit, kEntryUnits[row]);
+        grid->addWidget(unit, row, 3);
     }
-    grid->addWidget(e0Button_, 4, 3);
-    grid->setColumnMinimumWidth(3, 32);
+    grid->addWidget(e0Button_, 4, 4);
+    grid->setColumnMinimumWidth(4, 32);
 
     libraryButton_ = MakeButton(this, QStringLiteral("Thư &viện các loại đất..."), "btbthuvien",
                                 QStringLiteral("Lấy số liệu trực tiếp từ thư viện loại đất"), 30);
@@ -298,7 +314,7 @@ QVBoxLayout* SoilLayersDialog::BuildListColumn() {
     });
 
     static const char* const kHeadingNames[5] = {"lblcoth", "lblcotg", "lblcotf", "lblcotc", "lblcote0"};
-    static const char* const kHeadings[5] = {"h", "(g)", "(f)", "C", "Eo"};
+    static const char* const kHeadings[5] = {"h", "(γ)", "(φ)", "C", "Eo"};
     const int left = layerList_->frameWidth() + ListTextMargin(layerList_);
     std::vector<ColumnHeading> headings;
     for (int i = 0; i < 5; ++i) {
@@ -350,11 +366,16 @@ QGridLayout* SoilLayersDialog::BuildUserValues() {
             [this](const QString& text) { state_.problem.params.userRtc = S(text); });
 
     auto* grid = new QGridLayout;
-    grid->addWidget(puLabel_, 0, 0);
-    grid->addWidget(puEdit_, 0, 1);
-    grid->addWidget(rtcLabel_, 1, 0);
-    grid->addWidget(rtcEdit_, 1, 1);
-    grid->setColumnStretch(2, 1);
+    int row = 0;
+    for (const auto& [label, box] : {std::pair{puLabel_, puEdit_}, std::pair{rtcLabel_, rtcEdit_}}) {
+        QLabel* unit = MakeUnitLabel(box);
+        unitLabels_.emplace_back(unit, Quantity::Stress);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(unit, row, 2);
+        ++row;
+    }
+    grid->setColumnStretch(3, 1);
     return grid;
 }
 
@@ -382,6 +403,9 @@ void SoilLayersDialog::Refresh() {
     rtcEdit_->setText(Q(rtc));
     SetOpen(puEdit_, puLabel_, problem.options.puMethod == PuMethod::UserValue);
     SetOpen(rtcEdit_, rtcLabel_, problem.options.rtcMethod == RtcMethod::UserValue);
+    for (const auto& [label, quantity] : unitLabels_) {
+        label->setText(UnitText(problem.units, quantity));
+    }
 }
 
 void SoilLayersDialog::ShowEntryTexts() {
@@ -395,6 +419,9 @@ void SoilLayersDialog::ShowEntryTexts() {
 void SoilLayersDialog::SetOpen(QLineEdit* box, QLabel* label, bool open) {
     SetBoxOpen(box, open);
     label->setEnabled(open);
+    if (auto* unit = findChild<QLabel*>(box->objectName() + QStringLiteral("Unit"))) {
+        unit->setEnabled(open);
+    }
 }
 
 std::array<std::string, 5> SoilLayersDialog::EntryTexts() const {
@@ -499,6 +526,7 @@ void SoilLayersDialog::TakeSelectedLayer() {
 }
 
 void SoilLayersDialog::ComputeE0() {
+    e0Dialog_->ShowUnits(state_.problem.units);
     if (e0Dialog_->exec() == QDialog::Accepted) {
         entryEdits_[4]->setText(Q(FormatGeneral(e0Dialog_->Ett)));
     }

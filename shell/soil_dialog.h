@@ -8,11 +8,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/user_interface.h"
 #include "shell/app_state.h"
 #include "shell/dialog_kit.h"
 #include "shell/help_system.h"
+#include "shell/unit_text.h"
 
 class QGridLayout;
 class QLabel;
@@ -46,6 +49,9 @@ public:
     QLineEdit* eEdit() const { return eEdit_; }
     QLineEdit* betaEdit() const { return betaEdit_; }
 
+    // The unit of a follows the problem's units: shown before each use.
+    void ShowUnits(const UnitSystem& units);
+
 private:
     void Accept();
     // The standard message box of the platform, then the focus on the box.
@@ -54,6 +60,7 @@ private:
     QLineEdit* aEdit_;
     QLineEdit* eEdit_;
     QLineEdit* betaEdit_;
+    QLabel* aUnit_ = nullptr;
 };
 
 // The soil profile of the problem: the layer list, the five entry boxes of
@@ -116,6 +123,8 @@ private:
     QLabel* puLabel_;
     QLabel* rtcLabel_;
     DeformationModulusDialog* e0Dialog_;
+    // The unit after each box, in the problem's units when shown.
+    std::vector<std::pair<QLabel*, Quantity>> unitLabels_;
     QPushButton* e0Button_ = nullptr;
     QPushButton* libraryButton_ = nullptr;
     ListCommandButtons commands_{};

@@ -23,6 +23,7 @@
 
 #include "model/file_io.h"
 #include "shell/dialog_kit.h"
+#include "shell/icons.h"
 #include "shell/save_as.h"
 
 namespace fundo {
@@ -31,6 +32,41 @@ namespace {
 
 const QString kUntitled = QStringLiteral("khongten");
 const QString kDataFilter = QStringLiteral("Tệp tin số liệu(*.FDO)");
+constexpr int kTabColumns = 8;
+
+// Reports and libraries set their columns with blanks; a fixed-width font
+// keeps every column under its heading. "vnMono" is pinned to DejaVu Sans
+// Mono, which carries every Vietnamese glyph.
+QFont TextFont() {
+    QFont font(QStringLiteral("vnMono"), 8);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+// The line as laid out, with its tabs at every eighth column.
+QString ExpandTabs(const QString& line) {
+    if (!line.contains(QLatin1Char('\t'))) {
+        return line;
+    }
+    QString out;
+    for (const QChar ch : line) {
+        if (ch == QLatin1Char('\t')) {
+            out += QString(kTabColumns - out.size() % kTabColumns, QLatin1Char(' '));
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// The printable part of the page, 1 inch in from every edge, in the
+// printer's pixels from the paper's corner.
+QRectF PrintBody(const QPrinter* printer) {
+    const qreal inch = printer->resolution();
+    const QRectF paper = printer->pageLayout().fullRectPixels(printer->resolution());
+    return {inch, inch, std::max(paper.width() - 2 * inch, inch), std::max(paper.height() - 2 * inch, inch)};
+}
 
 // The editor keeps a blank strip of 6 pixels at its left and right; the
 // viewport margins hold it through every resize and repaint.
@@ -39,8 +75,9 @@ public:
     explicit MarginEdit(QWidget* parent) : QPlainTextEdit(parent) { setViewportMargins(6, 0, 6, 0); }
 };
 
-QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+// A standard command: the desktop theme's icon, or else ours.
+QIcon ThemeIcon(const char* themeName, const char* own) {
+    return ThemedIcon(QString::fromLatin1(themeName), QString::fromLatin1(own));
 }
 
 }  // namespace
@@ -55,7 +92,8 @@ TextWindow::TextWindow(AppState& state, UserInterface& ui, HelpSystem& help, QWi
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    editor_->setFont(ProgramFont());
+    editor_->setFont(TextFont());
+    editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(QLatin1Char(' ')) * kTabColumns);
     editor_->document()->setDocumentMargin(0);
     QPalette palette = editor_->palette();
     const QColor paper = LightYellow();
@@ -98,38 +136,34 @@ QAction* TextWindow::AddAction(const char* name, const QString& caption, const Q
 
 void TextWindow::BuildMenusAndToolBar() {
     newAction_ = AddAction("FileNewItem", QStringLiteral("Số liệu &mới"), QStringLiteral("Tạo một File mới"),
-                           QStringLiteral("Tạo tệp mới"), ThemeIcon("document-new", QStyle::SP_FileIcon));
+                           QStringLiteral("Tạo tệp mới"), ThemeIcon("document-new", "new"));
     openAction_ = AddAction("FileOpenItem", QStringLiteral("Số liệu &cũ..."), QStringLiteral("Mở một File đã tồn tại"),
-                            QStringLiteral("Mở tệp đã có"), ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
+                            QStringLiteral("Mở tệp đã có"), ThemeIcon("document-open", "open"));
     saveAction_ = AddAction("FileSaveItem", QStringLiteral("&Ghi tệp"), QStringLiteral("Ghi lại File đang soạn thảo"),
-                            QStringLiteral("Ghi tệp đang soạn thảo"),
-                            ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
+                            QStringLiteral("Ghi tệp đang soạn thảo"), ThemeIcon("document-save", "save"));
     saveAsAction_ = AddAction("FileSaveAsItem", QStringLiteral("Ghi với tên &khác..."),
                               QStringLiteral("Ghi lại File đang soạn thảo với tên mới"), QString(),
-                              ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton));
+                              ThemeIcon("document-save-as", "save-as"));
     printAction_ = AddAction("FilePrintItem", QStringLiteral("&In ấn..."),
                              QStringLiteral("In nội dung file văn bản hiện thời"),
-                             QStringLiteral("In nội dung văn bản hiện thời"),
-                             ThemeIcon("document-print", QStyle::SP_FileDialogDetailedView));
+                             QStringLiteral("In nội dung văn bản hiện thời"), ThemeIcon("document-print", "print"));
+    // Back returns to the main window: an icon of its own, not the theme's
+    // "previous page" arrow.
     exitAction_ = AddAction("FileExitItem", QStringLiteral("&Quay về chương trình chính"),
                             QStringLiteral("Exit this application"),
-                            QStringLiteral("Quay trở lại chương trình Fundo2000"),
-                            ThemeIcon("go-previous", QStyle::SP_ArrowBack));
+                            QStringLiteral("Quay trở lại chương trình Fundo2000"), OwnIcon(QStringLiteral("back")));
     undoAction_ = AddAction("EditUndoItem", QStringLiteral("&Huỷ thao tác"),
                             QStringLiteral("Huỷ bỏ thao tác vừa thực hiện"),
-                            QStringLiteral("Huỷ thao tác vừa thực hiện"),
-                            ThemeIcon("edit-undo", QStyle::SP_BrowserReload));
+                            QStringLiteral("Huỷ thao tác vừa thực hiện"), ThemeIcon("edit-undo", "undo"));
     cutAction_ = AddAction("EditCutItem", QStringLiteral("&Xoá"), QStringLiteral("Xoá đi đối tượng đang chọn"),
-                           QStringLiteral("Xoá đối tượng đang lựa chọn"),
-                           ThemeIcon("edit-cut", QStyle::SP_DialogDiscardButton));
+                           QStringLiteral("Xoá đối tượng đang lựa chọn"), ThemeIcon("edit-cut", "cut"));
     copyAction_ = AddAction("EditCopyItem", QStringLiteral("&Chép"),
                             QStringLiteral("Chép đối tượng đang lựa chọn vào vùng đệm"),
                             QStringLiteral("Chép đối tượng đang lựa chọn vào vùng đệm"),
-                            ThemeIcon("edit-copy", QStyle::SP_FileLinkIcon));
+                            ThemeIcon("edit-copy", "copy"));
     pasteAction_ = AddAction("EditPasteItem", QStringLiteral("&Dán"),
                              QStringLiteral("Dán nội dung trong vùng đệm vào văn bản"),
-                             QStringLiteral("Dán nội dung trong vùng đệm vào"),
-                             ThemeIcon("edit-paste", QStyle::SP_DialogApplyButton));
+                             QStringLiteral("Dán nội dung trong vùng đệm vào"), ThemeIcon("edit-paste", "paste"));
 
     connect(newAction_, &QAction::triggered, this, &TextWindow::FileNew);
     connect(openAction_, &QAction::triggered, this, &TextWindow::FileOpen);
@@ -174,8 +208,10 @@ void TextWindow::BuildMenusAndToolBar() {
     toolBar_->addAction(exitAction_);
 }
 
+QString TextWindow::NamedFile() const { return captionFile_.isEmpty() ? shownFile_ : captionFile_; }
+
 void TextWindow::UpdateCaption() {
-    setWindowTitle(QFileInfo(shownFile_).fileName() + QStringLiteral(" - ") + QCoreApplication::applicationName());
+    setWindowTitle(QFileInfo(NamedFile()).fileName() + QStringLiteral(" - ") + QCoreApplication::applicationName());
 }
 
 void TextWindow::SetText(const QString& text) {
@@ -251,6 +287,7 @@ void TextWindow::FileNew() {
         return;
     }
     shownFile_ = kUntitled;
+    captionFile_.clear();
     UpdateCaption();
     lineBreak_ = QStringLiteral("\r\n");
     SetText(QString());
@@ -266,6 +303,7 @@ void TextWindow::FileOpen() {
         return;
     }
     shownFile_ = path;
+    captionFile_.clear();
     UpdateCaption();
     editor_->setFocus();
     state_.lastDir = FolderOf(path);
@@ -336,12 +374,49 @@ void TextWindow::FilePrint() {
         // No printer installed: the preview's print button writes a PDF file.
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(
-            QDir(state_.lastDir).filePath(QFileInfo(shownFile_).completeBaseName() + QStringLiteral(".pdf")));
+            QDir(state_.lastDir).filePath(QFileInfo(NamedFile()).completeBaseName() + QStringLiteral(".pdf")));
     }
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("printPreview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, &TextWindow::PaintPages);
     preview.exec();
+}
+
+qreal PrintPointSize(qreal widestAtCap, qreal printableWidth) {
+    if (!(widestAtCap > printableWidth)) {
+        return kPrintCapPoints;
+    }
+    return std::max(kPrintFloorPoints, kPrintCapPoints * printableWidth / widestAtCap);
+}
+
+QFont TextWindow::PrintFont(QPrinter* printer) const {
+    const qreal width = PrintBody(printer).width();
+    QFont font = editor_->font();
+    font.setPointSizeF(kPrintCapPoints);
+    // In a fixed-width font the widest line at one size is the widest at all.
+    QString widest;
+    qreal widestAtCap = 0;
+    const QFontMetricsF capMetrics(font, printer);
+    for (const QString& line : Text().split(QLatin1Char('\n'))) {
+        const QString laidOut = ExpandTabs(line);
+        const qreal advance = capMetrics.horizontalAdvance(laidOut);
+        if (advance > widestAtCap) {
+            widestAtCap = advance;
+            widest = laidOut;
+        }
+    }
+    qreal size = PrintPointSize(widestAtCap, width);
+    // Advances do not scale exactly with the size: step down a little while
+    // the widest line still overhangs (a few steps at most).
+    for (int step = 0; step < 50 && size > kPrintFloorPoints; ++step) {
+        font.setPointSizeF(size);
+        if (QFontMetricsF(font, printer).horizontalAdvance(widest) <= width) {
+            break;
+        }
+        size = std::max(kPrintFloorPoints, size - 0.05);
+    }
+    font.setPointSizeF(size);
+    return QFont(font, printer);
 }
 
 void TextWindow::PaintPages(QPrinter* printer) {
@@ -355,9 +430,9 @@ void TextWindow::PaintPages(QPrinter* printer) {
     }
     const qreal inch = printer->resolution();
     const QRectF paper = printer->pageLayout().fullRectPixels(printer->resolution());
-    const QRectF body(inch, inch, std::max(paper.width() - 2 * inch, inch), std::max(paper.height() - 2 * inch, inch));
+    const QRectF body = PrintBody(printer);
 
-    const QFont textFont(editor_->font(), printer);
+    const QFont textFont = PrintFont(printer);
     const QFontMetricsF textMetrics(textFont, printer);
     const qreal lineStep = textMetrics.lineSpacing();
     QFont pageFont(QStringLiteral("Tahoma"), 10);
@@ -377,10 +452,10 @@ void TextWindow::PaintPages(QPrinter* printer) {
     decorate();
 
     QTextOption option;
-    // The editor does not wrap, but paper has an edge: long lines continue
-    // on the next printed line instead of being cut off.
+    // The print size makes every line fit; only a line too wide even at the
+    // smallest size continues on the next printed line instead of being cut.
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(textMetrics.horizontalAdvance(QLatin1Char(' ')) * 8);
+    option.setTabStopDistance(textMetrics.horizontalAdvance(QLatin1Char(' ')) * kTabColumns);
     qreal y = body.top();
     auto placeLine = [&] {
         // A page takes at least one line, even when it is shorter than one.
@@ -466,8 +541,13 @@ void TextWindow::ViewReport(const QString& path) {
     if (!LoadFile(path, false)) {
         SetText(QString());
     }
+    // The caption names the report, not the data file edited last; before
+    // any calculation there is no report to name.
+    captionFile_ = path.isEmpty() ? kUntitled : path;
     RunModal();
     SetReportMode(false);
+    captionFile_.clear();
+    UpdateCaption();
 }
 
 void TextWindow::EditLibrary(const QString& path) {
@@ -475,8 +555,11 @@ void TextWindow::EditLibrary(const QString& path) {
         return;
     }
     libraryEditPath_ = path;
+    captionFile_ = path;
     RunModal();
     libraryEditPath_.clear();
+    captionFile_.clear();
+    UpdateCaption();
 }
 
 }  // namespace fundo

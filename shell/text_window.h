@@ -9,6 +9,7 @@
 #include "shell/help_system.h"
 
 class QAction;
+class QFont;
 class QIcon;
 class QMenuBar;
 class QPlainTextEdit;
@@ -16,6 +17,16 @@ class QPrinter;
 class QToolBar;
 
 namespace fundo {
+
+// Printed text never exceeds this size, and is set smaller only as far as
+// the widest line needs to fit the paper.
+inline constexpr qreal kPrintCapPoints = 10.0;
+// Below this size print is no longer read: lines wider still wrap.
+inline constexpr qreal kPrintFloorPoints = 6.0;
+
+// The print size at which a line that is `widestAtCap` wide when set at
+// kPrintCapPoints fits `printableWidth`, kept between the floor and the cap.
+qreal PrintPointSize(qreal widestAtCap, qreal printableWidth);
 
 class TextWindow : public QDialog {
     Q_OBJECT
@@ -43,6 +54,8 @@ public:
     // and the page numbers. The print preview calls it; so can a test with a
     // PDF printer.
     void PaintPages(QPrinter* printer);
+    // The editor's fixed-width font at the size the pages are printed in.
+    QFont PrintFont(QPrinter* printer) const;
 
 public slots:
     void FileNew();
@@ -64,6 +77,8 @@ private:
                        const QIcon& icon);
     void BuildMenusAndToolBar();
     void UpdateCaption();
+    // The file the text comes from, as the caption names it.
+    QString NamedFile() const;
     // Replaces the text with the file's content; false (and a notice) when it
     // cannot be read. A missing file is an error only when `missingIsError`.
     bool LoadFile(const QString& path, bool missingIsError);
@@ -83,6 +98,9 @@ private:
     HelpSystem& help_;
     QPlainTextEdit* editor_ = nullptr;
     QString shownFile_ = QStringLiteral("khongten");
+    // The report or library shown by the present modal use, which the
+    // caption names instead of the shown file; empty otherwise.
+    QString captionFile_;
     QString libraryEditPath_;
     bool reportMode_ = false;
     // Line break of the text's file, kept so a file saved unchanged is

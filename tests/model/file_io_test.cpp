@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,4 +90,67 @@ TEST(FileIo, ASetOfFilesIsReplacedWholeOrNotAtAll) {
     WriteFilesAtomically({{s.File("a"), "new a"}, {s.File("b"), "new b"}});
     EXPECT_EQ(ReadWholeFile(s.File("a")), "new a");
     EXPECT_EQ(ReadWholeFile(s.File("b")), "new b");
+}
+
+TEST(FileIo, ErrorReasonsAreVietnameseAndKeepThePlatformsWords) {
+    // gtest's main leaves the C locale, so the platform's words are English.
+    struct Case {
+        int err;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {EACCES, "không có quyền truy cập (Permission denied)"},
+        {ENOENT, "không có tệp hoặc thư mục này (No such file or directory)"},
+        {ENOSPC, "đĩa đã đầy (No space left on device)"},
+        {EDQUOT, "đã hết hạn mức dung lượng đĩa của người dùng (Disk quota exceeded)"},
+        {EROFS, "hệ thống tệp chỉ cho phép đọc (Read-only file system)"},
+        {ETXTBSY, "tệp đang được sử dụng (Text file busy)"},
+        {EBUSY, "tệp hoặc thiết bị đang bận (Device or resource busy)"},
+        {EISDIR, "đây là một thư mục (Is a directory)"},
+        {ENOTDIR, "một phần của đường dẫn không phải là thư mục (Not a directory)"},
+        {ENAMETOOLONG, "tên tệp quá dài (File name too long)"},
+        {ELOOP, "quá nhiều liên kết tượng trưng nối tiếp nhau (Too many levels of symbolic links)"},
+        // An error no file operation expects still says what it is.
+        {ECHILD, "lỗi của hệ thống (No child processes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(ErrorReason(c.err), c.reason);
+        // The platform's words handed on by a library (QFile::errorString)
+        // get the same text, and a reason already made is left alone.
+        EXPECT_EQ(ErrorReason(std::string_view(std::strerror(c.err))), c.err == ECHILD ? std::strerror(c.err) : c.reason);
+        EXPECT_EQ(ErrorReason(std::string_view(c.reason)), c.reason);
+    }
+    EXPECT_EQ(ErrorReason(std::string_view("tệp lớn hơn 16 MiB")), "tệp lớn hơn 16 MiB");
+}
+
+TEST(FileIo, FailedReadsAndWritesCarryTheVietnameseReason) {
+    ScratchDir s;
+    std::filesystem::create_directory(s.File("thu muc"));
+    struct Case {
+        const char* what;
+        std::function<void()> operation;
+        std::string path;
+        std::string reason;
+    };
+    const std::string missing = "không có tệp hoặc thư mục này (No such file or directory)";
+    const std::string folder = "đây là một thư mục (Is a directory)";
+    const Case cases[] = {
+        {"read a missing file", [&] { ReadWholeFile(s.File("khong co.FDO")); }, s.File("khong co.FDO"), missing},
+        {"read a folder", [&] { ReadWholeFile(s.File("thu muc")); }, s.File("thu muc"), folder},
+        {"write into a missing folder", [&] { WriteFileAtomically(s.File("khong co/a.FDO"), "x"); },
+         s.File("khong co/a.FDO"), missing},
+        {"write over a folder", [&] { WriteFileAtomically(s.File("thu muc"), "x"); }, s.File("thu muc"), folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.operation();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), c.path);
+            EXPECT_EQ(e.reason(), c.reason);
+            EXPECT_EQ(std::string(e.what()), c.path + ": " + c.reason);
+        }
+    }
 }

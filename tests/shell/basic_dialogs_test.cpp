@@ -19,6 +19,7 @@
 #include "shell/library_pickers.h"
 #include "shell/text_window.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/shell/box_labels.h"
 #include "tests/shell/shell_test.h"
 
 namespace {
@@ -433,6 +434,62 @@ private slots:
         QVERIFY(f.ran);
     }
 
+    // Each parameter box is named by its label and shows its unit in the
+    // units chosen in the units dialog, whenever they were chosen.
+    void parameterBoxesAreNamedAndShowTheirUnits_data() {
+        QTest::addColumn<QString>("lengthButton");
+        QTest::addColumn<QString>("forceButton");
+        QTest::addColumn<QString>("unitWeight");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("stress");
+        QTest::newRow("metres and tonnes") << "rbmet" << "rbtan" << "T/m³" << "m" << "T/m²";
+        QTest::newRow("centimetres and kilograms") << "rbcm" << "rbkg" << "kG/cm³" << "cm" << "kG/cm²";
+        QTest::newRow("millimetres and kilonewtons") << "rbmm" << "rbkn" << "kN/mm³" << "mm" << "kN/mm²";
+        QTest::newRow("metres and kilonewtons") << "rbmet" << "rbkn" << "kN/m³" << "m" << "kN/m²";
+    }
+    void parameterBoxesAreNamedAndShowTheirUnits() {
+        QFETCH(QString, lengthButton);
+        QFETCH(QString, forceButton);
+        QFETCH(QString, unitWeight);
+        QFETCH(QString, length);
+        QFETCH(QString, stress);
+        Fixture f;
+        QCOMPARE(fundo::testing::UnnamedBoxes(&f.parameters), QStringList());
+        // The parameters were shown once before the units changed.
+        f.WhileShown(&f.parameters, [] {});
+        f.parameters.Edit();
+        f.WhileShown(&f.units, [&] {
+            Child<QRadioButton>(&f.units, S(lengthButton).c_str())->click();
+            Child<QRadioButton>(&f.units, S(forceButton).c_str())->click();
+        });
+        f.units.Edit();
+
+        const QString none;  // a factor has no unit
+        const struct {
+            const char* box;
+            const char* name;
+            QString unit;
+        } boxes[] = {
+            {"edigmtb", "Trọng lượng riêng trung bình ", unitWeight},
+            {"edibeday", "Bề dày một lớp đất phân tố", length},
+            {"edihsat", "Hệ số an toàn", none},
+            {"edidolun", "Độ lún cho phép (cm)", "cm"},  // in cm whatever the length unit
+            {"edirn", "Cường độ chịu nén", stress},
+            {"edirk", "Cường độ chịu kéo", stress},
+            {"edira", "Cường độ chịu kéo,nén", stress},
+        };
+        f.WhileShown(&f.parameters, [&] {
+            for (const auto& b : boxes) {
+                auto* box = Child<QLineEdit>(&f.parameters, b.box);
+                QVERIFY2(box != nullptr, b.box);
+                QCOMPARE(fundo::testing::AccessibleName(box), QString::fromUtf8(b.name));
+                QCOMPARE(fundo::testing::UnitShown(box), b.unit);
+            }
+        });
+        f.parameters.Edit();
+        QVERIFY(f.ran);
+    }
+
     void parameterTextsStayAsTyped() {
         Fixture f;
         fundo::CalcParameters& p = f.state.problem.params;
@@ -542,6 +599,23 @@ private slots:
             QCOMPARE(f.LastHelpPage(), QString("topic-5.html"));
             QCOMPARE(f.ui.notices.size(), std::size(topics) + 1);
         });
+        f.parameters.Edit();
+        QVERIFY(f.ran);
+    }
+
+    void shots() {
+        const QString out = qEnvironmentVariable("FUNDO_SHOTS_DIR");
+        if (out.isEmpty()) {
+            QSKIP("set FUNDO_SHOTS_DIR to take the pictures");
+        }
+        Fixture f;
+        f.state.problem.units = {fundo::LengthUnit::Centimetre, fundo::ForceUnit::Kilogram};
+        f.state.problem.params.meanUnitWeight = "0.002";
+        f.state.problem.params.sliceThickness = "20";
+        f.state.problem.params.Rn = "90";
+        f.state.problem.params.Rk = "7.5";
+        f.state.problem.params.Ra = "2800";
+        f.WhileShown(&f.parameters, [&] { f.parameters.grab().save(out + "/parameters_dialog.png"); });
         f.parameters.Edit();
         QVERIFY(f.ran);
     }

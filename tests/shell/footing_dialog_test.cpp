@@ -13,6 +13,7 @@
 #include "model/scripted_ui.h"
 #include "shell/footing_dialog.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/shell/box_labels.h"
 #include "tests/shell/shell_test.h"
 
 using fundo::FootingShape;
@@ -236,6 +237,60 @@ private slots:
         }
         f.Click("btbgiup");
         QCOMPARE(f.LastTopic(), 2);
+    }
+
+    // Each box is named by its label (its buddy) and shows its unit in the
+    // problem's units, read again each time the dialog shows the problem.
+    void boxesAreNamedAndShowTheirUnits_data() {
+        QTest::addColumn<int>("lengthUnit");
+        QTest::addColumn<int>("forceUnit");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("force");
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("metres and tonnes") << 0 << 0 << "m" << "T" << "T.m";
+        QTest::newRow("centimetres and kilograms") << 1 << 1 << "cm" << "kG" << "kG.cm";
+        QTest::newRow("millimetres and kilonewtons") << 2 << 2 << "mm" << "kN" << "kN.mm";
+        QTest::newRow("metres and kilonewtons") << 0 << 2 << "m" << "kN" << "kN.m";
+    }
+    void boxesAreNamedAndShowTheirUnits() {
+        QFETCH(int, lengthUnit);
+        QFETCH(int, forceUnit);
+        QFETCH(QString, length);
+        QFETCH(QString, force);
+        QFETCH(QString, moment);
+        Fixture f;
+        QCOMPARE(fundo::testing::UnnamedBoxes(&f.dialog), QStringList());
+        f.problem().units = {static_cast<fundo::LengthUnit>(lengthUnit), static_cast<fundo::ForceUnit>(forceUnit)};
+        f.dialog.Refresh();
+        const QString none;  // a ratio has no unit
+        const struct {
+            const char* box;
+            const char* name;
+            const QString& unit;
+        } boxes[] = {
+            {"edichieusau", "Chiều sâu đặt móng", length},
+            {"ediNz", "Lực dọc Nz =", force},
+            {"ediQx", "Lực cắt Qx =", force},
+            {"ediQy", "Lực cắt Qy =", force},
+            {"ediMx", "Mô men Mx =", moment},
+            {"ediMy", "Mô men My =", moment},
+            {"edihstl", "Hệ số tỷ lệ", none},
+            {"ediBXC", "BXC =", length},
+            {"ediAYC", "AYC =", length},
+            {"ediDZC", "DZC =", length},
+            {"ediBXM", "BXM =", length},
+            {"ediAYM", "AYM =", length},
+            {"ediHZM", "HZM =", length},
+            {"ediDmong", "D móng =", length},
+            {"edilechX", "Phương BX =", length},
+            {"edilechY", "Phương  AY =", length},
+        };
+        for (const auto& b : boxes) {
+            QLineEdit* box = f.Edit(b.box);
+            QVERIFY2(box != nullptr, b.box);
+            QCOMPARE(fundo::testing::AccessibleName(box), QString::fromUtf8(b.name));
+            QCOMPARE(fundo::testing::UnitShown(box), b.unit);
+        }
     }
 
     // Which controls are open for each mode, column shape and pair of

@@ -1,5 +1,7 @@
 // The concrete, steel and soil library pickers driven while they run modally.
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -122,6 +124,56 @@ private slots:
         });
         QVERIFY(f.soil.Pick());
         QCOMPARE(f.state.soilEntryTexts, (std::array<std::string, 5>{"2.5", "1.85", "18", "0.12", "450"}));
+    }
+
+    void doubleClickPicksTheRow_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("selectedBefore");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QStringList>("taken");
+        const QString concrete = "B15,850,75\r\nB20,90,7.5\r\n";
+        const QString steel = "CI,22500\r\nAII,2800,5\r\n";
+        const QString soil = "Cát, 1.8, 30, 0, 900\r\nSét pha, 1.85, 18, 0.12, 450\r\n";
+        QTest::newRow("concrete, nothing selected") << 0 << "tvbetong.thv" << concrete << -1 << 1
+                                                    << QStringList{"90", "7.5"};
+        QTest::newRow("concrete, another row selected") << 0 << "tvbetong.thv" << concrete << 1 << 0
+                                                        << QStringList{"850", "75"};
+        QTest::newRow("steel") << 1 << "tvthep.thv" << steel << -1 << 1 << QStringList{"2800,5"};
+        QTest::newRow("soil") << 2 << "tvdat.thv" << soil << 0 << 1 << QStringList{"1.85", "18", "0.12", "450"};
+    }
+    void doubleClickPicksTheRow() {
+        QFETCH(int, kind);
+        QFETCH(QString, file);
+        QFETCH(QString, content);
+        QFETCH(int, selectedBefore);
+        QFETCH(int, clicked);
+        QFETCH(QStringList, taken);
+        Fixture f;
+        f.Write(S(file).c_str(), S(content));
+        fundo::LibraryPicker* pickers[] = {&f.concrete, &f.steel, &f.soil};
+        fundo::LibraryPicker* picker = pickers[kind];
+        f.WhileShown(picker, [&] {
+            QListWidget* list = picker->list();
+            list->setCurrentRow(selectedBefore);
+            const QPoint at = list->visualItemRect(list->item(clicked)).center();
+            // A double-click as the window system delivers it: a click, then
+            // the second press as a double-click, then its release.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QVERIFY(!picker->isVisible());
+        });
+        QVERIFY(picker->Pick());
+        QVERIFY(f.ran);
+        const fundo::Problem& p = f.state.problem;
+        const auto& entry = f.state.soilEntryTexts;
+        const QStringList values[] = {{Q(p.params.Rn), Q(p.params.Rk)},
+                                      {Q(p.params.Ra)},
+                                      {Q(entry[1]), Q(entry[2]), Q(entry[3]), Q(entry[4])}};
+        QCOMPARE(values[kind], taken);
+        QVERIFY(f.ui.notices.empty());
     }
 
     void emptyLineEmptiesTheTargets() {
@@ -255,6 +307,109 @@ private slots:
         QVERIFY(f.ui.notices.empty());
     }
 
+    // Which file an edit opens and where the saved text lands: the
+    // installation is written only when it can be, and the user's own copy,
+    // once there, is read and edited first.
+    void editingKeepsTheInstallationUntouchedWhenReadOnly_data() {
+        QTest::addColumn<bool>("installedWritable");
+        QTest::addColumn<QString>("installed");  // null: no installed file
+        QTest::addColumn<QString>("own");        // null: no copy of the user's own
+        QTest::addColumn<QString>("typed");      // null: closed without saving
+        QTest::addColumn<bool>("editsOwn");
+        QTest::addColumn<QString>("installedAfter");
+        QTest::addColumn<QString>("ownAfter");
+        QTest::addColumn<QStringList>("rowsAfter");
+        const QString b15 = "B15,850,75\r\n";
+        const QString b30 = "B30,1700,120\r\n";
+        QTest::newRow("writable installation is edited in place")
+            << true << b15 << QString() << "B30,1700,120\n" << false << b30 << QString() << QStringList{"B30\t1700\t120"};
+        QTest::newRow("read-only installation: the change lands in the user's copy")
+            << false << b15 << QString() << "B30,1700,120\n" << true << b15 << b30 << QStringList{"B30\t1700\t120"};
+        QTest::newRow("read-only installation closed unchanged: no copy is left")
+            << false << b15 << QString() << QString() << true << b15 << QString() << QStringList{"B15\t850\t75"};
+        QTest::newRow("read-only and not installed: the user starts his own")
+            << false << QString() << QString() << "B30,1700,120\n" << true << QString() << "B30,1700,120\r\n"
+            << QStringList{"B30\t1700\t120"};
+        QTest::newRow("the user's copy is read and edited first")
+            << true << b15 << "M200,900,75\r\n" << "B30,1700,120\n" << true << b15 << b30
+            << QStringList{"B30\t1700\t120"};
+    }
+    void editingKeepsTheInstallationUntouchedWhenReadOnly() {
+        QFETCH(bool, installedWritable);
+        QFETCH(QString, installed);
+        QFETCH(QString, own);
+        QFETCH(QString, typed);
+        QFETCH(bool, editsOwn);
+        QFETCH(QString, installedAfter);
+        QFETCH(QString, ownAfter);
+        QFETCH(QStringList, rowsAfter);
+        Fixture f;
+        f.state.userDataDir = Q(f.dir.File("nguoi dung/fundo"));
+        const QString installedPath = Q(f.dir.File("tvbetong.thv"));
+        const QString ownPath = f.state.userDataDir + "/tvbetong.thv";
+        QCOMPARE(f.concrete.InstalledLibraryPath(), installedPath);
+        QCOMPARE(f.concrete.UserLibraryPath(), ownPath);
+        if (!installed.isNull()) {
+            f.Write("tvbetong.thv", S(installed));
+        }
+        if (!own.isNull()) {
+            QVERIFY(QDir().mkpath(f.state.userDataDir));
+            fundo::WriteFileAtomically(S(ownPath), S(own));
+        }
+        QString askedAbout;
+        f.concrete.canWriteInstalled = [&](const QString& path) {
+            askedAbout = path;
+            return installedWritable;
+        };
+        auto contentOf = [](const QString& path) {
+            return QFileInfo::exists(path) ? Q(fundo::ReadWholeFile(S(path))) : QString();
+        };
+        f.WhileShown(&f.concrete, [&] {
+            bool edited = false;
+            QTimer::singleShot(0, &f.text, [&] {
+                edited = true;
+                QCOMPARE(f.text.libraryEditPath(), editsOwn ? ownPath : installedPath);
+                const QString shown = own.isNull() ? installed : own;
+                QCOMPARE(f.text.editor()->toPlainText(), QString(shown).replace("\r\n", "\n"));
+                if (!typed.isNull()) {
+                    f.text.editor()->setPlainText(typed);
+                    f.text.findChild<QAction*>("FileSaveItem")->trigger();
+                }
+                f.text.editor()->document()->setModified(false);
+                f.text.reject();
+            });
+            Button(&f.concrete, "bitb_chinh")->click();
+            QVERIFY(edited);
+            QCOMPARE(Rows(f.concrete.list()), rowsAfter);
+        });
+        QVERIFY(!f.concrete.Pick());
+        QVERIFY(f.ran);
+        QVERIFY(askedAbout.isEmpty() || askedAbout == installedPath);
+        QCOMPARE(contentOf(installedPath), installedAfter);
+        QCOMPARE(contentOf(ownPath), ownAfter);
+        // From then on the picker reads the same file again.
+        f.WhileShown(&f.concrete, [&] { QCOMPARE(Rows(f.concrete.list()), rowsAfter); });
+        QVERIFY(!f.concrete.Pick());
+        QVERIFY(f.ui.notices.empty());
+    }
+
+    void userFolderThatCannotBeMadeIsReported() {
+        Fixture f;
+        f.Write("tvthep.thv", "CII,28000\r\n");
+        f.Write("tep", "");  // a file where the folder would go
+        f.state.userDataDir = Q(f.dir.File("tep/fundo"));
+        f.steel.canWriteInstalled = [](const QString&) { return false; };
+        bool edited = false;
+        QTimer::singleShot(0, &f.text, [&] {
+            edited = true;
+            f.text.reject();
+        });
+        f.steel.EditLibrary();
+        QVERIFY(!edited);
+        QCOMPARE(f.ui.notices, std::vector<std::string>{"Không tạo được thư mục " + f.dir.File("tep/fundo")});
+        QCOMPARE(fundo::ReadWholeFile(f.dir.File("tvthep.thv")), std::string("CII,28000\r\n"));
+    }
+
     void windowsAsDescribed_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("caption");
@@ -269,7 +424,7 @@ private slots:
                                << "Các loại bê tông có trong thư viện" << "Chỉnh lại các thông số trong thư viện thép"
                                << 40;
         QTest::newRow("soil") << 2 << "Lấy một loại đất từ thư viện"
-                              << QStringList{"Loại đất", "(g)", "(f)", "C", "Eo"} << "Thư viện các loại đất có sẵn"
+                              << QStringList{"Loại đất", "(γ)", "(φ)", "C", "Eo"} << "Thư viện các loại đất có sẵn"
                               << "Chỉnh lại các thông số trong thư viện các loại đất" << 30;
     }
     void windowsAsDescribed() {

@@ -1,11 +1,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QToolBar>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "model/data_file.h"
@@ -13,12 +18,16 @@
 #include "model/scripted_ui.h"
 #include "model/text.h"
 #include "shell/forwarding.h"
+#include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/settings_file.h"
 #include "shell/text_window.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/shell/icon_checks.h"
 #include "tests/shell/shell_test.h"
 
+using fundo::Q;
+using fundo::S;
 using fundo::testing::ScratchDir;
 
 namespace {
@@ -92,7 +101,8 @@ private slots:
         QVERIFY(f.window->windowTitle().endsWith(QStringLiteral(" - Phân tích thiết kế móng đơn Kora - Veldra")));
         QVERIFY(!f.Menu("mnuketqua")->isEnabled());
         QCOMPARE(f.window->statusText(2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        QCOMPARE(f.window->state().lastDir, QString::fromStdString(f.dir.path()) + "/");
+        // No folder used yet: the dialogs start in the user's documents, not the program's folder.
+        QCOMPARE(f.window->state().lastDir, fundo::UserDocumentsFolder());
     }
 
     void saveAsOpenRoundTrip() {
@@ -245,7 +255,7 @@ private slots:
         f.Make();
         QCOMPARE(f.window->settings().recentFiles,
                  (QStringList{QStringLiteral("/a/một.FDO"), "/b.FDO", "/c.FDO", "/e.FDO"}));
-        QCOMPARE(f.window->state().lastDir, QString::fromStdString(f.dir.path()) + "/");
+        QCOMPARE(f.window->state().lastDir, fundo::UserDocumentsFolder());  // "C:\" is no folder here
         QCOMPARE(f.window->settings().chatUrl, QStringLiteral("http://127.0.0.1:9/chat"));
         f.window->close();
         const std::string bytes = fundo::ReadWholeFile(f.dir.File("fundo.INI"));
@@ -254,14 +264,14 @@ private slots:
         QCOMPARE(back.Value("Files", "MRU1"), QStringLiteral("/a/một.FDO"));
         QCOMPARE(back.Value("Files", "MRU4"), QStringLiteral("/e.FDO"));
         QVERIFY(!back.Has("Files", "MRU5"));
-        QCOMPARE(back.Value("LastDir", QString()), QString::fromStdString(f.dir.path()) + "/");
+        QCOMPARE(back.Value("LastDir", QString()), fundo::UserDocumentsFolder());
         QCOMPARE(back.Value("Web", "ChatUrl"), QStringLiteral("http://127.0.0.1:9/chat"));
-        // A folder that no longer exists falls back to the program folder too.
+        // A folder that no longer exists falls back to the documents too.
         fundo::IniFile gone;
         gone.Set("LastDir", QString(), f.File("xoa roi"));
         gone.Save(f.File("fundo.INI"));
         f.Make();
-        QCOMPARE(f.window->state().lastDir, QString::fromStdString(f.dir.path()) + "/");
+        QCOMPARE(f.window->state().lastDir, fundo::UserDocumentsFolder());
     }
 
     // Every way of loading a data file over the current problem, each with a
@@ -434,6 +444,83 @@ private slots:
         QCOMPARE(f.window->state().problem.options.footingShape, fundo::FootingShape::CircularColumn);
         f.window->OpenDataFile(QStringLiteral(" "));
         QCOMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), f.File("tròn.FDO"));
+    }
+
+    // Every toolbar button shows an icon of its own command, sharp at
+    // double scale: with the program's own icons only (a desktop without an
+    // icon theme) and with whatever theme this desktop has.
+    void toolbarIconsAreDistinctAndSharp_data() {
+        QTest::addColumn<bool>("withoutTheme");
+        QTest::newRow("the program's own icons") << true;
+        QTest::newRow("this desktop's icon theme") << false;
+    }
+    void toolbarIconsAreDistinctAndSharp() {
+        QFETCH(bool, withoutTheme);
+        std::optional<fundo::testing::IconThemeSwitch> noTheme;
+        if (withoutTheme) {
+            noTheme.emplace(QStringLiteral("fundo-no-such-theme"), QStringList());
+        }
+        Fixture f;
+        auto* bar = f.window->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+        QVERIFY(bar != nullptr);
+        QCOMPARE(fundo::testing::ToolbarIconFaults(bar), QStringList());
+        // The bearing-capacity report has a menu item only; its icon is its own too.
+        const QImage bearing = f.Action("mnukqnen")->icon().pixmap(32, 32).toImage();
+        for (const char* report : {"tbLun", "tbRtc", "tbClm"}) {
+            QVERIFY2(f.Action(report)->icon().pixmap(32, 32).toImage() != bearing, report);
+        }
+        // The menu bar shows an action's icon instead of its caption: the
+        // commands standing in it keep their captions.
+        for (QAction* item : f.window->menuBar()->actions()) {
+            QVERIFY2(item->icon().isNull(), qPrintable(item->text()));
+        }
+    }
+
+    // Every drawing in the icons folder is compiled in and draws something.
+    void ownIconsAreCompiledInAndDraw() {
+        const QDir folder(QStringLiteral(FUNDO_SOURCE_TESTS "/../icons"));
+        const QStringList files = folder.entryList({QStringLiteral("*.svg")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString& file : files) {
+            const QString name = QFileInfo(file).completeBaseName();
+            const QIcon icon = fundo::OwnIcon(name);
+            QFile compiled(fundo::OwnIconPath(name));
+            QVERIFY2(compiled.open(QIODevice::ReadOnly), qPrintable(file));
+            QCOMPARE(compiled.readAll(), QByteArray::fromStdString(fundo::ReadWholeFile(S(folder.filePath(file)))));
+            const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+            int painted = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+                }
+            }
+            // A drawing the SVG reader cannot read comes out blank.
+            QVERIFY2(painted > 32 * 32 / 8, qPrintable(file));
+        }
+    }
+
+    // The standard commands take the desktop theme's icon where the theme
+    // has one and the program's own where it has not; a menu item shows
+    // the icon of its button.
+    void standardCommandsFollowTheIconTheme() {
+        ScratchDir themes;
+        const QString theme = Q(themes.File("chude"));
+        QVERIFY(QDir().mkpath(theme + "/scalable"));
+        fundo::WriteFileAtomically(S(theme + "/index.theme"),
+                                   "[Icon Theme]\nName=chude\nDirectories=scalable\n\n"
+                                   "[scalable]\nSize=32\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+        fundo::WriteFileAtomically(S(theme + "/scalable/document-new.svg"),
+                                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
+                                   "<rect width=\"32\" height=\"32\" fill=\"#ff0000\"/></svg>");
+        fundo::testing::IconThemeSwitch useTheme(QStringLiteral("chude"), {Q(themes.path())});
+        Fixture f;
+        const QIcon fromTheme = f.Action("tbNew")->icon();
+        QCOMPARE(fromTheme.name(), QString("document-new"));
+        QCOMPARE(fromTheme.pixmap(32, 32).toImage().pixel(16, 16), qRgb(255, 0, 0));
+        // The theme has no "document-open": the program's own folder is shown.
+        QCOMPARE(f.Action("tbOpen")->icon().pixmap(32, 32).toImage(),
+                 fundo::OwnIcon(QStringLiteral("open")).pixmap(32, 32).toImage());
+        QCOMPARE(f.Action("mnunew")->icon().name(), QString("document-new"));
     }
 };
 FUNDO_SHELL_TEST(MainWindowTest);

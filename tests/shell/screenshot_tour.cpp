@@ -1,6 +1,8 @@
 // A tour of the main window and its message windows for a person to look
 // at; part of shell_screenshots, which puts the folder in FUNDO_SHOTS_DIR.
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include "model/file_io.h"
@@ -38,10 +40,17 @@ private slots:
         window.findChild<QAction*>("mnutinh")->trigger();
         ui->progressWindow()->grab().save(out + "/progress.png");
         window.grab().save(out + "/main_after_calculation.png");
+        // The whole screen, with the window manager's frames: where the
+        // progress window stands beside the main window.
+        QTest::qWait(300);  // the window manager places and the windows paint
+        QGuiApplication::primaryScreen()->grabWindow(0).save(out + "/screen_after_calculation.png");
         QTimer::singleShot(200, [&] {
             auto& text = window.textWindow();
             text.resize(1000, 600);
             text.grab().save(out + "/text_window_report.png");
+            // With its caption, which names the report.
+            QTest::qWait(300);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(out + "/screen_text_window_report.png");
             text.close();
         });
         window.findChild<QAction*>("mnukqlun")->trigger();
@@ -81,6 +90,16 @@ private slots:
             ui->noticeWindow()->accept();
         });
         ui->ShowNotice("Độ lún tính toán lớn hơn độ lún cho phép - Bạn cần tăng kích thước đáy móng");
+        // A long notice wraps onto as many lines as it needs.
+        QTimer::singleShot(200, [&] {
+            ui->noticeWindow()->grab().save(out + "/notice_long.png");
+            ui->noticeWindow()->accept();
+        });
+        ui->ShowNotice(
+            "Không ghi được tệp /home/kysu/Tài liệu/Công trình/Nhà xưởng khu B/Móng cột trục 5/Baitoan1.FDO : "
+            "Không có quyền ghi vào thư mục này (Permission denied). Hãy chọn một thư mục khác, hoặc đóng chương "
+            "trình đang giữ tệp rồi thử lại. Độ lún tính toán lớn hơn độ lún cho phép - Bạn cần tăng kích thước "
+            "đáy móng hoặc kiểm tra lại số liệu về các lớp đất dưới đáy móng trước khi tính toán lại.");
         QTimer::singleShot(200, [&] {
             ui->questionWindow()->grab().save(out + "/question.png");
             ui->questionWindow()->reject();

@@ -1,5 +1,6 @@
 // Reading the settings file: a file far larger than any settings file is
 // left unread, and the program starts with its defaults.
+#include <QDir>
 #include <QFile>
 
 #include "model/file_io.h"
@@ -21,6 +22,19 @@ void WritePadded(const QString& path, qint64 size) {
     QVERIFY(QFile::resize(path, size));
     QCOMPARE(QFile(path).size(), size);
 }
+
+// HOME is a scratch folder while this lives, so the user's documents folder
+// is one the test made (or left out).
+class ScopedHome {
+public:
+    explicit ScopedHome(const QString& home) : old_(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(home)); }
+    ~ScopedHome() { qputenv("HOME", old_); }
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    QByteArray old_;
+};
 
 }  // namespace
 
@@ -68,16 +82,74 @@ private slots:
         options.programDir = QString::fromStdString(dir.path());
         options.settingsPath = path;
         options.startVersionCheck = false;
+        const QString homeDir = QString::fromStdString(dir.File("nha"));
+        QVERIFY(QDir().mkpath(homeDir + "/Documents"));
+        const ScopedHome home(homeDir);
         {
             fundo::MainWindow window(options, &ui);
             QVERIFY(window.settings().recentFiles.isEmpty());
-            QCOMPARE(window.state().lastDir, options.programDir + "/");
+            QCOMPARE(window.state().lastDir, homeDir + "/Documents");
             window.close();
         }
         QVERIFY(QFile(path).size() < 4096);
         QVERIFY(fundo::IniFile::Load(path).Has(QStringLiteral("LastDir"), QString()));
         QVERIFY(!fundo::IniFile::Load(path).Has(QStringLiteral("Files"), QStringLiteral("MRU1")));
         QVERIFY(ui.notices.empty());
+    }
+
+    // The file dialogs start in the last folder used, except where an
+    // ordinary user has nothing to keep: then in his documents folder.
+    void startFolder_data() {
+        QTest::addColumn<QString>("last");  // a name under the scratch folder, or as it stands
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("a folder of the user's") << "du an" << false;
+        QTest::newRow("missing entry (C:\\)") << "C:\\" << true;
+        QTest::newRow("empty entry") << "" << true;
+        QTest::newRow("a folder removed since") << "da xoa" << true;
+        QTest::newRow("the program's folder") << "bin/" << true;
+        QTest::newRow("the program's folder without the slash") << "bin" << true;
+        QTest::newRow("the program's folder through a link") << "lien ket" << true;
+        QTest::newRow("the installed data folder") << "share/fundo/" << true;
+    }
+    void startFolder() {
+        QFETCH(QString, last);
+        QFETCH(bool, documents);
+        fundo::testing::ScratchDir dir;
+        const QDir root(QString::fromStdString(dir.path()));
+        // An installed layout: the program in bin/, its data in share/fundo/.
+        QVERIFY(root.mkpath("bin") && root.mkpath("share/fundo") && root.mkpath("du an"));
+        QVERIFY(QFile::link(root.filePath("bin"), root.filePath("lien ket")));
+        const QString lastDir = last.isEmpty() || last.contains('\\') ? last : root.filePath(last);
+        const QString documentsDir = root.filePath("Documents");
+        QCOMPARE(fundo::StartFolder(lastDir, root.filePath("bin") + "/", documentsDir),
+                 documents ? documentsDir : lastDir);
+    }
+
+    // At start-up: the documents folder when there is one, else the home folder.
+    void mainWindowStartsInTheDocumentsFolder_data() {
+        QTest::addColumn<bool>("hasDocuments");
+        QTest::newRow("with a documents folder") << true;
+        QTest::newRow("without one") << false;
+    }
+    void mainWindowStartsInTheDocumentsFolder() {
+        QFETCH(bool, hasDocuments);
+        fundo::testing::ScratchDir dir;
+        const QDir root(QString::fromStdString(dir.path()));
+        QVERIFY(root.mkpath("home") && root.mkpath("bin"));
+        if (hasDocuments) {
+            QVERIFY(root.mkpath("home/Documents"));
+        }
+        const ScopedHome home(root.filePath("home"));
+        fundo::MainWindowOptions options;
+        options.programDir = root.filePath("bin") + "/";
+        options.settingsPath = root.filePath("bin/fundo.INI");
+        options.startVersionCheck = false;
+        fundo::IniFile ini;
+        ini.Set(QStringLiteral("LastDir"), QString(), options.programDir);
+        ini.Save(options.settingsPath);
+        fundo::ScriptedUserInterface ui;
+        fundo::MainWindow window(options, &ui);
+        QCOMPARE(window.state().lastDir, root.filePath(hasDocuments ? "home/Documents" : "home"));
     }
 };
 FUNDO_SHELL_TEST(SettingsFileTest);

@@ -54,7 +54,8 @@ struct Fixture {
     ScratchDir dir;
     fundo::ScriptedUserInterface ui;
     fundo::AppState state;
-    fundo::HelpSystem help{QString(), ui};
+    // A program folder without help pages, wherever the tests run.
+    fundo::HelpSystem help{QString::fromStdString(dir.path()) + "/", ui};
     std::unique_ptr<fundo::SheetWindow> window;
     QString nextSave;
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "shell/dialog_kit.h"
+#include "shell/translation.h"
 #include "tests/shell/shell_test.h"
 
 namespace fundo::testing {
@@ -81,6 +83,10 @@ int RunShellTests(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     SubstituteProgramFonts();
+    InstallQtTranslation(app);
+    // The user's data and settings folders of a test run lie apart from the
+    // real ones (under ~/.qttest), so no test reads or changes a user's files.
+    QStandardPaths::setTestModeEnabled(true);
     QStringList args{QString::fromLocal8Bit(argv[0])};
     for (int i = only != nullptr ? 2 : 1; i < argc; ++i) {
         args << QString::fromLocal8Bit(argv[i]);

@@ -16,6 +16,7 @@
 #include "model/scripted_ui.h"
 #include "shell/soil_dialog.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/shell/box_labels.h"
 #include "tests/shell/shell_test.h"
 
 namespace {
@@ -120,14 +121,14 @@ private slots:
             {"btbxde", ">>", ""},
             {"lblday", "Bề dày lớp đất (h)", ""},
             {"lbltlt", "Trọng lượng thể tích", ""},
-            {"lblg", "(g)", ""},
+            {"lblg", "(γ)", ""},
             {"lblgms", "Góc ma sát trong ", ""},
-            {"lblf", "(f)", ""},
+            {"lblf", "(φ)", ""},
             {"lbllucdinh", "Lực dính đơn vị (c)", ""},
             {"lble0", "Mô đun biến dạng (E0)", ""},
             {"lblcoth", "h", ""},
-            {"lblcotg", "(g)", ""},
-            {"lblcotf", "(f)", ""},
+            {"lblcotg", "(γ)", ""},
+            {"lblcotf", "(φ)", ""},
             {"lblcotc", "C", ""},
             {"lblcote0", "Eo", ""},
             {"lblpu", "Khả năng chịu lực của nền (Pu/Fs)", ""},
@@ -570,6 +571,68 @@ private slots:
         QCOMPARE(beta, QString("0.8"));
         QCOMPARE(f.Entry(4)->text(), QString("68"));
         QCOMPARE(e0Dialog->Ett, 68.0);
+    }
+
+    // Each box is named by its label (its buddy) and shows its unit in the
+    // problem's units, also after the units change; the E0 companion too.
+    void boxesAreNamedAndShowTheirUnits_data() {
+        QTest::addColumn<int>("lengthUnit");
+        QTest::addColumn<int>("forceUnit");
+        // h, γ, φ, c, E0, Pu, Rtc, then a of the E0 companion.
+        QTest::addColumn<QStringList>("units");
+        QTest::newRow("metres and tonnes")
+            << 0 << 0 << QStringList{"m", "T/m³", "độ", "T/m²", "T/m²", "T/m²", "T/m²", "m²/T"};
+        QTest::newRow("centimetres and kilograms")
+            << 1 << 1 << QStringList{"cm", "kG/cm³", "độ", "kG/cm²", "kG/cm²", "kG/cm²", "kG/cm²", "cm²/kG"};
+        QTest::newRow("millimetres and kilonewtons")
+            << 2 << 2 << QStringList{"mm", "kN/mm³", "độ", "kN/mm²", "kN/mm²", "kN/mm²", "kN/mm²", "mm²/kN"};
+        QTest::newRow("metres and kilonewtons")
+            << 0 << 2 << QStringList{"m", "kN/m³", "độ", "kN/m²", "kN/m²", "kN/m²", "kN/m²", "m²/kN"};
+    }
+    void boxesAreNamedAndShowTheirUnits() {
+        QFETCH(int, lengthUnit);
+        QFETCH(int, forceUnit);
+        QFETCH(QStringList, units);
+        using fundo::testing::AccessibleName;
+        using fundo::testing::UnitShown;
+        Fixture f;
+        QCOMPARE(fundo::testing::UnnamedBoxes(&f.dialog), QStringList());
+        f.problem().units = {static_cast<fundo::LengthUnit>(lengthUnit), static_cast<fundo::ForceUnit>(forceUnit)};
+        f.dialog.Refresh();
+        const struct {
+            const char* box;
+            const char* name;
+        } boxes[] = {
+            {"ediday", "Bề dày lớp đất (h)"},
+            {"editlt", "Trọng lượng thể tích"},
+            {"edigms", "Góc ma sát trong "},
+            {"edilucdinh", "Lực dính đơn vị (c)"},
+            {"edie0", "Mô đun biến dạng (E0)"},
+            {"edipu", "Khả năng chịu lực của nền (Pu/Fs)"},
+            {"edirtc", "áp lực tính toán qui ước (Rtc)"},
+        };
+        for (std::size_t i = 0; i < std::size(boxes); ++i) {
+            QLineEdit* box = f.Find<QLineEdit>(boxes[i].box);
+            QVERIFY2(box != nullptr, boxes[i].box);
+            QCOMPARE(AccessibleName(box), QString::fromUtf8(boxes[i].name));
+            QCOMPARE(UnitShown(box), units[static_cast<qsizetype>(i)]);
+        }
+
+        // a is in the inverse of the stress unit; e and β have none.
+        fundo::DeformationModulusDialog* e0Dialog = f.dialog.deformationModulusDialog();
+        bool shown = false;
+        QTimer::singleShot(0, e0Dialog, [&] {
+            shown = true;
+            QCOMPARE(AccessibleName(e0Dialog->aEdit()), QString("Hệ số nén a "));
+            QCOMPARE(AccessibleName(e0Dialog->eEdit()), QString("Hệ số độ rõng e"));
+            QCOMPARE(AccessibleName(e0Dialog->betaEdit()), QString("Hệ số điều chỉnh bê ta"));
+            QCOMPARE(UnitShown(e0Dialog->aEdit()), units.back());
+            QVERIFY(UnitShown(e0Dialog->eEdit()).isNull());
+            QVERIFY(UnitShown(e0Dialog->betaEdit()).isNull());
+        });
+        QTimer::singleShot(0, e0Dialog, [&] { e0Dialog->reject(); });
+        f.Button("btbxde")->click();
+        QVERIFY(shown);
     }
 
     void shots() {

@@ -637,7 +637,8 @@ private slots:
         }
         QVERIFY(!shown);
         QCOMPARE(f.ui.notices.size(), 1u);
-        const std::string reason = std::strerror(deleted ? ENOENT : EACCES);
+        const std::string reason = std::string(deleted ? "không có tệp hoặc thư mục này (" : "không có quyền truy cập (") +
+                                   std::strerror(deleted ? ENOENT : EACCES) + ")";
         QCOMPARE(f.ui.notices[0], "Không ghi được tệp fdo$.fdo$: " + reason);
     }
 };

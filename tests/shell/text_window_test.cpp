@@ -1,19 +1,24 @@
 // The text window driven through its menu commands while it runs modally.
 #include <QAction>
 #include <QDir>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolBar>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
 #include "shell/help_system.h"
 #include "shell/text_window.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/shell/icon_checks.h"
 #include "tests/shell/shell_test.h"
 
 namespace {
@@ -119,7 +124,6 @@ private slots:
         const char* available[] = {"FilePrintItem", "FileExitItem", "HelpMenu"};
         auto* toolBar = f.window.findChild<QToolBar*>();
         QVERIFY(toolBar != nullptr);
-        const QString caption = f.window.windowTitle();
 
         f.WhileShown([&] {
             QCOMPARE(f.window.editor()->toPlainText(), QString("ĐỘ LÚN\nS = 2,1 cm\n"));
@@ -136,8 +140,9 @@ private slots:
             for (const char* name : available) {
                 QVERIFY2(f.Action(name)->isEnabled(), name);
             }
+            // The caption names the report; the shown file stays as it was.
             QCOMPARE(f.window.shownFile(), QString("khongten"));
-            QCOMPARE(f.window.windowTitle(), caption);
+            QCOMPARE(f.window.windowTitle(), f.Caption("mong.LUN"));
             f.window.reject();  // Esc: the text stays until the next use
         });
         f.window.ViewReport(report);
@@ -150,15 +155,23 @@ private slots:
                      name);
         }
 
-        // A report that was never written shows an empty text, silently.
-        f.WhileShown([&] { QVERIFY(f.window.editor()->toPlainText().isEmpty()); });
+        // A report that was never written shows an empty text, silently;
+        // before any calculation there is no report to name.
+        f.WhileShown([&] {
+            QVERIFY(f.window.editor()->toPlainText().isEmpty());
+            QCOMPARE(f.window.windowTitle(), f.Caption("khongco.RTC"));
+        });
         f.window.ViewReport(f.File("khongco.RTC"));
+        QVERIFY(f.ran);
+        f.WhileShown([&] { QCOMPARE(f.window.windowTitle(), f.Caption("khongten")); });
+        f.window.ViewReport(QString());
         QVERIFY(f.ran);
 
         // The next data-file use is editable again.
         const QString data = f.File("mong.FDO");
         Write(data, "a\r\n");
         f.WhileShown([&] {
+            QCOMPARE(f.window.windowTitle(), f.Caption("mong.FDO"));
             Type(f.window.editor(), "b");
             f.Trigger("FileSaveItem");
         });
@@ -177,6 +190,7 @@ private slots:
         f.state.problem.currentDataFile = S(data);
         f.WhileShown([&] {
             QCOMPARE(f.window.libraryEditPath(), library);
+            QCOMPARE(f.window.windowTitle(), f.Caption("tvbetong.thv"));
             Type(f.window.editor(), "1");
             f.Trigger("FileSaveItem");
             QCOMPARE(Read(library), std::string("1B20\r\n"));
@@ -188,6 +202,7 @@ private slots:
         f.window.EditLibrary(library);
         QVERIFY(f.ran);
         QVERIFY(f.window.libraryEditPath().isEmpty());
+        QCOMPARE(f.window.windowTitle(), f.Caption("khongten"));
         QCOMPARE(Read(data), std::string("DATA\r\n"));
         QCOMPARE(QDir(Q(f.dir.path())).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"mong.FDO", "tvbetong.thv"}));
@@ -349,19 +364,125 @@ private slots:
         QVERIFY(g.ui.notices[0].starts_with("Không đọc được tệp " + S(g.File("khongco.FDO"))));
     }
 
+    void columnsStandUnderTheirHeadings() {
+        // Every character of a report takes the same width, Vietnamese
+        // letters and blanks alike, so a column stands at the same x on every
+        // line, under its heading.
+        Fixture f;
+        const QString report = f.File("mong.LUN");
+        Write(report, Read(Q(FUNDO_EXAMPLES_DIR "/design_rect_basic/design_rect_basic.LUN")));
+        f.WhileShown([&] {
+            QPlainTextEdit* editor = f.window.editor();
+            const QFontInfo shown(editor->font());
+            QCOMPARE(shown.family(), QString("DejaVu Sans Mono"));
+            QVERIFY(shown.fixedPitch());
+            const QStringList lines = editor->toPlainText().split('\n');
+            QVERIFY(lines.indexOf(QRegularExpression("^\\s*STT Lớp PT Độ sâu.*")) > 0);
+            auto xAt = [&](int line, int column) {
+                QTextCursor cursor(editor->document()->findBlockByNumber(line));
+                cursor.setPosition(cursor.position() + column);
+                return editor->cursorRect(cursor).x();
+            };
+            // Measured against the widest line, the rule of tildes.
+            int widest = 0;
+            for (int line = 1; line < lines.size(); ++line) {
+                widest = lines[line].size() > lines[widest].size() ? line : widest;
+            }
+            QVERIFY(lines[widest].startsWith("  ~~~~"));
+            for (int line = 0; line < lines.size(); ++line) {
+                const int column = static_cast<int>(lines[line].size());
+                QVERIFY2(xAt(line, column) == xAt(widest, column), qPrintable(lines[line]));
+            }
+        });
+        f.window.ViewReport(report);
+        QVERIFY(f.ran);
+    }
+
+    void printSizeShrinksOnlyForWideLines_data() {
+        QTest::addColumn<double>("widest");  // at the cap, in printable widths
+        QTest::addColumn<double>("points");
+        QTest::newRow("empty text") << 0.0 << 10.0;
+        QTest::newRow("narrower") << 0.5 << 10.0;
+        QTest::newRow("exactly the width") << 1.0 << 10.0;
+        QTest::newRow("a quarter wider") << 1.25 << 8.0;
+        QTest::newRow("down to the floor") << 10.0 / 6.0 << 6.0;
+        QTest::newRow("beyond the floor") << 3.0 << 6.0;
+    }
+    void printSizeShrinksOnlyForWideLines() {
+        QFETCH(double, widest);
+        QFETCH(double, points);
+        const double printable = 4500;
+        QCOMPARE(fundo::PrintPointSize(widest * printable, printable), points);
+    }
+
+    void printedLinesFitThePaper_data() {
+        QTest::addColumn<int>("extra");  // characters beyond the most that fit at the cap
+        QTest::addColumn<bool>("tab");   // the line starts with a tab
+        QTest::addColumn<bool>("atCap");
+        QTest::newRow("fits exactly at the cap") << 0 << false << true;
+        QTest::newRow("one character more") << 1 << false << false;
+        QTest::newRow("a tab spans to the eighth column") << 0 << true << true;
+        QTest::newRow("a tab and one character more") << 1 << true << false;
+        QTest::newRow("half as wide again") << -1 << false << false;
+    }
+    void printedLinesFitThePaper() {
+        QFETCH(int, extra);
+        QFETCH(bool, tab);
+        QFETCH(bool, atCap);
+        Fixture f;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(f.File("in.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const double printable = (210.0 / 25.4 - 2.0) * printer.resolution();
+        QFont cap = f.window.editor()->font();
+        cap.setPointSizeF(10);
+        const QFontMetricsF capMetrics(cap, &printer);
+        const QString pattern = "Độ lún 0.00189  ";
+        auto line = [&](int columns) {
+            QString text = tab ? QString("\t") : QString();
+            for (int i = tab ? 8 : 0; i < columns; ++i) {
+                text += pattern[i % pattern.size()];
+            }
+            return text;
+        };
+        auto laidOut = [&](int columns) { return QString(columns, 'M'); };
+        int most = static_cast<int>(printable / capMetrics.horizontalAdvance('M'));
+        for (int i = 0; i < 3 && capMetrics.horizontalAdvance(laidOut(most + 1)) <= printable; ++i) {
+            ++most;
+        }
+        for (int i = 0; i < 3 && capMetrics.horizontalAdvance(laidOut(most)) > printable; ++i) {
+            --most;
+        }
+        QVERIFY(most > 60);
+        const int columns = extra < 0 ? most * 3 / 2 : most + extra;
+        f.window.editor()->setPlainText("Tiêu đề\n" + line(columns) + "\n" + line(10));
+
+        const QFont font = f.window.PrintFont(&printer);
+        QCOMPARE(QFontInfo(font).family(), QString("DejaVu Sans Mono"));
+        QCOMPARE(font.pointSizeF() == 10.0, atCap);
+        QVERIFY(font.pointSizeF() <= 10.0);
+        QVERIFY(font.pointSizeF() >= 6.0);
+        QVERIFY(QFontMetricsF(font, &printer).horizontalAdvance(laidOut(columns)) <= printable);
+    }
+
     void printsOnePageAfterAnother_data() {
         QTest::addColumn<int>("fullPages");
         QTest::addColumn<int>("extraLines");
+        QTest::addColumn<int>("columns");
         QTest::addColumn<int>("pages");
-        QTest::newRow("empty text") << 0 << 0 << 1;
-        QTest::newRow("one line") << 0 << 1 << 1;
-        QTest::newRow("exactly one page") << 1 << 0 << 1;
-        QTest::newRow("one line over") << 1 << 1 << 2;
-        QTest::newRow("long text") << 3 << 1 << 4;
+        QTest::newRow("empty text") << 0 << 0 << 20 << 1;
+        QTest::newRow("one line") << 0 << 1 << 20 << 1;
+        QTest::newRow("exactly one page") << 1 << 0 << 20 << 1;
+        QTest::newRow("one line over") << 1 << 1 << 20 << 2;
+        QTest::newRow("long text") << 3 << 1 << 20 << 4;
+        // Wrapped lines would take twice the pages.
+        QTest::newRow("wide lines, no wrapping") << 2 << 1 << 110 << 3;
     }
     void printsOnePageAfterAnother() {
         QFETCH(int, fullPages);
         QFETCH(int, extraLines);
+        QFETCH(int, columns);
         QFETCH(int, pages);
         Fixture f;
         const QString pdf = f.File("in.pdf");
@@ -369,16 +490,19 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
+        QStringList lines;
+        for (int i = 0; i < fullPages * 200 + extraLines; ++i) {
+            lines << QString("Dòng %1 của báo cáo ").arg(i + 1).leftJustified(columns, '.');
+        }
+        f.window.editor()->setPlainText(lines.join('\n'));
         // An A4 page keeps 297 mm less two 1 inch margins for the text.
         const double inch = printer.resolution();
-        const QFont font(f.window.editor()->font(), &printer);
+        const QFont font = f.window.PrintFont(&printer);
         const int perPage =
             static_cast<int>(std::floor((297.0 / 25.4 - 2.0) * inch / QFontMetricsF(font, &printer).lineSpacing()));
         QVERIFY(perPage > 10);
-        QStringList lines;
-        for (int i = 0; i < fullPages * perPage + extraLines; ++i) {
-            lines << QString("Dòng %1 của báo cáo").arg(i + 1);
-        }
+        QVERIFY(perPage < 200);
+        lines = lines.mid(0, fullPages * perPage + extraLines);
         f.window.editor()->setPlainText(lines.join('\n'));
         f.window.PaintPages(&printer);
         QFile file(pdf);
@@ -386,6 +510,30 @@ private slots:
         const QString content = QString::fromLatin1(file.readAll());
         QCOMPARE(content.count(QRegularExpression("/Type\\s*/Page(?![a-zA-Z])")), pages);
         QVERIFY(f.ui.notices.empty());
+    }
+
+    // Every toolbar button shows an icon of its own command, sharp at
+    // double scale: with the program's own icons only (a desktop without an
+    // icon theme) and with whatever theme this desktop has.
+    void toolbarIconsAreDistinctAndSharp_data() {
+        QTest::addColumn<bool>("withoutTheme");
+        QTest::newRow("the program's own icons") << true;
+        QTest::newRow("this desktop's icon theme") << false;
+    }
+    void toolbarIconsAreDistinctAndSharp() {
+        QFETCH(bool, withoutTheme);
+        std::optional<fundo::testing::IconThemeSwitch> noTheme;
+        if (withoutTheme) {
+            noTheme.emplace(QStringLiteral("fundo-no-such-theme"), QStringList());
+        }
+        Fixture f;
+        auto* bar = f.window.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        QVERIFY(bar != nullptr);
+        QCOMPARE(fundo::testing::ToolbarIconFaults(bar), QStringList());
+        // Save As is in the menu only, with an icon of its own.
+        const QImage saveAs = f.Action("FileSaveAsItem")->icon().pixmap(32, 32).toImage();
+        QVERIFY(!saveAs.isNull());
+        QVERIFY(saveAs != f.Action("FileSaveItem")->icon().pixmap(32, 32).toImage());
     }
 };
 FUNDO_SHELL_TEST(TextWindowTest);
