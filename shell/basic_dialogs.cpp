@@ -77,7 +77,8 @@ OptionCodeAccess AccessByCode() {
 
 // ---------------------------------------------------------------- ProblemTypeDialog
 
-ProblemTypeDialog::ProblemTypeDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+ProblemTypeDialog::ProblemTypeDialog(AppState& state, HelpSystem& help, QWidget* parent)
+    : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("Tfrmxac"));
     setWindowTitle(QStringLiteral("Xác lập kiểu bài toán"));
     ShowCloseBoxOnly(this);
@@ -126,10 +127,11 @@ ProblemTypeDialog::ProblemTypeDialog(AppState& state, QWidget* parent) : QDialog
     frameLayout->addWidget(reportBox_);
     layout->addWidget(frame);
 
-    // The help button of this dialog does nothing.
     AddOkAndHelpButtons(this, layout, QStringLiteral("Nhận"), QStringLiteral("Chấp nhận kiểu bài toán hiện thời"),
                         QStringLiteral("&Giúp đỡ "), QStringLiteral("Các trợ giúp cụ thể khi chọn kiểu bài toán"),
-                        nullptr, 0);
+                        &help, 11);
+    SetHelpTopic(this, 11);
+    InstallHelpKey(this, help);
     Refresh();
 }
 

@@ -38,7 +38,7 @@ struct OptionCodeAccess {
 class ProblemTypeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ProblemTypeDialog(AppState& state, QWidget* parent = nullptr);
+    ProblemTypeDialog(AppState& state, HelpSystem& help, QWidget* parent = nullptr);
     void Edit();
     // Shows the problem's current options in the controls.
     void Refresh();

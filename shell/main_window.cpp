@@ -105,7 +105,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     concretePicker_ = new ConcreteLibraryPicker(state_, *ui_, *help_, *textWindow_, this);
     steelPicker_ = new SteelLibraryPicker(state_, *ui_, *help_, *textWindow_, this);
     soilLibraryPicker_ = new SoilLibraryPicker(state_, *ui_, *help_, *textWindow_, this);
-    problemTypeDialog_ = new ProblemTypeDialog(state_, this);
+    problemTypeDialog_ = new ProblemTypeDialog(state_, *help_, this);
     unitsDialog_ = new UnitsDialog(state_, *help_, this);
     parametersDialog_ = new ParametersDialog(state_, *help_, *concretePicker_, *steelPicker_, this);
     footingDialog_ = new FootingDialog(state_, *ui_, *help_, this);

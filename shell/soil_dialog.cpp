@@ -139,7 +139,7 @@ std::array<std::string, 5> SplitSoilEntry(const std::string& entry) {
 
 // ---------------------------------------------------------------------------
 
-DeformationModulusDialog::DeformationModulusDialog(QWidget* parent)
+DeformationModulusDialog::DeformationModulusDialog(QWidget* parent, HelpSystem* help)
     : QDialog(parent),
       aEdit_(MakeBox(this, "edia", kBoxWidth)),
       eEdit_(MakeBox(this, "edie", kBoxWidth)),
@@ -163,8 +163,12 @@ DeformationModulusDialog::DeformationModulusDialog(QWidget* parent)
     auto* ok = MakeButton(this, QStringLiteral("&Nhận "), "btbnhan", QString());
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &DeformationModulusDialog::Accept);
-    // The help button has no page to show.
     auto* helpButton = MakeButton(this, QStringLiteral("&Giúp đỡ "), "btbgiup", QString());
+    if (help != nullptr) {
+        connect(helpButton, &QPushButton::clicked, this, [help] { help->ShowTopic(27); });
+        SetHelpTopic(this, 27);
+        InstallHelpKey(this, *help);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -222,7 +226,7 @@ SoilLayersDialog::SoilLayersDialog(AppState& state, UserInterface& ui, HelpSyste
       rtcEdit_(MakeBox(this, "edirtc", kBoxWidth)),
       puLabel_(MakeLabel(this, QStringLiteral("Khả năng chịu lực của nền (Pu/Fs)"), "lblpu", puEdit_)),
       rtcLabel_(MakeLabel(this, QStringLiteral("áp lực tính toán qui ước (Rtc)"), "lblrtc", rtcEdit_)),
-      e0Dialog_(new DeformationModulusDialog(this)) {
+      e0Dialog_(new DeformationModulusDialog(this, &help)) {
     setObjectName(QStringLiteral("Tfrmdat"));
     setWindowTitle(QStringLiteral("Vào các số liệu về nền đất dưới móng"));
     SetHint(this, QStringLiteral("Vào các đặc trưng hình học và các đặc trưng cơ lý của các lớp đất dưới móng"));

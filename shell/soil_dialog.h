@@ -40,7 +40,8 @@ std::array<std::string, 5> SplitSoilEntry(const std::string& entry);
 class DeformationModulusDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DeformationModulusDialog(QWidget* parent = nullptr);
+    // "Giúp đỡ" and F1 open their page through `help` when one is given.
+    explicit DeformationModulusDialog(QWidget* parent = nullptr, HelpSystem* help = nullptr);
 
     // The result of the last use that closed with "Nhận".
     double Ett = 0;

@@ -37,7 +37,7 @@ struct Fixture {
     fundo::TextWindow text{state, ui, help};
     fundo::ConcreteLibraryPicker concrete{state, ui, help, text};
     fundo::SteelLibraryPicker steel{state, ui, help, text};
-    fundo::ProblemTypeDialog problemType{state};
+    fundo::ProblemTypeDialog problemType{state, help};
     fundo::UnitsDialog units{state, help};
     fundo::ParametersDialog parameters{state, help, concrete, steel};
 
@@ -204,10 +204,11 @@ private slots:
             // The report box cannot be changed.
             QTest::mouseClick(Child<QCheckBox>(&f.problemType, "chbbaocao"), Qt::LeftButton);
             QVERIFY(!o.reportFlag);
-            // The help button does nothing.
+            // The help button opens its own page and keeps the dialog open.
             Child<QPushButton>(&f.problemType, "bitb_giup")->click();
             QVERIFY(f.problemType.isVisible());
-            QVERIFY(f.ui.notices.empty());
+            QCOMPARE(f.LastHelpPage(), QString("topic-11.html"));
+            f.ui.notices.clear();
             f.problemType.close();  // the close box: the changes stay
         });
         f.problemType.Edit();

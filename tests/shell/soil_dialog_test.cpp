@@ -550,12 +550,14 @@ private slots:
         QTimer::singleShot(0, e0Dialog, [&] {
             e0Dialog->aEdit()->setText("0.02");
             e0Dialog->eEdit()->setText("0.7");
-            e0Dialog->findChild<QPushButton*>("btbgiup")->click();  // has no page
+            e0Dialog->findChild<QPushButton*>("btbgiup")->click();  // its own page (missing here)
             e0Dialog->reject();
         });
         f.Button("btbxde")->click();
         QCOMPARE(f.Entry(4)->text(), QString("450"));
-        QVERIFY(f.ui.notices.empty());
+        QCOMPARE(f.ui.notices.size(), std::size_t{1});
+        QVERIFY(f.ui.notices[0].ends_with("/topic-27.html"));
+        f.ui.notices.clear();
 
         // Opened again, it still holds what was typed.
         QString a, e, beta;
