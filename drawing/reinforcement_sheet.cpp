@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/rebar_rules.h"
 #include "drawing/stress_diagram.h"
 #include "model/numbers.h"
 #include "model/text.h"
@@ -24,14 +25,12 @@ constexpr double kLeanConcreteCm = 10.0;
 // beyond any readable drawing, and a bound on the loop.
 constexpr int kMaxTies = 10000;
 
-constexpr double kSteelDensity = 7850.0;  // kg/m³
-
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
-// Weight of one metre of a bar of `diameter` mm.
-double KilogramsPerMetre(int diameter) {
-    const double d = diameter / 1000.0;
-    return std::numbers::pi * d * d / 4.0 * kSteelDensity;
+// Centimetres per length unit; metres when the unit gives no usable factor.
+double CentimetresPerUnit(const Problem& p) {
+    const double f = p.units.lengthToCm();
+    return f > 0.0 && std::isfinite(f) ? f : 100.0;
 }
 
 // A size as the sheet writes it: millimetres, no decimals.
@@ -58,19 +57,16 @@ FontStyle Lettering(int points) {
 
 bool DowelsDrawn(const SheetInput& in) { return in.dowels && in.params.dowelCount >= 4; }
 
-// Number of ties of a dowel cage: the footing's effective height plus the
-// anchorage over the tie spacing.
 int TieCount(double hzmMm, int dowelDiameter, int tieSpacing) {
     if (tieSpacing <= 0) return 0;
-    return DeviceCoord((hzmMm - 100.0 + 20.0 * dowelDiameter + 200.0) / tieSpacing);
+    return DeviceCoord(rebar::TiesBeforeRounding(hzmMm, dowelDiameter, tieSpacing));
 }
 
 class SheetPainter {
 public:
     SheetPainter(const SheetInput& in, const SheetMetrics& m, int width, int height, Canvas& canvas)
         : in_(in), w_(in.problem.work), m_(m), c_(canvas), width_(width), height_(height) {
-        f_ = in.problem.units.lengthToCm();
-        if (!(f_ > 0.0) || !std::isfinite(f_)) f_ = 100.0;
+        f_ = CentimetresPerUnit(in.problem);
         cover_ = DowelCover(in.problem);
         circular_ = in.problem.options.footingShape == FootingShape::CircularColumn;
         cx_ = width / 2;
@@ -87,6 +83,9 @@ public:
     void Plan();
     void Section(bool alongBXM);
     void Schedule();
+    // The schedule's reference point: x0 and Y0 of its layout (the printed
+    // schedule moves right and stands lower). Leaves the large font set.
+    DrawPoint ScheduleOrigin();
     void Notes();
     void PrintFrame();
 
@@ -617,19 +616,20 @@ constexpr const char* kPrefixTotal = "hiệu   Kích thước     kính      lư
 constexpr const char* kPrefixWeight = "hiệu   Kích thước     kính      lượng  1 thanh    Tong";
 constexpr const char* kHeaderLine = "Số       Hình dáng    Đường  Số            Chiều dài (mm)  Khối lượng";
 
+DrawPoint SheetPainter::ScheduleOrigin() {
+    const int g = m_.g;
+    c_.SetFont(Tahoma(m_.largeFont));
+    const int thLarge = Th();
+    if (m_.printer) {
+        return {cx_ + 10 * g, cy_ - 3 * thLarge + 3 * g};
+    }
+    return {cx_, cy_ - thLarge};
+}
+
 void SheetPainter::Schedule() {
     const int g = m_.g;
     const bool printer = m_.printer;
-    // The printed schedule moves right and stands lower.
-    const int x0 = printer ? cx_ + 10 * g : cx_;
-    int Y0;
-    c_.SetFont(Tahoma(m_.largeFont));
-    const int thLarge = Th();
-    if (printer) {
-        Y0 = cy_ - 3 * thLarge + 3 * g;
-    } else {
-        Y0 = cy_ - thLarge;
-    }
+    const auto [x0, Y0] = ScheduleOrigin();
     const std::string title = kScheduleTitle;
     if (printer) {
         TextAt(x0 - 5 * g, Y0, title);
@@ -757,10 +757,7 @@ void SheetPainter::Notes() {
     const int g = m_.g;
     const bool printer = m_.printer;
     // The block stands where it stands below a schedule, with or without one.
-    const int x0 = printer ? cx_ + 10 * g : cx_;
-    c_.SetFont(Tahoma(m_.largeFont));
-    const int thLarge = Th();
-    const int Y0 = printer ? cy_ - 3 * thLarge + 3 * g : cy_ - thLarge;
+    const auto [x0, Y0] = ScheduleOrigin();
     c_.SetFont(Tahoma(printer ? m_.scheduleFont : m_.normalFont));
     const int th = Th();
     const int X = Y0 + (printer ? 12 : 9) * th;
@@ -823,17 +820,13 @@ SheetMetrics PrinterSheetMetrics() {
     return m;
 }
 
-double DowelCover(const Problem& p) {
-    const double f = p.units.lengthToCm();
-    return f > 0.0 && std::isfinite(f) ? 2.5 / f : 0.025;
-}
+double DowelCover(const Problem& p) { return rebar::kDowelCoverMm / 10.0 / CentimetresPerUnit(p); }
 
 std::vector<ScheduleRow> ScheduleRows(const SheetInput& in) {
     const WorkingValues& w = in.problem.work;
     const DrawingParameters& dp = in.params;
-    double f = in.problem.units.lengthToCm();
-    if (!(f > 0.0) || !std::isfinite(f)) f = 100.0;
-    const double c = DowelCover(in.problem);
+    const double f = CentimetresPerUnit(in.problem);
+    const double mm = f * 10.0;  // millimetres per length unit
     std::vector<ScheduleRow> rows;
     auto bars = [&](int mark, double size, int diameter, int count) {
         ScheduleRow r;
@@ -842,7 +835,7 @@ std::vector<ScheduleRow> ScheduleRows(const SheetInput& in) {
         r.diameter = diameter;
         r.count = count;
         r.total = (size * f - 10.0) * count * 10.0;
-        r.weight = count * (size - 10.0 / f) * (f / 100.0) * KilogramsPerMetre(diameter);
+        r.weight = count * (size - 10.0 / f) * (f / 100.0) * rebar::KilogramsPerMetre(diameter);
         rows.push_back(r);
     };
     bars(1, w.AYM, dp.diameterAYM, dp.countAYM);
@@ -855,15 +848,15 @@ std::vector<ScheduleRow> ScheduleRows(const SheetInput& in) {
             r.diameter = diameter;
             r.count = count;
             r.total = count * length;
-            r.weight = r.total / 1000.0 * KilogramsPerMetre(diameter);
+            r.weight = r.total / 1000.0 * rebar::KilogramsPerMetre(diameter);
             rows.push_back(r);
         };
         const int dd = dp.dowelDiameter;
-        other(3, w.depth * f * 10.0 - 100.0 + 20.0 * dd + 200.0, dd, dp.dowelCount);
+        other(3, rebar::DowelLengthMm(w.depth * mm, dd), dd, dp.dowelCount);
         const double tie = in.problem.options.footingShape == FootingShape::CircularColumn
-                               ? std::numbers::pi * (w.DZC - c) * f * 10.0 + 100.0
-                               : 2.0 * (w.BXC + w.AYC - 4.0 * c) * f * 10.0 + 100.0;
-        other(4, tie, dp.dowelTieDiameter, TieCount(w.HZM * f * 10.0, dd, dp.dowelTieSpacing));
+                               ? rebar::CircularTieLengthMm(w.DZC * mm)
+                               : rebar::RectangularTieLengthMm(w.BXC * mm, w.AYC * mm);
+        other(4, tie, dp.dowelTieDiameter, TieCount(w.HZM * mm, dd, dp.dowelTieSpacing));
     }
     return rows;
 }

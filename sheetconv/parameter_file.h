@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/rebar_rules.h"
+
 namespace fundo {
 
 // Every size the drawing takes is at most this, as for the calculation's
@@ -32,7 +34,7 @@ inline constexpr double kMaxTextHeightMm = 1000.0;
 inline constexpr double kMaxDiameterMm = 1000.0;
 
 // Concrete cover of the dowels and their ties, metres.
-inline constexpr double kDowelCover = 0.025;
+inline constexpr double kDowelCover = rebar::kDowelCoverMm / 1000.0;
 // Cover at each end of a bottom bar, millimetres.
 inline constexpr double kBarEndCoverMm = 50.0;
 

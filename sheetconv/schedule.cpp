@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "drawing/rebar_rules.h"
 #include "model/numbers.h"
 #include "model/text.h"
 
@@ -33,13 +33,10 @@ long long TieCount(double HZM, double dowelDiameter, double tieSpacingMetres) {
     if (!(tieSpacingMetres > 0)) {
         return 0;
     }
-    return ClampedNint((HZM * 1000.0 - 100.0 + 20.0 * dowelDiameter + 200.0) / (tieSpacingMetres * 1000.0));
+    return ClampedNint(rebar::TiesBeforeRounding(HZM * 1000.0, dowelDiameter, tieSpacingMetres * 1000.0));
 }
 
-double BarWeightPerMetre(double diameter) {
-    const double d = diameter / 1000.0;
-    return std::numbers::pi * d * d / 4.0 * 7850.0;
-}
+double BarWeightPerMetre(double diameter) { return rebar::KilogramsPerMetre(diameter); }
 
 std::string ScheduleRow::lengthText() const { return NoDecimals(length); }
 std::string ScheduleRow::totalText() const { return NoDecimals(total()); }
@@ -72,8 +69,7 @@ std::vector<ScheduleRow> BuildSchedule(const ConverterParameters& p) {
     d.diameterText = FormatGeneral(p.dowelDiameter);
     d.diameter = p.dowelDiameter;
     d.count = p.dowelCount;
-    // From the base to the ground, the lap above it and the foot.
-    d.length = p.depth * 1000.0 - 100.0 + 20.0 * p.dowelDiameter + 200.0;
+    d.length = rebar::DowelLengthMm(p.depth * 1000.0, p.dowelDiameter);
     rows.push_back(d);
 
     ScheduleRow t;
@@ -83,10 +79,10 @@ std::vector<ScheduleRow> BuildSchedule(const ConverterParameters& p) {
     t.count = TieCount(p.HZM, p.dowelDiameter, p.tieSpacing);
     if (p.circular()) {
         t.shape = BarShape::CircularTie;
-        t.length = std::numbers::pi * (*p.DZC - kDowelCover) * 1000.0 + 100.0;
+        t.length = rebar::CircularTieLengthMm(*p.DZC * 1000.0);
     } else {
         t.shape = BarShape::RectangularTie;
-        t.length = 2.0 * (p.BXC + p.AYC - 4.0 * kDowelCover) * 1000.0 + 100.0;
+        t.length = rebar::RectangularTieLengthMm(p.BXC * 1000.0, p.AYC * 1000.0);
     }
     rows.push_back(t);
     return rows;

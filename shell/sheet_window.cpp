@@ -4,15 +4,11 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShowEvent>
-#include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +16,7 @@
 #include "model/file_io.h"
 #include "shell/dialog_kit.h"
 #include "shell/figure_files.h"
+#include "shell/figure_window.h"
 #include "shell/help_system.h"
 
 namespace fundo {
@@ -37,35 +34,6 @@ int PageUnits(double millimetres) {
 }
 
 }  // namespace
-
-// The white box showing the sheet of the last drawing pass at (0, 0). It
-// keeps its own copy: a print replaces the window's picture with the printer
-// layout, while the window goes on showing the screen sheet.
-class SheetWindow::PaintBox : public QWidget {
-public:
-    PaintBox(const TextMetrics& metrics, QWidget* parent) : QWidget(parent), metrics_(metrics) {
-        setObjectName(QStringLiteral("ptbanve"));
-        setAutoFillBackground(false);
-    }
-
-    void Show(const Picture& picture) {
-        shown_ = picture;
-        setFixedSize(std::max(1, shown_.Width()), std::max(1, shown_.Height()));
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        QtCanvas canvas(painter, shown_.Dpi(), metrics_);
-        shown_.Replay(canvas);
-    }
-
-private:
-    const TextMetrics& metrics_;
-    Picture shown_;
-};
 
 SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent)
     : QDialog(parent), state_(state), ui_(ui), help_(help) {
@@ -92,14 +60,14 @@ SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, Q
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QAction* print =
-        AddMenuAction("mnuin", QStringLiteral("I&n ấn"), QStringLiteral("In bản vẽ đang hiển thị ra máy in"));
-    QAction* exportAction = AddMenuAction("mnuwmf", QStringLiteral("Xuất ra file &WMF..."),
+        MakeMenuAction(this, "mnuin", QStringLiteral("I&n ấn"), QStringLiteral("In bản vẽ đang hiển thị ra máy in"));
+    QAction* exportAction = MakeMenuAction(this, "mnuwmf", QStringLiteral("Xuất ra file &WMF..."),
                                           QStringLiteral("Tạo file dữ liệu đồ họa dạng Window Metafile"));
-    dxfAction_ = AddMenuAction("mnudxf", QStringLiteral("Xuất ra file &DXF..."),
+    dxfAction_ = MakeMenuAction(this, "mnudxf", QStringLiteral("Xuất ra file &DXF..."),
                                QStringLiteral("Tạo file dữ liệu đồ họa dạng Drawing Exchange File"));
-    QAction* helpAction = AddMenuAction("mnugiup", QStringLiteral("&Giúp đỡ"), QString());
+    QAction* helpAction = MakeMenuAction(this, "mnugiup", QStringLiteral("&Giúp đỡ"), QString());
     QAction* exitAction =
-        AddMenuAction("mnuthoat", QStringLiteral("&Thoát"), QStringLiteral("Quay về chương trình chính"));
+        MakeMenuAction(this, "mnuthoat", QStringLiteral("&Thoát"), QStringLiteral("Quay về chương trình chính"));
     bar->addActions({print, exportAction, dxfAction_, helpAction, exitAction});
     dxfAction_->setEnabled(false);
     connect(print, &QAction::triggered, this, [this] { Print(); });
@@ -112,33 +80,10 @@ SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, Q
     connect(helpAction, &QAction::triggered, this, [this] { help_.ShowTopic(kHelpTopic); });
     connect(exitAction, &QAction::triggered, this, &QDialog::accept);
 
-    paintBox_ = new PaintBox(metrics_, this);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("ScrollBox1"));
-    scroll_->setWidget(paintBox_);
-    scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroll_->setBackgroundRole(QPalette::Base);
-
-    auto* status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(bar);
-    layout->addWidget(scroll_, 1);
-    layout->addWidget(status);
-    // Menu hints go to the window's own status line.
-    connect(bar, &QMenuBar::hovered, status, [status](QAction* action) { status->showMessage(action->statusTip()); });
-}
-
-QAction* SheetWindow::AddMenuAction(const char* name, const QString& caption, const QString& hint) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint);
-    return action;
+    // The box keeps the screen sheet of the last drawing pass: a print
+    // replaces the window's picture with the printer layout only.
+    paintBox_ = new PicturePaintBox("ptbanve", metrics_, this);
+    LayOutFigureWindow(this, bar, paintBox_);
 }
 
 SheetInput SheetWindow::Input() const {

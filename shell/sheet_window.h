@@ -15,11 +15,11 @@
 #include "shell/app_state.h"
 #include "shell/dxf_export.h"
 #include "shell/figure_export.h"
+#include "shell/figure_window.h"
 #include "shell/qt_canvas.h"
 
 class QAction;
 class QPrinter;
-class QScrollArea;
 
 namespace fundo {
 
@@ -61,8 +61,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class PaintBox;
-    QAction* AddMenuAction(const char* name, const QString& caption, const QString& hint);
     SheetInput Input() const;
 
     AppState& state_;
@@ -70,8 +68,7 @@ private:
     HelpSystem& help_;
     QtTextMetrics metrics_;
     Picture picture_;
-    PaintBox* paintBox_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
+    PicturePaintBox* paintBox_ = nullptr;
     QAction* dxfAction_ = nullptr;
 };
 

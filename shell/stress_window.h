@@ -14,11 +14,10 @@
 #include "model/user_interface.h"
 #include "shell/app_state.h"
 #include "shell/figure_export.h"
+#include "shell/figure_window.h"
 #include "shell/qt_canvas.h"
 
-class QAction;
 class QPrinter;
-class QScrollArea;
 
 namespace fundo {
 
@@ -51,8 +50,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    class PaintBox;
-    QAction* AddMenuAction(const char* name, const QString& caption, const QString& hint, int helpTopic);
 
     AppState& state_;
     UserInterface& ui_;
@@ -60,8 +57,7 @@ private:
     QtTextMetrics metrics_;
     Picture picture_;
     StressLayout layout_;
-    PaintBox* paintBox_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
+    PicturePaintBox* paintBox_ = nullptr;
 };
 
 }  // namespace fundo
