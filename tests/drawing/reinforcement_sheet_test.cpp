@@ -301,6 +301,24 @@ TEST(SheetSection, EightDowelsOnARectangularColumn) {
     EXPECT_EQ(ties, (std::set<int>{401, 412, 424, 435, 446, 458}));
 }
 
+TEST(SheetSection, ATieIsDrawnWhenTheNextLevelFallsExactlyOnTheStubTop) {
+    // s = 80 (BXM 2.5, AYM 1.875), HZM 0.7: 1-1 from T = 422 to 478, the
+    // bars at T + nint(4P - p) = T + 42, ties every 12 from 8 above them.
+    // After tie 4 the next level 42 - 5 * 12 = -18 is exactly T - zw, so
+    // tie 5 is drawn too (a strict comparison would stop at five ties).
+    Sheet sheet;
+    sheet.p.work.BXM = 2.5;
+    sheet.p.work.AYM = 1.875;
+    sheet.p.work.HZM = 0.7;
+    sheet.Dowels(8);
+    const Drawn d = sheet.ScreenDrawn();
+    std::set<int> ties;
+    for (const auto& l : d.LinesIn(kThin)) {
+        if (l.a.y == l.b.y && l.a.x == 191 && l.b.x == 209 && l.a.y > 300) ties.insert(l.a.y);
+    }
+    EXPECT_EQ(ties, (std::set<int>{396, 408, 420, 432, 444, 456}));
+}
+
 TEST(SheetSection, TiesAndCoverAreMetresInEveryLengthUnit) {
     // The same footing in millimetres draws the same ties and dowels.
     Sheet metres;
