@@ -142,6 +142,27 @@ std::string FollowLinks(const std::string& path) {
     throw FileError(path, ErrorReason(ELOOP));
 }
 
+}  // namespace
+
+std::string ReplaceableTarget(const std::string& path) {
+    const std::string target = FollowLinks(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            throw FileError(path, ErrorReason(EISDIR));
+        }
+        // A rename over a device node or a fifo would put a plain file in
+        // its place (as root that damages the system), so only regular
+        // files are replaced.
+        if (!S_ISREG(st.st_mode)) {
+            throw FileError(path, kNotARegularFile);
+        }
+    }
+    return target;
+}
+
+namespace {
+
 // A file written to its temporary name, waiting to be renamed.
 struct PreparedFile {
     std::string path;    // as the caller named it (for messages)
@@ -150,7 +171,7 @@ struct PreparedFile {
 };
 
 PreparedFile WriteTemporary(const std::string& path, const std::string& content) {
-    const std::string target = FollowLinks(path);
+    const std::string target = ReplaceableTarget(path);
     std::string tmpl = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
@@ -169,9 +190,6 @@ PreparedFile WriteTemporary(const std::string& path, const std::string& content)
     struct stat st {};
     mode_t mode = 0;
     if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            fail(EISDIR);
-        }
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -191,6 +209,15 @@ PreparedFile WriteTemporary(const std::string& path, const std::string& content)
             fail(errno);
         }
         done += static_cast<std::size_t>(n);
+    }
+    // What reached the file is what was meant for it, or nothing replaces
+    // the old one.
+    struct stat written {};
+    if (::fstat(fd, &written) != 0) {
+        fail(errno);
+    }
+    if (static_cast<std::uintmax_t>(written.st_size) != content.size()) {
+        fail(EIO);
     }
     if (::close(fd) != 0) {
         const int err = errno;

@@ -53,6 +53,17 @@ void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>
 
 bool FileExists(const std::string& path);
 
+// The reason given when a write would replace something that is not a
+// regular file (a device node, a fifo, a socket).
+inline constexpr const char* kNotARegularFile =
+    "đây không phải là tệp thông thường (thiết bị, ống dẫn hoặc socket) nên không ghi đè";
+
+// The file that a write to `path` replaces: symbolic links followed (also a
+// link to a file that does not exist yet). Throws FileError when that file
+// exists and is not a regular file; every writer here replaces regular
+// files only.
+std::string ReplaceableTarget(const std::string& path);
+
 // The reason shown for a failed file operation: a Vietnamese text with the
 // platform's own words in brackets, "không có quyền truy cập (Permission
 // denied)". Every FileError this module throws carries such a reason.

@@ -127,6 +127,8 @@ TEST(FileIo, ErrorReasonsAreVietnameseAndKeepThePlatformsWords) {
 TEST(FileIo, FailedReadsAndWritesCarryTheVietnameseReason) {
     ScratchDir s;
     std::filesystem::create_directory(s.File("thu muc"));
+    ASSERT_EQ(::mkfifo(s.File("ong").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/null", s.File("null.FDO").c_str()), 0);
     struct Case {
         const char* what;
         std::function<void()> operation;
@@ -141,6 +143,12 @@ TEST(FileIo, FailedReadsAndWritesCarryTheVietnameseReason) {
         {"write into a missing folder", [&] { WriteFileAtomically(s.File("khong co/a.FDO"), "x"); },
          s.File("khong co/a.FDO"), missing},
         {"write over a folder", [&] { WriteFileAtomically(s.File("thu muc"), "x"); }, s.File("thu muc"), folder},
+        // Only regular files are replaced: a device or a fifo stays what it is.
+        {"write over a device node", [&] { WriteFileAtomically("/dev/null", "x"); }, "/dev/null", kNotARegularFile},
+        {"write over a fifo", [&] { WriteFileAtomically(s.File("ong"), "x"); }, s.File("ong"), kNotARegularFile},
+        {"write through a link to a device", [&] { WriteFileAtomically(s.File("null.FDO"), "x"); },
+         s.File("null.FDO"), kNotARegularFile},
+        {"ask about a folder", [&] { ReplaceableTarget(s.File("thu muc")); }, s.File("thu muc"), folder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,4 +161,10 @@ TEST(FileIo, FailedReadsAndWritesCarryTheVietnameseReason) {
             EXPECT_EQ(std::string(e.what()), c.path + ": " + c.reason);
         }
     }
+    struct stat st {};
+    ASSERT_EQ(::lstat(s.File("ong").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(s.File("null.FDO")));
+    EXPECT_EQ(s.Names(), (std::vector<std::string>{"null.FDO", "ong", "thu muc"}));  // no temporary file left
+    EXPECT_EQ(ReplaceableTarget(s.File("moi.FDO")), s.File("moi.FDO"));  // a new file may be made
 }
