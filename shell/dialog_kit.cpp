@@ -83,8 +83,8 @@ void KeepClosedTextReadable(QWidget* box) {
 QFont ProgramFont() { return QFont(QStringLiteral("Tahoma"), 8); }
 
 void SubstituteProgramFonts() {
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("vnMono"), QStringLiteral("DejaVu Sans Mono"));
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QString::fromUtf8(kProgramSansFamily));
+    QFont::insertSubstitution(QStringLiteral("vnMono"), QString::fromUtf8(kProgramMonoFamily));
 }
 
 void SetHint(QWidget* widget, const QString& hint) {

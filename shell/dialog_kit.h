@@ -43,9 +43,15 @@ void KeepClosedTextReadable(QWidget* box);
 
 // The program's font, Tahoma 8 points, which the windows ask for by name.
 QFont ProgramFont();
-// Pins the fonts asked for by name to ones that carry every Vietnamese
-// glyph ("Tahoma" -> DejaVu Sans, "vnMono" -> DejaVu Sans Mono), so the look
-// does not depend on the other fonts of the machine.
+// The fonts the names "Tahoma" and "vnMono" stand for. Both carry every
+// Vietnamese letter; Liberation Mono (fonts-liberation2) is fixed-width for
+// all of them, where DejaVu Sans Mono lacks 46 and a proportional fallback
+// would shift a report's columns.
+inline constexpr const char* kProgramSansFamily = "DejaVu Sans";
+inline constexpr const char* kProgramMonoFamily = "Liberation Mono";
+
+// Pins the fonts asked for by name to the families above, so the look does
+// not depend on the other fonts of the machine.
 void SubstituteProgramFonts();
 
 // A hint is shown as the tooltip and in a status bar.

@@ -20,7 +20,7 @@ namespace fundo {
 
 // The Qt font for a figure font on a device of `dpi`: its pixel size is
 // FontPixelSize(font, dpi). The figures ask for "Tahoma" and "vnMono", which
-// SubstituteProgramFonts (shell/dialog_kit.h) pins to the DejaVu fonts.
+// SubstituteProgramFonts (shell/dialog_kit.h) pins to fonts of our choice.
 QFont QtFontFor(const FontStyle& font, int dpi);
 
 // Metrics from Qt's fonts: the advance of each character rounded to device

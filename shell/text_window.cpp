@@ -35,8 +35,8 @@ const QString kDataFilter = QStringLiteral("Tệp tin số liệu(*.FDO)");
 constexpr int kTabColumns = 8;
 
 // Reports and libraries set their columns with blanks; a fixed-width font
-// keeps every column under its heading. "vnMono" is pinned to DejaVu Sans
-// Mono, which carries every Vietnamese glyph.
+// keeps every column under its heading. "vnMono" is pinned to a fixed-width
+// font that carries every Vietnamese letter (SubstituteProgramFonts).
 QFont TextFont() {
     QFont font(QStringLiteral("vnMono"), 8);
     font.setStyleHint(QFont::Monospace);

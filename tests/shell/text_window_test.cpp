@@ -374,7 +374,7 @@ private slots:
         f.WhileShown([&] {
             QPlainTextEdit* editor = f.window.editor();
             const QFontInfo shown(editor->font());
-            QCOMPARE(shown.family(), QString("DejaVu Sans Mono"));
+            QCOMPARE(shown.family(), QString("Liberation Mono"));
             QVERIFY(shown.fixedPitch());
             const QStringList lines = editor->toPlainText().split('\n');
             QVERIFY(lines.indexOf(QRegularExpression("^\\s*STT Lớp PT Độ sâu.*")) > 0);
@@ -459,7 +459,7 @@ private slots:
         f.window.editor()->setPlainText("Tiêu đề\n" + line(columns) + "\n" + line(10));
 
         const QFont font = f.window.PrintFont(&printer);
-        QCOMPARE(QFontInfo(font).family(), QString("DejaVu Sans Mono"));
+        QCOMPARE(QFontInfo(font).family(), QString("Liberation Mono"));
         QCOMPARE(font.pointSizeF() == 10.0, atCap);
         QVERIFY(font.pointSizeF() <= 10.0);
         QVERIFY(font.pointSizeF() >= 6.0);
