@@ -463,8 +463,7 @@ private:
 // dxflib writes them.
 class DescriptorWriter final : public DL_WriterA {
 public:
-    DescriptorWriter(int fd, std::string path)
-        : DL_WriterA("", DL_Codes::AC1009), fd_(fd), path_(std::move(path)) {
+    DescriptorWriter(int fd, std::string path) : DL_WriterA("", DL_Codes::AC1009), fd_(fd), path_(std::move(path)) {
         buffer_.reserve(kBufferBytes);
     }
 
@@ -473,8 +472,8 @@ public:
         // one digit after the point; always a "." whatever the locale.
         char text[400];
         const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 16);
-        std::string_view v = ec == std::errc() ? std::string_view(text, static_cast<std::size_t>(end - text))
-                                               : std::string_view("0.0");
+        std::string_view v =
+            ec == std::errc() ? std::string_view(text, static_cast<std::size_t>(end - text)) : std::string_view("0.0");
         const std::size_t dot = v.find('.');
         if (dot != std::string_view::npos) {
             std::size_t keep = dot + 2;

@@ -159,9 +159,7 @@ public:
 
     // Entities of a layer and kind (the index of the shape's alternative)
     // drawn so far.
-    long long Tally(Layer layer, std::size_t kind) const {
-        return tally_[static_cast<std::size_t>(layer)][kind];
-    }
+    long long Tally(Layer layer, std::size_t kind) const { return tally_[static_cast<std::size_t>(layer)][kind]; }
     long long Total() const {
         long long n = 0;
         for (const auto& layer : tally_) {
