@@ -56,6 +56,7 @@ int RunSheetConverter(const std::vector<std::string>& args, std::ostream& out, s
     ConverterParameters params;
     try {
         params = ReadParameterFile(input);
+        CheckFootingSheetSize(params);
     } catch (const ParameterFileError& e) {
         err << "Tệp tham số hỏng: " << input << ", dòng " << e.line() << ": " << e.detail() << "\n";
         return 2;
@@ -65,6 +66,8 @@ int RunSheetConverter(const std::vector<std::string>& args, std::ostream& out, s
     }
 
     try {
+        // A folder, a device node or a fifo is refused before any drawing.
+        ReplaceableTarget(output);
         WriteDxf(BuildFootingSheet(params), output);
     } catch (const FileError& e) {
         err << "Không ghi được tệp DXF: " << output << " (" << e.reason() << ")\n";

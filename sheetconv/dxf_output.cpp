@@ -5,17 +5,27 @@
 #include <dl_dxf.h>
 #include <dl_entities.h>
 #include <dl_writer_ascii.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
+#include <ctime>
+#include <iterator>
 #include <numbers>
-#include <system_error>
+#include <random>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "model/file_io.h"
@@ -25,39 +35,9 @@ namespace fundo {
 
 namespace {
 
-// Every drawing the converter accepts stays far below this; it bounds the
-// read-back of the scratch file.
-constexpr std::size_t kMaxDxfBytes = std::size_t{1} << 31;
 const char* const kTextStyle = "TAHOMA";
 // A bar seen end-on is a polygon of this many sides.
 constexpr int kDotSides = 12;
-
-// The scratch file dxflib writes to (it only takes a file name), removed
-// whatever happens.
-class ScratchFile {
-public:
-    ScratchFile() {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-        if (ec) {
-            dir = "/tmp";
-        }
-        std::string pattern = (dir / "sheetconv-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            throw FileError(pattern, ErrorReason(errno));
-        }
-        ::close(fd);
-        path_ = pattern;
-    }
-    ~ScratchFile() { std::remove(path_.c_str()); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 int HJust(HAlign h) {
     switch (h) {
@@ -248,25 +228,326 @@ void WriteEntity(DL_Dxf& dxf, DL_WriterA& dw, const Entity& e) {
     }
 }
 
-void WriteScratch(const Drawing& d, const std::string& path) {
+void WriteContent(const Drawing& d, DL_WriterA& dw) {
     const Box ext = d.Extents();
     DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1009));
-    if (!dw) {
-        throw FileError(path, "không mở được để ghi");
-    }
-    WriteHeader(dxf, *dw, d, ext);
-    WriteTables(dxf, *dw, d, ext);
-    dw->sectionBlocks();
-    dw->sectionEnd();
-    dw->sectionEntities();
+    // dxflib takes the version its entities follow only from out(); a name
+    // that cannot be opened sets it without creating anything.
+    delete dxf.out("", DL_Codes::AC1009);
+    WriteHeader(dxf, dw, d, ext);
+    WriteTables(dxf, dw, d, ext);
+    dw.sectionBlocks();
+    dw.sectionEnd();
+    dw.sectionEntities();
     for (const Entity& e : d.entities) {
-        WriteEntity(dxf, *dw, e);
+        WriteEntity(dxf, dw, e);
     }
-    dw->sectionEnd();
-    dw->dxfEOF();
-    dw->close();
+    dw.sectionEnd();
+    dw.dxfEOF();
 }
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The signals that end the converter and can be caught: the desktop's
+// stop, Ctrl+C, a closed terminal, a file-size limit.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
+
+// Holds the ending signals back for its lifetime, so that a step of a few
+// system calls (link and rename) is not cut in two by them.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t set;
+        ::sigemptyset(&set);
+        for (int sig : kEndingSignals) {
+            ::sigaddset(&set, sig);
+        }
+        ::sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+// The named temporary file, when there is one, for the signal handler to
+// remove. Plain storage, as a handler may touch nothing else.
+char g_namedTemporary[PATH_MAX];
+volatile std::sig_atomic_t g_namedTemporarySet = 0;
+struct sigaction g_oldActions[std::size(kEndingSignals)];
+
+extern "C" void RemoveNamedTemporaryAndEnd(int sig) {
+    if (g_namedTemporarySet != 0) {
+        ::unlink(g_namedTemporary);
+        g_namedTemporarySet = 0;
+    }
+    // What the signal did before this handler (usually: end the program)
+    // it now does.
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        if (kEndingSignals[i] == sig) {
+            ::sigaction(sig, &g_oldActions[i], nullptr);
+        }
+    }
+    ::raise(sig);
+}
+
+// The output on its way: a file beside the target that becomes the target
+// only when complete. Without a commit it leaves nothing behind.
+//
+// An anonymous file (O_TMPFILE) has no name until it is linked just before
+// the rename, so even a killed converter leaves nothing. A file system
+// without anonymous files gets a named temporary file ".NAME.XXXXXX",
+// removed on every error and by the ending signals; only SIGKILL (or a
+// power cut) in the middle of the write may then leave it.
+class OutputFile {
+public:
+    OutputFile(const std::string& path, TemporaryKind kind)
+        : path_(path), target_(ReplaceableTarget(path)), folder_(FolderOf(target_)) {
+        // Keep the mode of the file being replaced; a new file gets the
+        // usual mode under the umask.
+        struct stat st {};
+        if (::stat(target_.c_str(), &st) == 0) {
+            mode_ = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode_ = 0666 & ~mask;
+        }
+        if (kind == TemporaryKind::Anonymous) {
+            fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                throw FileError(path_, ErrorReason(errno));
+            }
+        }
+        if (fd_ < 0) {
+            OpenNamed();
+        }
+        if (::fchmod(fd_, mode_) != 0) {
+            const int err = errno;
+            Discard();
+            throw FileError(path_, ErrorReason(err));
+        }
+    }
+    ~OutputFile() { Discard(); }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // Puts the complete file in the target's place.
+    void Commit() {
+        const SignalsHeld held;
+        if (named_.empty()) {
+            LinkAnonymous();
+        }
+        if (::close(fd_) != 0) {
+            fd_ = -1;
+            Fail(errno);
+        }
+        fd_ = -1;
+        if (::rename(named_.c_str(), target_.c_str()) != 0) {
+            Fail(errno);
+        }
+        ForgetNamed();
+    }
+
+private:
+    std::string Template() const { return folder_ + "/." + NameOf(target_) + ".XXXXXX"; }
+
+    void OpenNamed() {
+        std::string name = Template();
+        if (name.size() >= sizeof g_namedTemporary) {
+            throw FileError(path_, ErrorReason(ENAMETOOLONG));
+        }
+        const SignalsHeld held;
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            throw FileError(path_, ErrorReason(errno));
+        }
+        named_ = name;
+        std::memcpy(g_namedTemporary, name.c_str(), name.size() + 1);
+        g_namedTemporarySet = 1;
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            struct sigaction old {};
+            ::sigaction(kEndingSignals[i], nullptr, &old);
+            g_oldActions[i] = old;
+            // A signal the caller ignores stays ignored.
+            if (old.sa_handler != SIG_IGN) {
+                struct sigaction remove {};
+                remove.sa_handler = RemoveNamedTemporaryAndEnd;
+                ::sigemptyset(&remove.sa_mask);
+                ::sigaction(kEndingSignals[i], &remove, nullptr);
+            }
+        }
+        handlersSet_ = true;
+    }
+
+    // Gives the anonymous file a name beside the target, for the rename.
+    void LinkAnonymous() {
+        char fdPath[64];
+        std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", fd_);
+        std::mt19937 random(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr)) ^
+                            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+        const char* const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        int err = EEXIST;
+        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+            std::string name = Template();
+            for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
+                name[i] = letters[random() % 62];
+            }
+            if (::linkat(AT_FDCWD, fdPath, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                // Without /proc: the same through the descriptor itself.
+                (errno != EEXIST && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)) {
+                named_ = name;
+                return;
+            }
+            err = errno;
+        }
+        Fail(err);
+    }
+
+    [[noreturn]] void Fail(int err) {
+        Discard();
+        throw FileError(path_, ErrorReason(err));
+    }
+
+    void Discard() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (!named_.empty()) {
+            const SignalsHeld held;
+            ::unlink(named_.c_str());
+            ForgetNamed();
+        }
+    }
+
+    void ForgetNamed() {
+        named_.clear();
+        if (handlersSet_) {
+            g_namedTemporarySet = 0;
+            for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+                ::sigaction(kEndingSignals[i], &g_oldActions[i], nullptr);
+            }
+            handlersSet_ = false;
+        }
+    }
+
+    std::string path_;    // as the caller named it (for messages)
+    std::string target_;  // the file replaced
+    std::string folder_;
+    mode_t mode_ = 0600;
+    int fd_ = -1;
+    std::string named_;  // the temporary file's name, once it has one
+    bool handlersSet_ = false;
+};
+
+// dxflib's ASCII writer with its output going to a descriptor through a
+// buffer, every write checked: dxflib's own writer takes only a file name
+// and says nothing of a full disk. The numbers and strings come out as
+// dxflib writes them.
+class DescriptorWriter final : public DL_WriterA {
+public:
+    DescriptorWriter(int fd, std::string path) : DL_WriterA("", DL_Codes::AC1009), fd_(fd), path_(std::move(path)) {
+        buffer_.reserve(kBufferBytes);
+    }
+
+    void dxfReal(int gc, double value) const override {
+        // dxflib: "%.16f", cut after the last digit that is not 0 but keep
+        // one digit after the point; always a "." whatever the locale.
+        char text[400];
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 16);
+        std::string_view v =
+            ec == std::errc() ? std::string_view(text, static_cast<std::size_t>(end - text)) : std::string_view("0.0");
+        const std::size_t dot = v.find('.');
+        if (dot != std::string_view::npos) {
+            std::size_t keep = dot + 2;
+            for (std::size_t i = dot + 1; i < v.size(); ++i) {
+                if (v[i] != '0') {
+                    keep = i + 1;
+                }
+            }
+            v = v.substr(0, std::min(keep, v.size()));
+        }
+        Group(gc, v);
+    }
+    void dxfInt(int gc, int value) const override { Group(gc, std::to_string(value)); }
+    void dxfHex(int gc, int value) const override {
+        char text[16];
+        std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+        Group(gc, text);
+    }
+    void dxfString(int gc, const char* value) const override {
+        if (value == nullptr) {
+            throw std::invalid_argument("DXF: null string");
+        }
+        Group(gc, value);
+    }
+    void dxfString(int gc, const std::string& value) const override { Group(gc, value); }
+
+    // Writes out what is still in the buffer and checks that the file holds
+    // every byte; throws FileError.
+    void Finish() const {
+        Flush();
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) {
+            throw FileError(path_, ErrorReason(errno));
+        }
+        if (static_cast<std::uintmax_t>(st.st_size) != written_) {
+            throw FileError(path_, ErrorReason(EIO));
+        }
+    }
+
+private:
+    static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+    void Group(int gc, std::string_view value) const {
+        buffer_ += gc < 10 ? "  " : (gc < 100 ? " " : "");
+        buffer_ += std::to_string(gc);
+        buffer_ += '\n';
+        buffer_ += value;
+        buffer_ += '\n';
+        if (buffer_.size() >= kBufferBytes) {
+            Flush();
+        }
+    }
+
+    void Flush() const {
+        std::size_t done = 0;
+        while (done < buffer_.size()) {
+            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                throw FileError(path_, ErrorReason(n < 0 ? errno : EIO));
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        written_ += buffer_.size();
+        buffer_.clear();
+    }
+
+    int fd_;
+    std::string path_;
+    mutable std::string buffer_;
+    mutable std::uintmax_t written_ = 0;
+};
 
 }  // namespace
 
@@ -288,18 +569,12 @@ std::string DxfText(std::string_view utf8) {
     return out;
 }
 
-void WriteDxf(Drawing drawing, const std::string& path) {
-    const ScratchFile scratch;
-    WriteScratch(drawing, scratch.path());
-    drawing = Drawing{};
-    // dxflib does not report write failures: a full disk shows as a file
-    // that stops before its end marker.
-    const std::string content = ReadWholeFile(scratch.path(), kMaxDxfBytes);
-    const std::string_view end = "EOF\n";
-    if (content.size() < end.size() || content.compare(content.size() - end.size(), end.size(), end) != 0) {
-        throw FileError(scratch.path(), "tệp tạm bị ghi thiếu");
-    }
-    WriteFileAtomically(path, content);
+void WriteDxf(const Drawing& drawing, const std::string& path, TemporaryKind kind) {
+    OutputFile file(path, kind);
+    DescriptorWriter writer(file.fd(), path);
+    WriteContent(drawing, writer);
+    writer.Finish();
+    file.Commit();
 }
 
 }  // namespace fundo

@@ -16,12 +16,18 @@ namespace fundo {
 // cannot show, become "?".
 std::string DxfText(std::string_view utf8);
 
-// The DXF content is written by dxflib to a scratch file, checked to be
-// complete, and then put in place through a temporary file beside `path`
-// renamed over it. Throws FileError when it cannot be written; the old
-// file, if any, is then untouched. The drawing is taken over and let go
-// before the content is read back, so that the two are never in memory
-// together.
-void WriteDxf(Drawing drawing, const std::string& path);
+// How the output waits beside its target until it is complete: an
+// anonymous file where the file system has them (a killed converter leaves
+// nothing), else a named temporary file removed on every error and by the
+// ending signals. Named is also what a test asks for to try that road.
+enum class TemporaryKind { Anonymous, Named };
+
+// Streams the drawing as DXF into a file beside the target of `path` and
+// renames it over the target when every byte is written. The target is
+// the file a symbolic link names; a folder, a device node or a fifo is
+// refused. A replaced file keeps its mode; a new one gets 0666 under the
+// umask. Throws FileError naming `path`; the old file, if any, is then
+// untouched and nothing is left in the folder.
+void WriteDxf(const Drawing& drawing, const std::string& path, TemporaryKind kind = TemporaryKind::Anonymous);
 
 }  // namespace fundo

@@ -1,10 +1,13 @@
 #include "sheetconv/footing_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "model/numbers.h"
@@ -14,6 +17,12 @@
 namespace fundo {
 
 namespace {
+
+// Shape kinds as the pens tally them.
+constexpr std::size_t kPolyline = 1;
+constexpr std::size_t kCircle = 2;
+static_assert(std::is_same_v<std::variant_alternative_t<kPolyline, Shape>, PolylineShape> &&
+              std::is_same_v<std::variant_alternative_t<kCircle, Shape>, CircleShape>);
 
 // Two points closer than this (mm) are one point of a dimension chain.
 constexpr double kSamePointMm = 0.5;
@@ -90,10 +99,13 @@ double BetweenBars(const std::vector<double>& bars, double target) {
 }
 
 // Adds entities of one view in its own coordinates; the sheet moves the
-// whole view into place afterwards.
+// whole view into place afterwards. A counting pen keeps nothing: it tells
+// how many entities of each layer and kind the view has, so that a drawing
+// too large to be written is refused before it is built.
 class Pen {
 public:
-    Pen(View view, const Metrics& m) : view_(view), m_(m) {}
+    enum class Mode { Keep, Count };
+    Pen(View view, const Metrics& m, Mode mode = Mode::Keep) : view_(view), m_(m), mode_(mode) {}
 
     const Metrics& m() const { return m_; }
     std::vector<Entity>& entities() { return entities_; }
@@ -145,8 +157,26 @@ public:
     // The same along Y: points are {x of the edge, y}, the line is x = at.
     void DimY(std::vector<Point> points, double at) { Dim(std::move(points), at, true); }
 
+    // Entities of a layer and kind (the index of the shape's alternative)
+    // drawn so far.
+    long long Tally(Layer layer, std::size_t kind) const { return tally_[static_cast<std::size_t>(layer)][kind]; }
+    long long Total() const {
+        long long n = 0;
+        for (const auto& layer : tally_) {
+            for (long long k : layer) {
+                n += k;
+            }
+        }
+        return n;
+    }
+
 private:
-    void Add(Layer layer, Shape shape) { entities_.push_back(Entity{layer, view_, std::move(shape)}); }
+    void Add(Layer layer, Shape shape) {
+        ++tally_[static_cast<std::size_t>(layer)][shape.index()];
+        if (mode_ == Mode::Keep) {
+            entities_.push_back(Entity{layer, view_, std::move(shape)});
+        }
+    }
 
     // Works in (along, across) coordinates: along the dimension line and
     // across it, so one routine serves both directions.
@@ -194,7 +224,9 @@ private:
 
     View view_;
     const Metrics& m_;
+    Mode mode_;
     std::vector<Entity> entities_;
+    std::array<std::array<long long, std::variant_size_v<Shape>>, kLayerStyles.size()> tally_{};
 };
 
 // Where the bars lie in plan, mm from the footing centre.
@@ -667,69 +699,127 @@ std::string BarLabel(long long count, const std::string& diameterText) {
     return std::to_string(count) + "—" + diameterText;
 }
 
+namespace {
+
+// The four views, each in its own coordinates.
+struct SheetPens {
+    Pen plan, sec22, sec11, schedule;
+    SheetPens(const Metrics& m, Pen::Mode mode)
+        : plan(View::Plan, m, mode),
+          sec22(View::Section22, m, mode),
+          sec11(View::Section11, m, mode),
+          schedule(View::Schedule, m, mode) {}
+};
+
+void DrawViews(const ConverterParameters& p, const Geometry& g, const BarPlan& bars, SheetPens& pens) {
+    DrawPlan(pens.plan, p, g, bars);
+    // Section 2-2 looks along X: the plan's Y runs to the right.
+    const SectionSetup s22{View::Section22,
+                           kSection22Title,
+                           g.A,
+                           g.ey,
+                           g.wy,
+                           true,
+                           1,
+                           2,
+                           bars.label1,
+                           bars.label2,
+                           bars.yAlongBXM,
+                           bars.dotR2,
+                           SectionDowels(p, g, false)};
+    DrawSection(pens.sec22, p, g, bars, s22);
+    // Section 1-1 looks along Y.
+    const SectionSetup s11{View::Section11,
+                           kSection11Title,
+                           g.B,
+                           g.ex,
+                           g.wx,
+                           false,
+                           2,
+                           1,
+                           bars.label2,
+                           bars.label1,
+                           bars.xAlongAYM,
+                           bars.dotR1,
+                           SectionDowels(p, g, true)};
+    DrawSection(pens.sec11, p, g, bars, s11);
+    DrawSchedule(pens.schedule, p);
+}
+
+}  // namespace
+
 Drawing BuildFootingSheet(const ConverterParameters& p) {
     const Metrics m(p);
     const Geometry g(p);
     const BarPlan bars = PlanBars(p, g, m);
+    SheetPens pens(m, Pen::Mode::Keep);
+    DrawViews(p, g, bars, pens);
     Drawing d;
     d.textHeight = m.th;
     d.scale = m.scale;
 
-    Pen plan(View::Plan, m);
-    DrawPlan(plan, p, g, bars);
-    const Box planBox = BoxOfAll(plan.entities());
-    MoveInto(d, plan, 0, 0);
+    const Box planBox = BoxOfAll(pens.plan.entities());
+    MoveInto(d, pens.plan, 0, 0);
 
-    // Section 2-2 looks along X: the plan's Y runs to the right.
-    SectionSetup s22{View::Section22,
-                     kSection22Title,
-                     g.A,
-                     g.ey,
-                     g.wy,
-                     true,
-                     1,
-                     2,
-                     bars.label1,
-                     bars.label2,
-                     bars.yAlongBXM,
-                     bars.dotR2,
-                     SectionDowels(p, g, false)};
-    Pen sec22(View::Section22, m);
-    DrawSection(sec22, p, g, bars, s22);
-    const Box box22 = BoxOfAll(sec22.entities());
+    // Section 2-2 right of the plan.
+    const Box box22 = BoxOfAll(pens.sec22.entities());
     const double dx22 = planBox.maxX + m.viewGap - box22.minX;
     const double dy22 = -g.H / 2;
-    MoveInto(d, sec22, dx22, dy22);
+    MoveInto(d, pens.sec22, dx22, dy22);
 
-    // Section 1-1 looks along Y, below the plan and in line with it.
-    SectionSetup s11{View::Section11,
-                     kSection11Title,
-                     g.B,
-                     g.ex,
-                     g.wx,
-                     false,
-                     2,
-                     1,
-                     bars.label2,
-                     bars.label1,
-                     bars.xAlongAYM,
-                     bars.dotR1,
-                     SectionDowels(p, g, true)};
-    Pen sec11(View::Section11, m);
-    DrawSection(sec11, p, g, bars, s11);
-    const Box box11 = BoxOfAll(sec11.entities());
+    // Section 1-1 below the plan and in line with it.
+    const Box box11 = BoxOfAll(pens.sec11.entities());
     const double above11 = std::min(planBox.minY, box22.minY + dy22) - m.viewGap;
     const double dy11 = above11 - box11.maxY;
-    MoveInto(d, sec11, 0, dy11);
+    MoveInto(d, pens.sec11, 0, dy11);
 
     // The schedule under section 2-2, right of section 1-1.
-    Pen schedule(View::Schedule, m);
-    DrawSchedule(schedule, p);
-    const Box boxS = BoxOfAll(schedule.entities());
+    const Box boxS = BoxOfAll(pens.schedule.entities());
     const double left = std::max(box22.minX + dx22, box11.maxX + m.viewGap);
     const double topS = std::min(box11.maxY + dy11, box22.minY + dy22 - m.viewGap);
-    MoveInto(d, schedule, left - boxS.minX, topS - boxS.maxY);
+    MoveInto(d, pens.schedule, left - boxS.minX, topS - boxS.maxY);
     return d;
+}
+
+SheetSize CountFootingSheet(const ConverterParameters& p) {
+    const Metrics m(p);
+    const Geometry g(p);
+    const BarPlan bars = PlanBars(p, g, m);
+    SheetPens pens(m, Pen::Mode::Count);
+    DrawViews(p, g, bars, pens);
+    SheetSize size;
+    for (const Pen* pen : {&pens.plan, &pens.sec22, &pens.sec11, &pens.schedule}) {
+        size.entities += pen->Total();
+        // The ties are the only lines of the dowel layer; they follow the
+        // footing height (line 3), the rest of that layer the dowels (line 6).
+        size.dowels += pen->Tally(Layer::Dowels, kPolyline) + pen->Tally(Layer::Dowels, kCircle);
+    }
+    // Each bar is a line in plan and a dot in its section.
+    size.barsAlongAYM = 2 * static_cast<long long>(bars.xAlongAYM.size());
+    size.barsAlongBXM = 2 * static_cast<long long>(bars.yAlongBXM.size());
+    return size;
+}
+
+int SheetSize::MainLine() const {
+    const long long rest = entities - barsAlongAYM - barsAlongBXM - dowels;
+    int line = 8;
+    long long most = barsAlongAYM;
+    for (const auto& [n, count] : {std::pair{9, barsAlongBXM}, std::pair{6, dowels}, std::pair{3, rest}}) {
+        if (count > most) {
+            line = n;
+            most = count;
+        }
+    }
+    return line;
+}
+
+void CheckFootingSheetSize(const ConverterParameters& p) {
+    const SheetSize size = CountFootingSheet(p);
+    if (size.entities > kMaxSheetEntities) {
+        throw ParameterFileError(size.MainLine(), "bản vẽ có quá nhiều đối tượng (" + std::to_string(size.entities) +
+                                                      ", hơn " + std::to_string(kMaxSheetEntities) +
+                                                      "), phần lớn do các giá trị ở dòng này");
+    }
 }
 
 }  // namespace fundo

@@ -142,6 +142,10 @@ long long WholeNumber(int line, const std::string& item, const std::string& name
 BarSetInput BarSet(const LineReader& r, int line, double footingSide, const char* sideName) {
     const std::vector<std::string> items = r.Items(line, 2, 2);
     BarSetInput s;
+    if (items[0].size() > kMaxDiameterTextBytes) {
+        throw ParameterFileError(line,
+                                 "đường kính thép quá dài (hơn " + std::to_string(kMaxDiameterTextBytes) + " ký tự)");
+    }
     s.diameterText = items[0];
     s.diameter = Diameter(line, items[0], "đường kính thép", false);
     s.spacing = Size(line, items[1], "khoảng cách thép");

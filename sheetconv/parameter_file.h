@@ -13,6 +13,7 @@
 //   KET THUC
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,9 @@ inline constexpr long long kMaxBarCount = 100000;
 inline constexpr long long kMaxScale = 100000;
 inline constexpr double kMaxTextHeightMm = 1000.0;
 inline constexpr double kMaxDiameterMm = 1000.0;
+// A bar's diameter text is drawn as it stands, in several labels; "12" or
+// "14.5" is what the drawing window writes.
+inline constexpr std::size_t kMaxDiameterTextBytes = 16;
 
 // Concrete cover of the dowels and their ties, metres.
 inline constexpr double kDowelCover = rebar::kDowelCoverMm / 1000.0;

@@ -3,6 +3,13 @@
 #include "sheetconv/converter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 #include <sstream>
 #include <string>
@@ -96,6 +103,85 @@ TEST(SheetConverter, FailuresExitWithTwoAndSayWhy) {
     // Nothing was written, and the parameter file is as it was.
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"hong.kqv", "mong.kqv"}));
     EXPECT_EQ(ReadWholeFile(good), Kqv());
+}
+
+// Only a regular file is replaced: a device node, a fifo or a folder as the
+// output is refused before anything is drawn and left as it was.
+TEST(SheetConverter, OutputThatIsNotARegularFileIsRefused) {
+    const ScratchDir dir;
+    const std::string kqv = dir.File("mong.kqv");
+    WriteFileAtomically(kqv, Kqv());
+    // A node of its own (the null device's numbers) where the test may make
+    // one, so that a fault would replace that and not the system's.
+    std::string node = dir.File("thiet-bi");
+    if (::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+        node = "/dev/null";
+    }
+    ASSERT_EQ(::mkfifo(dir.File("ong").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(dir.File("thu muc").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("ong", dir.File("lien-ket.dxf").c_str()), 0);
+    struct Case {
+        std::string output;
+        mode_t type;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {node, S_IFCHR, kNotARegularFile},
+        {dir.File("ong"), S_IFIFO, kNotARegularFile},
+        {dir.File("lien-ket.dxf"), S_IFIFO, kNotARegularFile},  // a link to the fifo
+        {dir.File("thu muc"), S_IFDIR, ErrorReason(EISDIR)},
+    };
+    const std::vector<std::string> names = dir.Names();
+    for (const Case& c : cases) {
+        const Outcome r = Convert({kqv, c.output});
+        EXPECT_EQ(r.code, 2) << c.output;
+        EXPECT_EQ(r.out, "") << c.output;
+        EXPECT_EQ(r.err, "Không ghi được tệp DXF: " + c.output + " (" + c.reason + ")\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(c.output.c_str(), &st), 0) << c.output;
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.output;
+    }
+    EXPECT_EQ(dir.Names(), names);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("thu muc")));
+}
+
+// A symbolic link keeps pointing where it did and its target gets the
+// drawing, also a link to a file not yet there; a replaced file keeps its
+// mode, a new one gets 0666 under the umask.
+TEST(SheetConverter, LinksWriteTheirTargetAndModesAreKept) {
+    const ScratchDir dir;
+    const std::string kqv = dir.File("mong.kqv");
+    WriteFileAtomically(kqv, Kqv());
+    ASSERT_EQ(Convert({kqv}).code, 0);
+    const std::string dxf = ReadWholeFile(dir.File("mong.dxf"), std::size_t{1} << 30);
+
+    ASSERT_EQ(::mkdir(dir.File("ban ve").c_str(), 0700), 0);
+    WriteFileAtomically(dir.File("ban ve/cu.dxf"), "old");
+    ASSERT_EQ(::chmod(dir.File("ban ve/cu.dxf").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("ban ve/cu.dxf", dir.File("cu.dxf").c_str()), 0);
+    ASSERT_EQ(::symlink("ban ve/moi.dxf", dir.File("moi.dxf").c_str()), 0);
+    for (const char* link : {"cu.dxf", "moi.dxf"}) {
+        const Outcome r = Convert({kqv, dir.File(link)});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, dir.File(link) + "\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link))) << link;
+    }
+    EXPECT_EQ(ReadWholeFile(dir.File("ban ve/cu.dxf"), std::size_t{1} << 30), dxf);
+    EXPECT_EQ(ReadWholeFile(dir.File("ban ve/moi.dxf"), std::size_t{1} << 30), dxf);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("ban ve/cu.dxf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
+    ASSERT_EQ(::stat(dir.File("ban ve/moi.dxf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666U & ~mask);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"ban ve", "cu.dxf", "moi.dxf", "mong.dxf", "mong.kqv"}));
+    std::vector<std::string> inFolder;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("ban ve"))) {
+        inFolder.push_back(e.path().filename().string());
+    }
+    std::sort(inFolder.begin(), inFolder.end());
+    EXPECT_EQ(inFolder, (std::vector<std::string>{"cu.dxf", "moi.dxf"}));
 }
 
 TEST(SheetConverter, HelpPrintsUsage) {

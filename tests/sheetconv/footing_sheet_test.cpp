@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "model/numbers.h"
@@ -305,6 +307,106 @@ TEST(FootingSheet, LabelsAndScheduleTexts) {
     }
     EXPECT_TRUE(schedule.contains(TotalWeightText(rows)));
     EXPECT_TRUE(schedule.contains(kScheduleTitle));
+}
+
+// The count the converter checks before building is what the drawing has,
+// whatever shape of footing, column and dowels.
+TEST(FootingSheetSize, CountIsWhatTheDrawingHas) {
+    const Changes cases[] = {
+        {},
+        {{6, "6=16 8 0"}, {7, "7=8 0.2"}},
+        {{3, "3=1.8 1.8 0.5 0 1.2"}, {6, "6=16 9"}, {7, "7=8 0.15"}},
+        {{4, "4=0.4 0.4 0.4"}, {5, "5=0.3 -0.2"}, {6, "6=18 6"}, {7, "7=8 0.2"}},
+        {{4, "4=0.4 0.4 0.4"}, {6, "6=18 7"}, {7, "7=8 0.2"}},
+        {{5, "5=0.85 -0.6"}, {6, "6=16 5"}, {7, "7=8 0.2"}},           // column flush with two edges
+        {{3, "3=2 1.6 1.85 0.4 1.5"}, {6, "6=16 8"}, {7, "7=8 0.2"}},  // a tie exactly on the top
+        {{3, "3=30 20 3 1 2"}, {8, "8=12 0.1"}, {9, "9=14 0.1"}, {1, "1=50"}},
+        {{8, "8=12 5"}, {9, "9=14 5"}},  // one bar each way
+    };
+    for (const Changes& c : cases) {
+        const ConverterParameters p = ParseParameterFile(Kqv(c));
+        const SheetSize size = CountFootingSheet(p);
+        const Drawing d = BuildFootingSheet(p);
+        EXPECT_EQ(size.entities, static_cast<long long>(d.entities.size())) << Kqv(c);
+        std::size_t bars = 0, dots = 0;
+        for (const Entity& e : d.entities) {
+            bars += e.layer == Layer::Bars && e.view == View::Plan;
+            dots += e.layer == Layer::Bars && std::holds_alternative<DotShape>(e.shape);
+        }
+        EXPECT_EQ(size.barsAlongAYM + size.barsAlongBXM, static_cast<long long>(bars + dots)) << Kqv(c);
+        EXPECT_EQ(size.barsAlongAYM, 2 * BarCount(p.AYM, p.alongAYM.spacing)) << Kqv(c);
+    }
+}
+
+// A file whose drawing has exactly `entities` entities: 9=... sets the bars
+// along BXM on a 60 m side (two entities each), the dowel count the parity.
+std::string KqvWithEntities(long long entities) {
+    for (int dowels = 8; dowels <= 11; ++dowels) {
+        auto file = [dowels](long long bars) {
+            char spacing[64];
+            std::snprintf(spacing, sizeof spacing, "%.17g", 60.0 / static_cast<double>(bars - 1));
+            return Kqv({{3, "3=60 1.6 0.6 0.4 1.5"},
+                        {4, "4=0.6 0.6"},
+                        {6, "6=16 " + std::to_string(dowels)},
+                        {7, "7=8 0.2"},
+                        {9, std::string("9=14 ") + spacing}});
+        };
+        const long long rest = CountFootingSheet(ParseParameterFile(file(1000))).entities - 2000;
+        if ((entities - rest) % 2 == 0) {
+            return file((entities - rest) / 2);
+        }
+    }
+    return {};
+}
+
+TEST(FootingSheetSize, BoundIsExactlyAtItsLimit) {
+    const std::string atLimit = KqvWithEntities(kMaxSheetEntities);
+    const ConverterParameters p = ParseParameterFile(atLimit);
+    ASSERT_EQ(CountFootingSheet(p).entities, kMaxSheetEntities);
+    EXPECT_NO_THROW(CheckFootingSheetSize(p));
+    EXPECT_EQ(static_cast<long long>(BuildFootingSheet(p).entities.size()), kMaxSheetEntities);
+
+    const ConverterParameters above = ParseParameterFile(KqvWithEntities(kMaxSheetEntities + 1));
+    ASSERT_EQ(CountFootingSheet(above).entities, kMaxSheetEntities + 1);
+    try {
+        CheckFootingSheetSize(above);
+        ADD_FAILURE() << "accepted";
+    } catch (const ParameterFileError& e) {
+        EXPECT_EQ(e.line(), 9);
+        EXPECT_EQ(e.detail(), "bản vẽ có quá nhiều đối tượng (20001, hơn 20000), phần lớn do các giá trị ở dòng này");
+    }
+}
+
+// The message names the line whose values give most of the entities.
+TEST(FootingSheetSize, RefusalNamesTheLineThatGivesMost) {
+    struct Case {
+        const char* name;
+        Changes changes;
+        int line;
+    };
+    const Case cases[] = {
+        {"bars along AYM", {{3, "3=2 1000 0.6 0.4 1.5"}, {8, "8=12 0.05"}}, 8},
+        {"bars along BXM", {{3, "3=1000 1.6 0.6 0.4 1.5"}, {9, "9=14 0.05"}}, 9},
+        {"both, AYM first on a tie", {{3, "3=100 100 0.6 0.4 1.5"}, {8, "8=12 0.01"}, {9, "9=14 0.01"}}, 8},
+        {"dowels", {{3, "3=25 25 0.6 0.4 1.5"}, {4, "4=20 20"}, {6, "6=16 30000"}, {7, "7=8 0.2"}}, 6},
+        {"circular column dowels", {{3, "3=25 25 0.6 0.4 1.5"}, {4, "4=0 0 20"}, {6, "6=16 30000"}, {7, "7=8 0.2"}}, 6},
+        // Ties stand every 150 mm up a 1000 m footing, whatever their spacing.
+        {"ties of a tall footing with bars",
+         {{3, "3=30 30 1000 0 1.5"}, {6, "6=16 8"}, {7, "7=8 1"}, {8, "8=12 0.02"}, {9, "9=14 0.02"}},
+         3},
+    };
+    for (const Case& c : cases) {
+        const ConverterParameters p = ParseParameterFile(Kqv(c.changes));
+        try {
+            CheckFootingSheetSize(p);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const ParameterFileError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.name << ": " << e.detail();
+            EXPECT_NE(e.detail().find("(" + std::to_string(CountFootingSheet(p).entities) + ", hơn 20000)"),
+                      std::string::npos)
+                << c.name << ": " << e.detail();
+        }
+    }
 }
 
 }  // namespace

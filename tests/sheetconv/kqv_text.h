@@ -39,6 +39,13 @@ inline std::string Kqv(const std::map<int, std::string>& changes = {}, const std
     return content;
 }
 
+// A drawing near the converter's bound, accepted: 42 m sides with bars every
+// 10 mm, about 20000 entities and a DXF of 10 MB.
+inline std::string KqvBigButAccepted() {
+    return Kqv(
+        {{3, "3=42 42 2 0.4 1.5"}, {4, "4=2 2"}, {6, "6=16 8"}, {7, "7=8 0.2"}, {8, "8=12 0.01"}, {9, "9=14 0.01"}});
+}
+
 // The first `n` lines of the default example.
 inline std::string KqvFirstLines(std::size_t n) {
     std::string content;

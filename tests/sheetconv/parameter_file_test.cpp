@@ -138,6 +138,8 @@ TEST(ParameterFile, BadFilesNameTheLine) {
         {"zero spacing", Kqv({{8, "8=12 0"}}), 8, "khoảng cách thép phải lớn hơn 0"},
         {"negative spacing", Kqv({{9, "9=14 -0.2"}}), 9, "khoảng cách thép phải lớn hơn 0"},
         {"diameter text that is not a number", Kqv({{9, "9=phi14 0.2"}}), 9, "không phải là số"},
+        {"diameter text beyond 16 characters", Kqv({{8, "8=0000000000000012 0.15"}, {9, "9=14.00000000000000 0.2"}}), 9,
+         "đường kính thép quá dài (hơn 16 ký tự)"},
         {"too many bars", Kqv({{3, "3=100 1.6 0.6 0.4 1.5"}, {9, "9=14 0.001"}}), 9, "quá lớn (hơn 100000)"},
         {"scale zero", Kqv({{1, "1=0"}}), 1, "tỷ lệ vẽ phải là số nguyên dương"},
         {"scale with a fraction", Kqv({{1, "1=20.5"}}), 1, "tỷ lệ vẽ phải là số nguyên dương"},
@@ -166,6 +168,7 @@ TEST(ParameterFile, ValuesOnTheBoundsAreAccepted) {
         {{4, "4=0.0751 0.4"}, {6, "6=16 8"}, {7, "7=8 0.2"}},  // smallest column for dowels
         {{6, "6=16 100000"}, {7, "7=8 0.2"}},                  // most dowels
         {{1, "1=100000"}},                                     // largest scale
+        {{8, "8=0000000000000012 0.15"}},                      // longest diameter text
     };
     for (const auto& changes : cases) {
         const std::string content = Kqv(changes);
