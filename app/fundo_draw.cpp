@@ -40,6 +40,7 @@
 #include "shell/dialog_kit.h"
 #include "shell/figure_files.h"
 #include "shell/qt_canvas.h"
+#include "shell/qt_error_text.h"
 #ifdef FUNDO_HAVE_SHEETCONV
 #include "sheetconv/converter.h"
 #endif
@@ -402,6 +403,25 @@ int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingP
     return steelAsked && !o.acceptSmaller ? 1 : 0;
 }
 
+// Every output must be a file a write may replace (a regular file or none
+// yet; a symbolic link writes its target): a device node, a fifo or a folder
+// is refused before the calculation, with the path and the reason. 0 when
+// all are usable, otherwise 2. The writes refuse them too.
+int CheckOutputPaths(const Options& o, std::ostream& err) {
+    for (const std::string* out : {&o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint, &o.kqv, &o.dxf}) {
+        if (out->empty()) {
+            continue;
+        }
+        try {
+            fundo::ReplaceableTarget(*out);
+        } catch (const fundo::FileError& e) {
+            err << "Không ghi được tệp " << e.path() << " : " << e.reason() << "\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
 // The DXF through the converter, from the parameter file given with --kqv or
 // from one written to a temporary file beside the DXF.
 int WriteDxf(const Options& o, const fundo::SheetInput& sheet) {
@@ -411,14 +431,14 @@ int WriteDxf(const Options& o, const fundo::SheetInput& sheet) {
         scratch = std::make_unique<QTemporaryFile>(QString::fromStdString(o.dxf) + QStringLiteral(".XXXXXX.kqv"));
         if (!scratch->open()) {
             std::cerr << "Không ghi được tệp " << scratch->fileTemplate().toStdString() << " : "
-                      << fundo::ErrorReason(scratch->errorString().toStdString()) << "\n";
+                      << fundo::QtErrorReason(scratch->errorString()) << "\n";
             return 2;
         }
         const std::string text = fundo::ConverterParameterText(sheet, o.dxfOptions);
         if (scratch->write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
             !scratch->flush()) {
             std::cerr << "Không ghi được tệp " << scratch->fileName().toStdString() << " : "
-                      << fundo::ErrorReason(scratch->errorString().toStdString()) << "\n";
+                      << fundo::QtErrorReason(scratch->errorString()) << "\n";
             return 2;
         }
         kqv = scratch->fileName().toStdString();
@@ -437,6 +457,9 @@ int Run(const std::vector<std::string>& args) {
     Options o;
     if (const int code = ParseArguments(args, o, std::cerr); code != 0) {
         std::cerr << kUsage;
+        return code;
+    }
+    if (const int code = CheckOutputPaths(o, std::cerr); code != 0) {
         return code;
     }
     fundo::ScriptedUserInterface ui;

@@ -59,10 +59,12 @@ QString ExportFigure(const Picture& picture, const TextMetrics& metrics, const A
         return {};
     }
     const QString path = FigureExportPath(chosen, selected);
-    if (QFileInfo::exists(path) && !hooks.confirmOverwrite(path)) {
-        return {};
-    }
     try {
+        // A device, a fifo or a folder is never offered for overwriting.
+        ReplaceableTarget(S(path));
+        if (QFileInfo::exists(path) && !hooks.confirmOverwrite(path)) {
+            return {};
+        }
         WriteFigureFile(picture, metrics, S(path));
     } catch (const FileError& e) {
         ui.ShowNotice("Không ghi được tệp " + e.path() + " : " + e.reason());

@@ -43,8 +43,9 @@ struct FigureExportHooks {
 FigureExportHooks PlatformFigureExportHooks(QWidget* parent);
 
 // The whole command. Returns the path written, or an empty string when the
-// user cancelled or the file could not be written (the platform's reason is
-// then shown as a notice).
+// user cancelled or the file could not be written (the reason is then shown
+// as a notice and an older file of that name stays as it was). A name that
+// is a device, a fifo or a folder is refused before any question.
 QString ExportFigure(const Picture& picture, const TextMetrics& metrics, const AppState& state, UserInterface& ui,
                      const FigureExportHooks& hooks);
 

@@ -1,6 +1,7 @@
 // Figures written to files and printed pages: the recorded picture as an
 // enhanced metafile, PDF, SVG or PNG (picked by the file's extension), and a
-// figure drawn directly on a printer or PDF page.
+// figure drawn directly on a printer or PDF page. Every file goes through
+// one writer: made in memory, then WriteFileAtomically.
 #pragma once
 
 #include <QSize>
@@ -22,9 +23,15 @@ enum class FigureFormat { Metafile, Pdf, Svg, Png, Unknown };
 // metafile content, which every reader of .WMF files of ours expects).
 FigureFormat FigureFormatOf(const std::string& path);
 
-// Writes the picture to `path` in the format of its extension, through a
-// temporary file renamed over the old one: a failed export leaves no broken
-// file behind. Throws FileError with the platform's reason.
+// Writes the picture to `path` in the format of its extension. The whole
+// file is made in memory first and written through a temporary file whose
+// every write and final size are checked before it is renamed over the old
+// one (WriteFileAtomically): a failed export leaves no broken file behind
+// and the old one as it was. Only a regular file is replaced (a symbolic
+// link writes its target). Throws FileError with the Vietnamese reason.
+//
+// SVG comes from SvgCanvas (drawing/svg_canvas.h), each text one element;
+// in a PDF each text is one run of glyphs at the picture's advances.
 void WriteFigureFile(const Picture& picture, const TextMetrics& metrics, const std::string& path);
 
 // Draws on `printer`'s first page in landscape, with `draw` receiving a
@@ -33,8 +40,8 @@ void WriteFigureFile(const Picture& picture, const TextMetrics& metrics, const s
 void PrintOnPage(QPrinter& printer, const TextMetrics& metrics,
                  const std::function<void(Canvas&, int pageWidth, int pageHeight)>& draw);
 
-// The same on an A4 landscape page of a PDF file written through a temporary
-// file. Throws FileError.
+// The same on an A4 landscape page of a PDF file, made in memory and
+// written as WriteFigureFile writes. Throws FileError.
 void PrintToPdfFile(const std::string& path, const TextMetrics& metrics,
                     const std::function<void(Canvas&, int pageWidth, int pageHeight)>& draw);
 
@@ -48,8 +55,8 @@ void ReplayPictureFitted(QPainter& painter, QSize page, const Picture& picture, 
 // to the page as above. Throws FileError when the page cannot be started.
 void PrintPictureOnPage(QPrinter& printer, const Picture& picture, const TextMetrics& metrics);
 
-// The same on an A4 landscape page of a PDF file at 600 dpi, written through
-// a temporary file. Throws FileError.
+// The same on an A4 landscape page of a PDF file at 600 dpi, made in memory
+// and written as WriteFigureFile writes. Throws FileError.
 void PrintPictureToPdfFile(const std::string& path, const Picture& picture, const TextMetrics& metrics);
 
 }  // namespace fundo
