@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "drawing/emf_canvas.h"
 #include "model/file_io.h"
@@ -47,11 +48,18 @@ void CommitSaveFile(QSaveFile& file, const std::string& path) {
     }
 }
 
-// A page exactly the picture's size at its resolution.
+// A page exactly the picture's paper.
 QPageSize PageOfPicture(const Picture& picture) {
-    const double inchW = static_cast<double>(std::max(1, picture.Width())) / picture.Dpi();
-    const double inchH = static_cast<double>(std::max(1, picture.Height())) / picture.Dpi();
+    const PageFrame page = picture.Page();
+    const double inchW = static_cast<double>(page.width) / page.unitsPerInch;
+    const double inchH = static_cast<double>(page.height) / page.unitsPerInch;
     return QPageSize(QSizeF(inchW * 72.0, inchH * 72.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
+// Puts the paper's top-left corner at the device's origin.
+void TranslateToPage(QPainter& painter, const Picture& picture) {
+    const PageFrame page = picture.Page();
+    painter.translate(-page.left, -page.top);
 }
 
 void WritePdf(const Picture& picture, const TextMetrics& metrics, const std::string& path) {
@@ -59,10 +67,11 @@ void WritePdf(const Picture& picture, const TextMetrics& metrics, const std::str
     OpenSaveFile(file, path);
     {
         QPdfWriter writer(&file);
-        writer.setResolution(picture.Dpi());
+        writer.setResolution(picture.Page().unitsPerInch);
         writer.setPageLayout(QPageLayout(PageOfPicture(picture), QPageLayout::Portrait, QMarginsF()));
         writer.setCreator(QStringLiteral("Fundo"));
         QPainter painter(&writer);
+        TranslateToPage(painter, picture);
         QtCanvas canvas(painter, picture.Dpi(), metrics);
         picture.Replay(canvas);
     }
@@ -75,9 +84,10 @@ void WriteSvg(const Picture& picture, const TextMetrics& metrics, const std::str
     {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
-        svg.setResolution(picture.Dpi());
-        svg.setSize(QSize(picture.Width(), picture.Height()));
-        svg.setViewBox(QRect(0, 0, picture.Width(), picture.Height()));
+        const PageFrame page = picture.Page();
+        svg.setResolution(page.unitsPerInch);
+        svg.setSize(QSize(page.width, page.height));
+        svg.setViewBox(QRect(page.left, page.top, page.width, page.height));
         svg.setTitle(QStringLiteral("Fundo"));
         QPainter painter(&svg);
         QtCanvas canvas(painter, picture.Dpi(), metrics);
@@ -87,13 +97,15 @@ void WriteSvg(const Picture& picture, const TextMetrics& metrics, const std::str
 }
 
 void WritePng(const Picture& picture, const TextMetrics& metrics, const std::string& path) {
-    QImage image(std::max(1, picture.Width()), std::max(1, picture.Height()), QImage::Format_RGB32);
+    const PageFrame page = picture.Page();
+    QImage image(page.width, page.height, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const int dotsPerMetre = static_cast<int>(picture.Dpi() / 0.0254 + 0.5);
+    const int dotsPerMetre = static_cast<int>(page.unitsPerInch / 0.0254 + 0.5);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     {
         QPainter painter(&image);
+        TranslateToPage(painter, picture);
         QtCanvas canvas(painter, picture.Dpi(), metrics);
         picture.Replay(canvas);
     }
@@ -164,6 +176,30 @@ void PrintToPdfFile(const std::string& path, const TextMetrics& metrics,
         draw(canvas, painter.device()->width(), painter.device()->height());
     }
     CommitSaveFile(file, path);
+}
+
+namespace {
+
+// A length in millimetres as printed page units. (Qt keeps page sizes in
+// inches to 0.01 only, which makes A4 3507 x 2481 units; millimetres are
+// exact for the metric sizes.)
+int PageUnits(double millimetres) {
+    const double units = millimetres / 25.4 * kPrintPageDpi;
+    return std::isfinite(units) ? static_cast<int>(std::lround(std::clamp(units, -1e7, 1e7))) : 0;
+}
+
+}  // namespace
+
+PrintedPage PrintedPageOf(const QPrinter& printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    PrintedPage page;
+    page.width = std::max(1, PageUnits(paint.width()));
+    page.height = std::max(1, PageUnits(paint.height()));
+    page.paper = PageFrame{-PageUnits(paint.left() - full.left()), -PageUnits(paint.top() - full.top()),
+                           std::max(1, PageUnits(full.width())), std::max(1, PageUnits(full.height())), kPrintPageDpi};
+    return page;
 }
 
 void ReplayPictureFitted(QPainter& painter, QSize page, const Picture& picture, const TextMetrics& metrics) {

@@ -38,6 +38,17 @@ void PrintOnPage(QPrinter& printer, const TextMetrics& metrics,
 void PrintToPdfFile(const std::string& path, const TextMetrics& metrics,
                     const std::function<void(Canvas&, int pageWidth, int pageHeight)>& draw);
 
+// The page a printer prints on, in units of kPrintPageDpi: the size of its
+// paint rectangle, on which a printed layout is drawn, and the whole sheet
+// of paper around it as that layout's page. Never below one unit, so an odd
+// page size still gives a drawable layout.
+struct PrintedPage {
+    int width = 1;
+    int height = 1;
+    PageFrame paper;
+};
+PrintedPage PrintedPageOf(const QPrinter& printer);
+
 // Replays `picture` on an open painter over a device of `page` size, scaled
 // by one factor so that the whole picture fits (aspect kept, anchored at the
 // top left). Text keeps the picture's resolution, so a font is as large in
