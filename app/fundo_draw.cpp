@@ -493,9 +493,11 @@ int Run(const std::vector<std::string>& args) {
             fundo::WriteFigureFile(fundo::RecordStressDiagram(calculated, layout, metrics), metrics, o.stress);
         }
         if (!o.stressPrint.empty()) {
-            fundo::PrintToPdfFile(o.stressPrint, metrics, [&](fundo::Canvas& canvas, int width, int height) {
-                fundo::DrawStressPrint(calculated, width, height, canvas);
-            });
+            // A4 landscape at the printed page's 300 units per inch.
+            fundo::PrintPictureToPdfFile(o.stressPrint,
+                                         fundo::RecordStressPrint(calculated, fundo::kPrintA4Width,
+                                                                  fundo::kPrintA4Height, fundo::kPrintPageDpi, metrics),
+                                         metrics);
         }
         if (!o.sheet.empty()) {
             fundo::WriteFigureFile(fundo::RecordReinforcementSheet(sheet, o.screenWidth, o.screenHeight, metrics),

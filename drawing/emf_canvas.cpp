@@ -117,6 +117,7 @@ struct EmfCanvas::State {
     int width;
     int height;
     int dpi;
+    PageFrame page;
 
     EMFTRACK* et = nullptr;
     EMFHANDLES* eht = nullptr;
@@ -136,7 +137,8 @@ struct EmfCanvas::State {
     bool finished = false;
     std::string bytes;
 
-    State(const TextMetrics& m, int w, int h, int d) : metrics(m), width(w), height(h), dpi(d) {}
+    State(const TextMetrics& m, int w, int h, int d, const PageFrame& p)
+        : metrics(m), width(w), height(h), dpi(d), page(p) {}
 
     ~State() {
         if (et != nullptr) emf_free(&et);
@@ -166,9 +168,17 @@ struct EmfCanvas::State {
 
         const int w = std::max(width, 1);
         const int h = std::max(height, 1);
-        const double mmPerUnit = 25.4 / dpi;
-        const U_RECTL frame{0, 0, Clamp32(std::llround(w * mmPerUnit * 100.0) - 1),
-                            Clamp32(std::llround(h * mmPerUnit * 100.0) - 1)};
+        // Millimetres come from the paper's resolution, which for a printed
+        // layout differs from the one its text was measured at; the frame
+        // is the paper, margins included.
+        const double mmPerUnit = 25.4 / page.unitsPerInch;
+        const auto frameAt = [&](long long units) {
+            return std::llround(static_cast<double>(units) * mmPerUnit * 100.0);
+        };
+        const long long pageRight = static_cast<long long>(page.left) + page.width;
+        const long long pageBottom = static_cast<long long>(page.top) + page.height;
+        const U_RECTL frame{Clamp32(frameAt(page.left)), Clamp32(frameAt(page.top)), Clamp32(frameAt(pageRight) - 1),
+                            Clamp32(frameAt(pageBottom) - 1)};
         const U_SIZEL device{w, h};
         const U_SIZEL millimetres{std::max<int32_t>(Clamp32(std::llround(w * mmPerUnit)), 1),
                                   std::max<int32_t>(Clamp32(std::llround(h * mmPerUnit)), 1)};
@@ -310,8 +320,12 @@ struct EmfCanvas::State {
 };
 
 EmfCanvas::EmfCanvas(const TextMetrics& metrics, int width, int height, int dpi)
-    : state_(std::make_unique<State>(metrics, std::max(width, 0), std::max(height, 0),
-                                     dpi < 1 ? 96 : std::min(dpi, kMaxDpi))) {
+    : EmfCanvas(metrics, width, height, dpi, Picture(width, height, dpi).Page()) {}
+
+EmfCanvas::EmfCanvas(const TextMetrics& metrics, int width, int height, int dpi, const PageFrame& page) {
+    Picture sized(width, height, dpi);
+    sized.SetPage(page);
+    state_ = std::make_unique<State>(metrics, sized.Width(), sized.Height(), sized.Dpi(), sized.Page());
     state_->Start();
 }
 
@@ -437,7 +451,7 @@ void EmfCanvas::Text(DrawPoint topLeft, std::string_view utf8) {
     char* text = emrtext_set(ToPointl(topLeft), static_cast<U_NUM_STR>(units.size()), 2, units.data(), U_ETO_NONE,
                              U_RECTL{0, 0, -1, -1}, dx.data());
     if (text == nullptr) throw std::bad_alloc();
-    const float scale = static_cast<float>(2540.0 / s.dpi);
+    const float scale = static_cast<float>(2540.0 / s.page.unitsPerInch);
     char* rec = U_EMREXTTEXTOUTW_set(ToRectl(box), U_GM_COMPATIBLE, scale, scale, reinterpret_cast<PU_EMRTEXT>(text));
     std::free(text);
     s.Append(rec);
@@ -445,7 +459,7 @@ void EmfCanvas::Text(DrawPoint topLeft, std::string_view utf8) {
 }
 
 std::string PictureAsEmf(const Picture& picture, const TextMetrics& metrics) {
-    EmfCanvas canvas(metrics, picture.Width(), picture.Height(), picture.Dpi());
+    EmfCanvas canvas(metrics, picture.Width(), picture.Height(), picture.Dpi(), picture.Page());
     picture.Replay(canvas);
     canvas.Finish();
     return canvas.Bytes();

@@ -16,8 +16,8 @@ namespace fundo {
 //
 // What readers see:
 // - one device unit is one pixel of a reference device of the picture's
-//   size; the frame is that size in 0.01 mm at `dpi`; the header bounds
-//   enclose what was drawn;
+//   size; the frame is the paper `page` in 0.01 mm (without one, the
+//   picture's size at `dpi`); the header bounds enclose what was drawn;
 // - pens wider than 1 are geometric extended pens (round ends and joins),
 //   thinner ones plain cosmetic pens;
 // - text is UTF-16 (EXTTEXTOUTW) with one advance per UTF-16 unit, top-left
@@ -27,6 +27,8 @@ namespace fundo {
 class EmfCanvas : public Canvas {
 public:
     EmfCanvas(const TextMetrics& metrics, int width, int height, int dpi = 96);
+    // Text measured at `dpi`, millimetres taken from the paper `page`.
+    EmfCanvas(const TextMetrics& metrics, int width, int height, int dpi, const PageFrame& page);
     ~EmfCanvas() override;
     EmfCanvas(const EmfCanvas&) = delete;
     EmfCanvas& operator=(const EmfCanvas&) = delete;

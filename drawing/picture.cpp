@@ -59,6 +59,23 @@ std::string Quoted(std::string_view text) {
 Picture::Picture(int width, int height, int dpi)
     : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height), dpi_(dpi < 1 ? 96 : std::min(dpi, kMaxDpi)) {}
 
+PageFrame Picture::Page() const {
+    if (pageSet_) {
+        return page_;
+    }
+    return PageFrame{0, 0, std::max(width_, 1), std::max(height_, 1), dpi_};
+}
+
+void Picture::SetPage(const PageFrame& page) {
+    page_ = page;
+    page_.left = std::clamp(page.left, -kMaxDeviceCoord, kMaxDeviceCoord);
+    page_.top = std::clamp(page.top, -kMaxDeviceCoord, kMaxDeviceCoord);
+    page_.width = page.width >= 1 ? std::min(page.width, kMaxDeviceCoord) : std::max(width_, 1);
+    page_.height = page.height >= 1 ? std::min(page.height, kMaxDeviceCoord) : std::max(height_, 1);
+    page_.unitsPerInch = page.unitsPerInch >= 1 && page.unitsPerInch <= kMaxDpi ? page.unitsPerInch : dpi_;
+    pageSet_ = true;
+}
+
 void Picture::Replay(Canvas& canvas) const {
     for (const PictureRecord& r : records_) {
         std::visit(Overloaded{

@@ -58,6 +58,27 @@ using PictureRecord = std::variant<record::Pen, record::Brush, record::Font, rec
 // that text boxes stay far from the integer range.
 inline constexpr int kMaxDpi = 9600;
 
+// Resolution of a printed page's units: the printer layouts were made for a
+// page of about 300 dots per inch; a printer of another resolution gets the
+// page scaled to it.
+inline constexpr int kPrintPageDpi = 300;
+// A4 landscape in those units (297 x 210 mm).
+inline constexpr int kPrintA4Width = 3508;
+inline constexpr int kPrintA4Height = 2480;
+
+// The sheet of paper a picture stands for, in the picture's units: where its
+// top-left corner lies (0, or negative when the picture starts at a
+// printer's margins), its size, and how many units make an inch. A file
+// exported from the picture has the paper's size.
+struct PageFrame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int unitsPerInch = 96;
+    friend bool operator==(const PageFrame&, const PageFrame&) = default;
+};
+
 class Picture {
 public:
     Picture() = default;
@@ -69,6 +90,12 @@ public:
     int Height() const { return height_; }
     int Dpi() const { return dpi_; }
     bool Empty() const { return records_.empty(); }
+    // The paper: as set, else the picture itself at Dpi() units per inch
+    // (a screen picture is as large as it shows).
+    PageFrame Page() const;
+    // Sets the paper; a size below 1 is taken as the picture's, a
+    // resolution outside 1 .. kMaxDpi as Dpi().
+    void SetPage(const PageFrame& page);
     const std::vector<PictureRecord>& Records() const { return records_; }
 
     // Appends a record (one of the record:: types).
@@ -97,6 +124,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int dpi_ = 96;
+    bool pageSet_ = false;
+    PageFrame page_;
     std::vector<PictureRecord> records_;
 };
 

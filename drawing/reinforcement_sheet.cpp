@@ -905,7 +905,10 @@ void DrawReinforcementPrint(const SheetInput& in, int pageWidth, int pageHeight,
 Picture RecordReinforcementPrint(const SheetInput& in, int pageWidth, int pageHeight, const TextMetrics& metrics) {
     RecordingCanvas canvas(metrics, pageWidth, pageHeight, 96);
     DrawReinforcementPrint(in, pageWidth, pageHeight, canvas);
-    return canvas.TakePicture();
+    Picture picture = canvas.TakePicture();
+    // Text is measured as on the screen, but the units are the page's.
+    picture.SetPage(PageFrame{0, 0, pageWidth, pageHeight, kSheetPageDpi});
+    return picture;
 }
 
 }  // namespace fundo

@@ -105,14 +105,14 @@ void DrawReinforcementPrint(const SheetInput& in, int pageWidth, int pageHeight,
 
 // The printed sheet recorded as the window's picture, with the screen as
 // the reference device for text (96 dpi), as the print plays it on the page
-// one device unit to one page unit.
+// one device unit to one page unit; its paper is the page at kSheetPageDpi.
 Picture RecordReinforcementPrint(const SheetInput& in, int pageWidth, int pageHeight, const TextMetrics& metrics);
 
 // Page units of the printed sheet: an A4 landscape page at 300 dots per
 // inch, for which the printer metrics were made (text of about 3.4 mm); a
 // printer of another resolution gets the picture scaled to its page.
-inline constexpr int kSheetPageDpi = 300;
-inline constexpr int kSheetA4Width = 3508;
-inline constexpr int kSheetA4Height = 2480;
+inline constexpr int kSheetPageDpi = kPrintPageDpi;
+inline constexpr int kSheetA4Width = kPrintA4Width;
+inline constexpr int kSheetA4Height = kPrintA4Height;
 
 }  // namespace fundo

@@ -49,11 +49,13 @@ void DrawStressDiagram(const Problem& problem, const StressLayout& layout, Canva
 // The window's picture, recorded at 96 dpi in the window's size.
 Picture RecordStressDiagram(const Problem& problem, const StressLayout& layout, const TextMetrics& metrics);
 
-// Draws the printed layout directly on a landscape page of `pageWidth` x
-// `pageHeight` device units (the canvas's Dpi() is the printer's): title
-// line, border, footing symbol, curves (the self-weight curve with a vertex
-// at every layer top it passes), values, captions and level marks, all in
-// black.
+// Draws the printed layout on a landscape page of `pageWidth` x
+// `pageHeight` units at the canvas's Dpi(): title line, border, footing
+// symbol, curves (the self-weight curve with a vertex at every layer top it
+// passes), values, captions and level marks, all in black. The marks' fixed
+// sizes and the pens are meant for a page of kPrintPageDpi units per inch
+// (a level line of 60 units is 5.08 mm there); the print records the page
+// so and scales it onto the printer's resolution.
 void DrawStressPrint(const Problem& problem, int pageWidth, int pageHeight, Canvas& canvas);
 
 // The printed layout recorded as a picture of the page at `dpi`.

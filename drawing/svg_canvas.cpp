@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -139,6 +140,7 @@ struct SvgCanvas::State {
     bool groupOpen = false;
     bool styleChanged = true;
     bool finished = false;
+    std::optional<PageFrame> page;
     std::string bytes;
 
     State(const TextMetrics& m, int w, int h, int d, TextAscent a)
@@ -274,12 +276,13 @@ void SvgCanvas::Finish() {
     State& s = *state_;
     if (s.finished) return;
     s.finished = true;
-    const double mmPerUnit = 25.4 / s.dpi;
+    const PageFrame page = s.page.value_or(PageFrame{0, 0, s.width, s.height, s.dpi});
+    const double mmPerUnit = 25.4 / page.unitsPerInch;
     std::string& b = s.bytes;
     b = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-    b += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Num(s.width * mmPerUnit) +
-         "mm\" height=\"" + Num(s.height * mmPerUnit) + "mm\" viewBox=\"0 0 " + Num(s.width) + " " + Num(s.height) +
-         "\">\n";
+    b += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Num(page.width * mmPerUnit) +
+         "mm\" height=\"" + Num(page.height * mmPerUnit) + "mm\" viewBox=\"" + Num(page.left) + " " +
+         Num(page.top) + " " + Num(page.width) + " " + Num(page.height) + "\">\n";
     b += "<title>Fundo</title>\n";
     b += s.body;
     if (s.groupOpen) b += "</g>\n";
@@ -288,12 +291,19 @@ void SvgCanvas::Finish() {
     s.body.shrink_to_fit();
 }
 
+void SvgCanvas::SetPage(const PageFrame& page) {
+    if (page.width >= 1 && page.height >= 1 && page.unitsPerInch >= 1) {
+        state_->page = page;
+    }
+}
+
 bool SvgCanvas::Finished() const { return state_->finished; }
 
 const std::string& SvgCanvas::Bytes() const { return state_->bytes; }
 
 std::string PictureAsSvg(const Picture& picture, const TextMetrics& metrics, const TextAscent& ascent) {
     SvgCanvas canvas(metrics, picture.Width(), picture.Height(), picture.Dpi(), ascent);
+    canvas.SetPage(picture.Page());
     picture.Replay(canvas);
     canvas.Finish();
     return canvas.Bytes();

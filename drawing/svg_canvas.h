@@ -43,6 +43,9 @@ public:
     SvgCanvas(const SvgCanvas&) = delete;
     SvgCanvas& operator=(const SvgCanvas&) = delete;
 
+    // The paper the document stands for (viewBox and physical size); by
+    // default the canvas itself at `dpi`. A page without size is ignored.
+    void SetPage(const PageFrame& page);
     // Ends the document. Drawing afterwards is ignored.
     void Finish();
     bool Finished() const;

@@ -22,11 +22,15 @@ constexpr const char* kListHint = "Thứ tự đài cọc trong công trình";
 
 }  // namespace
 
-DxfOptionsDialog::DxfOptionsDialog(QWidget* parent) : QDialog(parent) {
+DxfOptionsDialog::DxfOptionsDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) {
     setObjectName(QStringLiteral("TFrmDxfOut"));
     setWindowTitle(QString::fromUtf8(kDxfDialogCaption));
     setModal(true);
     ShowCloseBoxOnly(this);
+    SetHelpTopic(this, kDxfDialogHelpTopic);
+    if (help != nullptr) {
+        InstallHelpKey(this, *help);
+    }
 
     auto* group = new QGroupBox(QStringLiteral("Thông số khi xuất ra DXF"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -98,10 +102,10 @@ ConverterRun RunConverter(const QString& program, const QStringList& arguments, 
 
 QString ConverterProgram(const QString& programDir) { return programDir + QStringLiteral("sheetconv"); }
 
-DxfExportHooks PlatformDxfExportHooks(QWidget* parent) {
+DxfExportHooks PlatformDxfExportHooks(QWidget* parent, HelpSystem* help) {
     DxfExportHooks hooks;
-    hooks.askOptions = [parent] {
-        DxfOptionsDialog dialog(parent);
+    hooks.askOptions = [parent, help] {
+        DxfOptionsDialog dialog(parent, help);
         return dialog.Ask();
     };
     hooks.runConverter = [](const QString& program, const QStringList& arguments) {

@@ -19,9 +19,15 @@ class QComboBox;
 
 namespace fundo {
 
+class HelpSystem;
+
+// Help topic of the dialog's page; F1 opens it when the dialog has a help
+// system.
+inline constexpr int kDxfDialogHelpTopic = 61;
+
 class DxfOptionsDialog : public QDialog {
 public:
-    explicit DxfOptionsDialog(QWidget* parent = nullptr);
+    explicit DxfOptionsDialog(QWidget* parent = nullptr, HelpSystem* help = nullptr);
 
     // Shows the dialog with "20" and "2.5" chosen; the options picked by
     // "&Ra DXF", none on "&Huỷ".
@@ -60,8 +66,9 @@ struct DxfExportHooks {
     std::function<ConverterRun(const QString& program, const QStringList& arguments)> runConverter;
 };
 
-// The dialog modal to `parent`, the converter through QProcess.
-DxfExportHooks PlatformDxfExportHooks(QWidget* parent);
+// The dialog modal to `parent` (F1 through `help` when given), the
+// converter through QProcess.
+DxfExportHooks PlatformDxfExportHooks(QWidget* parent, HelpSystem* help = nullptr);
 
 // The whole command. Returns the path of the DXF written, empty when the
 // user cancelled or something failed (the reason then shown as a notice:

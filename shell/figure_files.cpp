@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 
 #include "drawing/emf_canvas.h"
 #include "drawing/svg_canvas.h"
@@ -147,37 +148,47 @@ QByteArray PdfBytes(const std::string& path, const std::function<void(QPdfWriter
     return bytes;
 }
 
-// A page exactly the picture's size at its resolution.
+// A page exactly the picture's paper.
 QPageSize PageOfPicture(const Picture& picture) {
-    const double inchW = static_cast<double>(std::max(1, picture.Width())) / picture.Dpi();
-    const double inchH = static_cast<double>(std::max(1, picture.Height())) / picture.Dpi();
+    const PageFrame page = picture.Page();
+    const double inchW = static_cast<double>(page.width) / page.unitsPerInch;
+    const double inchH = static_cast<double>(page.height) / page.unitsPerInch;
     return QPageSize(QSizeF(inchW * 72.0, inchH * 72.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
+// Puts the paper's top-left corner at the device's origin.
+void TranslateToPage(QPainter& painter, const Picture& picture) {
+    const PageFrame page = picture.Page();
+    painter.translate(-page.left, -page.top);
 }
 
 QByteArray PdfOfPicture(const Picture& picture, const TextMetrics& metrics, const std::string& path) {
     return PdfBytes(
         path,
         [&](QPdfWriter& writer) {
-            writer.setResolution(picture.Dpi());
+            writer.setResolution(picture.Page().unitsPerInch);
             writer.setPageLayout(QPageLayout(PageOfPicture(picture), QPageLayout::Portrait, QMarginsF()));
         },
         [&](QPainter& painter) {
+            TranslateToPage(painter, picture);
             TextRunCanvas canvas(painter, picture.Dpi(), metrics);
             picture.Replay(canvas);
         });
 }
 
 QByteArray PngOfPicture(const Picture& picture, const TextMetrics& metrics, const std::string& path) {
-    QImage image(std::max(1, picture.Width()), std::max(1, picture.Height()), QImage::Format_RGB32);
+    const PageFrame page = picture.Page();
+    QImage image(page.width, page.height, QImage::Format_RGB32);
     if (image.isNull()) {
         throw FileError(path, ErrorReason(ENOMEM));
     }
     image.fill(Qt::white);
-    const int dotsPerMetre = static_cast<int>(picture.Dpi() / 0.0254 + 0.5);
+    const int dotsPerMetre = static_cast<int>(page.unitsPerInch / 0.0254 + 0.5);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     {
         QPainter painter(&image);
+        TranslateToPage(painter, picture);
         QtCanvas canvas(painter, picture.Dpi(), metrics);
         picture.Replay(canvas);
     }
@@ -250,28 +261,28 @@ void WriteFigureFile(const Picture& picture, const TextMetrics& metrics, const s
     WriteFigureBytes(path, FigureFileBytes(picture, metrics, format, path));
 }
 
-void PrintOnPage(QPrinter& printer, const TextMetrics& metrics,
-                 const std::function<void(Canvas&, int, int)>& draw) {
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        throw FileError(printer.outputFileName().toStdString(), "không bắt đầu in được");
-    }
-    const int pageWidth = painter.device()->width();
-    const int pageHeight = painter.device()->height();
-    QtCanvas canvas(painter, printer.resolution(), metrics);
-    draw(canvas, pageWidth, pageHeight);
-    painter.end();
+namespace {
+
+// A length in millimetres as printed page units. (Qt keeps page sizes in
+// inches to 0.01 only, which makes A4 3507 x 2481 units; millimetres are
+// exact for the metric sizes.)
+int PageUnits(double millimetres) {
+    const double units = millimetres / 25.4 * kPrintPageDpi;
+    return std::isfinite(units) ? static_cast<int>(std::lround(std::clamp(units, -1e7, 1e7))) : 0;
 }
 
-void PrintToPdfFile(const std::string& path, const TextMetrics& metrics,
-                    const std::function<void(Canvas&, int, int)>& draw) {
-    ReplaceableTarget(path);
-    const QByteArray bytes = PdfBytes(path, SetUpPrintPage, [&](QPainter& painter) {
-        TextRunCanvas canvas(painter, 600, metrics);
-        draw(canvas, painter.device()->width(), painter.device()->height());
-    });
-    WriteFigureBytes(path, bytes);
+}  // namespace
+
+PrintedPage PrintedPageOf(const QPrinter& printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    PrintedPage page;
+    page.width = std::max(1, PageUnits(paint.width()));
+    page.height = std::max(1, PageUnits(paint.height()));
+    page.paper = PageFrame{-PageUnits(paint.left() - full.left()), -PageUnits(paint.top() - full.top()),
+                           std::max(1, PageUnits(full.width())), std::max(1, PageUnits(full.height())), kPrintPageDpi};
+    return page;
 }
 
 void ReplayPictureFitted(QPainter& painter, QSize page, const Picture& picture, const TextMetrics& metrics) {

@@ -34,16 +34,16 @@ FigureFormat FigureFormatOf(const std::string& path);
 // in a PDF each text is one run of glyphs at the picture's advances.
 void WriteFigureFile(const Picture& picture, const TextMetrics& metrics, const std::string& path);
 
-// Draws on `printer`'s first page in landscape, with `draw` receiving a
-// canvas in the page's device units and the page width and height. The
-// printer is set up (output file, page size) by the caller.
-void PrintOnPage(QPrinter& printer, const TextMetrics& metrics,
-                 const std::function<void(Canvas&, int pageWidth, int pageHeight)>& draw);
-
-// The same on an A4 landscape page of a PDF file, made in memory and
-// written as WriteFigureFile writes. Throws FileError.
-void PrintToPdfFile(const std::string& path, const TextMetrics& metrics,
-                    const std::function<void(Canvas&, int pageWidth, int pageHeight)>& draw);
+// The page a printer prints on, in units of kPrintPageDpi: the size of its
+// paint rectangle, on which a printed layout is drawn, and the whole sheet
+// of paper around it as that layout's page. Never below one unit, so an odd
+// page size still gives a drawable layout.
+struct PrintedPage {
+    int width = 1;
+    int height = 1;
+    PageFrame paper;
+};
+PrintedPage PrintedPageOf(const QPrinter& printer);
 
 // Replays `picture` on an open painter over a device of `page` size, scaled
 // by one factor so that the whole picture fits (aspect kept, anchored at the

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 
+#include "shell/dialog_kit.h"
+#include "shell/help_system.h"
 #include "shell/qt_canvas.h"
 
 namespace fundo {
@@ -63,6 +66,67 @@ void LayOutFigureWindow(QDialog* window, QMenuBar* bar, QWidget* paintBox) {
     layout->addWidget(status);
     QObject::connect(bar, &QMenuBar::hovered, status,
                      [status](QAction* action) { status->showMessage(action->statusTip()); });
+}
+
+QSize FigureWindowSizeFor(const QDialog* window, QSize picture) {
+    const auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+    const auto* bar = window->findChild<QMenuBar*>();
+    const auto* status = window->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    const int frame = scroll != nullptr ? 2 * scroll->frameWidth() : 0;
+    const int width = picture.width() + frame;
+    int height = picture.height() + frame;
+    if (bar != nullptr) {
+        // The menu may wrap on a narrow window: its height at this width.
+        const int barHeight = bar->heightForWidth(width);
+        height += barHeight > 0 ? barHeight : bar->sizeHint().height();
+    }
+    if (status != nullptr) {
+        height += status->sizeHint().height();
+    }
+    return {width, height};
+}
+
+namespace {
+
+// Answers F1 with the topic of the menu item highlighted, before the
+// window's own F1 handler (installed earlier, so asked later) sees it.
+class MenuHelpKeyFilter : public QObject {
+public:
+    MenuHelpKeyFilter(QDialog* window, QMenuBar* bar, HelpSystem& help)
+        : QObject(window), window_(window), bar_(bar), help_(help) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((watched != window_ && watched != bar_) || event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
+            return QObject::eventFilter(watched, event);
+        }
+        const QAction* active = bar_->activeAction();
+        int topic = active != nullptr ? active->property("helpTopic").toInt() : 0;
+        if (topic <= 0 && watched == bar_) {
+            // The menu bar, moved through with the keyboard, holds the focus
+            // and may keep the key: the window's topic then.
+            topic = HelpTopicOf(window_);
+        }
+        if (topic <= 0) {
+            return false;
+        }
+        help_.ShowTopic(topic);
+        return true;
+    }
+
+private:
+    QDialog* window_;
+    QMenuBar* bar_;
+    HelpSystem& help_;
+};
+
+}  // namespace
+
+void InstallFigureHelpKeys(QDialog* window, QMenuBar* bar, HelpSystem& help) {
+    InstallHelpKey(window, help);
+    auto* filter = new MenuHelpKeyFilter(window, bar, help);
+    window->installEventFilter(filter);
+    bar->installEventFilter(filter);
 }
 
 }  // namespace fundo

@@ -3,6 +3,7 @@
 // and their layout of menu, scrollable picture and hint line.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +14,8 @@ class QDialog;
 class QMenuBar;
 
 namespace fundo {
+
+class HelpSystem;
 
 // Shows a picture at (0, 0) at its own size. It keeps its own copy, so the
 // window may replace its picture (a print records the printer layout) and
@@ -39,5 +42,15 @@ QAction* MakeMenuAction(QObject* owner, const char* name, const QString& caption
 // (nothing of the picture is lost on a small window), and a status line
 // where the menu's hints show.
 void LayOutFigureWindow(QDialog* window, QMenuBar* bar, QWidget* paintBox);
+
+// The size (inside the frame) of a window laid out as above whose scroll
+// area shows a picture of `picture` size whole, without scroll bars, below
+// the menu bar and above the status line.
+QSize FigureWindowSizeFor(const QDialog* window, QSize picture);
+
+// F1 in a figure window whose window topic is set (SetHelpTopic): the topic
+// of the menu item highlighted in `bar` when it has one, else the window's
+// or the focused control's, as in every dialog.
+void InstallFigureHelpKeys(QDialog* window, QMenuBar* bar, HelpSystem& help);
 
 }  // namespace fundo

@@ -25,14 +25,6 @@ namespace {
 
 constexpr int kHelpTopic = 56;
 
-// A page length in millimetres as units of the printed sheet, never below
-// one unit so that an odd page size still gives a drawable sheet. (Qt keeps
-// page sizes in inches to 0.01 only, which makes A4 3507 x 2481 units;
-// millimetres are exact for the metric sizes.)
-int PageUnits(double millimetres) {
-    return std::max(1, static_cast<int>(std::lround(millimetres / 25.4 * kSheetPageDpi)));
-}
-
 }  // namespace
 
 SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent)
@@ -47,7 +39,7 @@ SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, Q
         const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
         return screen != nullptr ? screen->size() : QSize(800, 600);
     };
-    dxfHooks = PlatformDxfExportHooks(this);
+    dxfHooks = PlatformDxfExportHooks(this, &help_);
     exportDxf = [this] { ExportDxf(Input(), state_, ui_, dxfHooks); };
     exportHooks = PlatformFigureExportHooks(this);
     choosePrinter = [this](QPrinter& printer) {
@@ -139,10 +131,12 @@ bool SheetWindow::Print() {
     }
     // The sheet is printed in landscape whatever the dialog was left at.
     printer.setPageOrientation(QPageLayout::Landscape);
-    const QRectF page = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    const PrintedPage page = PrintedPageOf(printer);
     // The printer layout replaces the window's picture: an export made now
-    // saves what was printed, until the next drawing pass.
-    picture_ = RecordReinforcementPrint(Input(), PageUnits(page.width()), PageUnits(page.height()), metrics_);
+    // saves what was printed, on the paper it was printed on, until the
+    // next drawing pass.
+    picture_ = RecordReinforcementPrint(Input(), page.width, page.height, metrics_);
+    picture_.SetPage(page.paper);
     try {
         PrintPictureOnPage(printer, picture_, metrics_);
     } catch (const FileError& e) {

@@ -3,16 +3,25 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 
 #include "model/file_io.h"
+#include "shell/dialog_kit.h"
 #include "shell/figure_files.h"
 #include "shell/figure_window.h"
 #include "shell/help_system.h"
 
 namespace fundo {
+
+namespace {
+
+// The window's own page; its menu items have pages of their own.
+constexpr int kHelpTopic = 7;
+
+}  // namespace
 
 StressWindow::StressWindow(AppState& state, UserInterface& ui, HelpSystem& help, QWidget* parent)
     : QDialog(parent), state_(state), ui_(ui), help_(help) {
@@ -38,15 +47,18 @@ StressWindow::StressWindow(AppState& state, UserInterface& ui, HelpSystem& help,
     QAction* print = MakeMenuAction(this, "mnuin", QStringLiteral("&In ấn"),
                                    QStringLiteral("In biểu đồ ứng suất bản thân và ứng suất gây lún"), 58);
     QAction* exportAction = MakeMenuAction(this, "mnuwmf", QStringLiteral("Xuất ra file &WMF..."), QStringLiteral("Tạo File đồ hoạ "), 57);
-    QAction* helpAction = MakeMenuAction(this, "mnugiup", QStringLiteral("&Giúp đỡ"), QStringLiteral("Các trợ giúp cần thiết"), 7);
+    QAction* helpAction = MakeMenuAction(this, "mnugiup", QStringLiteral("&Giúp đỡ"),
+                                         QStringLiteral("Các trợ giúp cần thiết"), kHelpTopic);
     bar->addActions({back, print, exportAction, helpAction});
     connect(back, &QAction::triggered, this, &QDialog::accept);
     connect(print, &QAction::triggered, this, [this] { Print(); });
     connect(exportAction, &QAction::triggered, this, [this] { Export(); });
-    connect(helpAction, &QAction::triggered, this, [this] { help_.ShowTopic(7); });
+    connect(helpAction, &QAction::triggered, this, [this] { help_.ShowTopic(kHelpTopic); });
 
     paintBox_ = new PicturePaintBox("PaintBox1", metrics_, this);
     LayOutFigureWindow(this, bar, paintBox_);
+    SetHelpTopic(this, kHelpTopic);
+    InstallFigureHelpKeys(this, bar, help_);
 }
 
 void StressWindow::Redraw() {
@@ -54,7 +66,9 @@ void StressWindow::Redraw() {
     layout_ = StressLayoutFor(screen.width(), screen.height());
     picture_ = RecordStressDiagram(state_.problem, layout_, metrics_);
     paintBox_->Show(picture_);
-    resize(layout_.windowWidth, layout_.windowHeight);
+    // The window grows by its menu, its status line and the scroll area's
+    // frame, so that the whole picture shows.
+    resize(FigureWindowSizeFor(this, QSize(picture_.Width(), picture_.Height())));
 }
 
 void StressWindow::showEvent(QShowEvent* event) {
@@ -69,10 +83,15 @@ bool StressWindow::Print() {
     if (!choosePrinter(printer)) {
         return false;
     }
+    // Laid out on the page at 300 units per inch, for which the marks and
+    // the pens were made, and scaled onto the printer's resolution as the
+    // reinforcement sheet is. The window's picture stays as it is.
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const PrintedPage page = PrintedPageOf(printer);
+    printed_ = RecordStressPrint(state_.problem, page.width, page.height, kPrintPageDpi, metrics_);
+    printed_.SetPage(page.paper);
     try {
-        PrintOnPage(printer, metrics_, [this](Canvas& canvas, int width, int height) {
-            DrawStressPrint(state_.problem, width, height, canvas);
-        });
+        PrintPictureOnPage(printer, printed_, metrics_);
     } catch (const FileError& e) {
         ui_.ShowNotice("Không in được " + e.path() + " : " + e.reason());
         return false;

@@ -30,6 +30,8 @@ public:
     // The picture as last drawn, and the layout it was drawn with.
     const Picture& picture() const { return picture_; }
     const StressLayout& layout() const { return layout_; }
+    // The page as last printed, in printed page units.
+    const Picture& printedPage() const { return printed_; }
 
     // Records the picture for the current screen and sizes the window.
     void Redraw();
@@ -56,6 +58,7 @@ private:
     HelpSystem& help_;
     QtTextMetrics metrics_;
     Picture picture_;
+    Picture printed_;
     StressLayout layout_;
     PicturePaintBox* paintBox_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -92,15 +93,23 @@ TEST(EmfCanvas, AnEmptyPictureStillMakesAWholeFile) {
 }
 
 TEST(EmfCanvas, HeaderGivesTheDeviceTheFrameAndTheBoundsOfWhatWasDrawn) {
+    constexpr PageFrame kMargined{-118, -118, 3508, 2480, 300};
     struct Case {
         int w, h, dpi;
         EmfRect frame;
         std::pair<int, int> mm, um;
+        std::optional<PageFrame> page;  // none: the picture is its own paper
     } cases[] = {
         // 800 px at 96 dpi = 211.667 mm.
-        {800, 600, 96, {0, 0, 21166, 15874}, {212, 159}, {211667, 158750}},
-        {1024, 768, 96, {0, 0, 27092, 20319}, {271, 203}, {270933, 203200}},
-        {7016, 4961, 600, {0, 0, 29700, 21001}, {297, 210}, {297011, 210016}},
+        {800, 600, 96, {0, 0, 21166, 15874}, {212, 159}, {211667, 158750}, std::nullopt},
+        {1024, 768, 96, {0, 0, 27092, 20319}, {271, 203}, {270933, 203200}, std::nullopt},
+        {7016, 4961, 600, {0, 0, 29700, 21001}, {297, 210}, {297011, 210016}, std::nullopt},
+        // A printed sheet: text measured at 96 dpi on a page of 300 units per
+        // inch; the millimetres are the page's. On A4 without margins ...
+        {3508, 2480, 96, {0, 0, 29700, 20996}, {297, 210}, {297011, 209973}, PageFrame{0, 0, 3508, 2480, 300}},
+        // ... and with 10 mm margins: the frame is the whole paper, its
+        // corner 118 units (9.99 mm) above and left of the picture's.
+        {3272, 2244, 96, {-999, -999, 28701, 19997}, {277, 190}, {277029, 189992}, kMargined},
     };
     for (const auto& c : cases) {
         const FixedTextMetrics metrics;
@@ -108,7 +117,11 @@ TEST(EmfCanvas, HeaderGivesTheDeviceTheFrameAndTheBoundsOfWhatWasDrawn) {
         rc.FillRect({0, 0}, {c.w, c.h}, kWhite);
         rc.SetPen(PenStyle{kBlack, 5});
         rc.Line({10, 10}, {20, 10});
-        const EmfFile f(PictureAsEmf(rc.picture(), metrics));
+        Picture picture = rc.picture();
+        if (c.page) {
+            picture.SetPage(*c.page);
+        }
+        const EmfFile f(PictureAsEmf(picture, metrics));
         ASSERT_TRUE(f.wellFormed());
         const EmfRect fr = f.frame();
         EXPECT_EQ(fr.left, c.frame.left);

@@ -183,3 +183,34 @@ TEST(Picture, SizeAndResolutionAreKeptSane) {
         EXPECT_EQ(p.Dpi(), c.edpi);
     }
 }
+
+TEST(Picture, ThePaperIsThePictureUnlessSetAndIsKeptSane) {
+    // Without paper of its own a picture is as large as it shows, at its
+    // resolution (an empty one still one unit).
+    EXPECT_EQ(Picture(800, 600, 96).Page(), (PageFrame{0, 0, 800, 600, 96}));
+    EXPECT_EQ(Picture(0, 0, 300).Page(), (PageFrame{0, 0, 1, 1, 300}));
+
+    struct Case {
+        PageFrame set, kept;
+    } cases[] = {
+        // A printed sheet on A4 with 10 mm margins.
+        {{-118, -118, 3508, 2480, 300}, {-118, -118, 3508, 2480, 300}},
+        // A size below 1 is the picture's; a resolution outside 1 .. kMaxDpi
+        // the picture's own, on both sides of the bounds.
+        {{0, 0, 0, -5, 300}, {0, 0, 3272, 2244, 300}},
+        {{0, 0, 1, 1, 1}, {0, 0, 1, 1, 1}},
+        {{0, 0, 1, 1, 0}, {0, 0, 1, 1, 96}},
+        {{0, 0, 1, 1, kMaxDpi}, {0, 0, 1, 1, kMaxDpi}},
+        {{0, 0, 1, 1, kMaxDpi + 1}, {0, 0, 1, 1, 96}},
+        // Corners and sizes stay within the device range.
+        {{-(1 << 30), 1 << 30, 1 << 30, 1 << 30, 300},
+         {-kMaxDeviceCoord, kMaxDeviceCoord, kMaxDeviceCoord, kMaxDeviceCoord, 300}},
+    };
+    for (const auto& c : cases) {
+        Picture p(3272, 2244, 96);
+        p.SetPage(c.set);
+        EXPECT_EQ(p.Page(), c.kept) << c.set.width << " " << c.set.unitsPerInch;
+        // The text keeps its own resolution.
+        EXPECT_EQ(p.Dpi(), 96);
+    }
+}

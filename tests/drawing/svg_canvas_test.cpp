@@ -72,6 +72,18 @@ TEST(SvgCanvas, DocumentHasThePicturesSizeAndViewBox) {
     EXPECT_EQ(opened, 3u);  // thin red on blue, thin red hollow, wide black
 }
 
+TEST(SvgCanvas, APrintedPictureIsTheWholeSheetOfPaper) {
+    // A layout printed inside margins: the paper reaches 50 units beyond it
+    // on the left and 40 above, at 300 units per inch (A4 landscape).
+    Picture printed = SmallPicture();
+    printed.SetPage(PageFrame{-50, -40, 3508, 2480, 300});
+    const std::string svg = PictureAsSvg(printed, FixedTextMetrics());
+    EXPECT_NE(svg.find("width=\"297.01mm\" height=\"209.97mm\" viewBox=\"-50 -40 3508 2480\""), std::string::npos)
+        << svg.substr(0, 300);
+    // The drawing itself stays in its own units.
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"200\" height=\"100\""), std::string::npos);
+}
+
 TEST(SvgCanvas, ShapesLieOnThePixelsTheCanvasNames) {
     const std::string svg = PictureAsSvg(SmallPicture(), FixedTextMetrics());
     // The background fill covers [0, 200) x [0, 100) exactly.

@@ -121,9 +121,11 @@ std::vector<Writer> Writers() {
         {"a.png", figure},
         {"print.pdf",
          [](const Calculated& c, const std::string& path) {
-             fundo::PrintToPdfFile(path, c.metrics, [&](fundo::Canvas& canvas, int w, int h) {
-                 fundo::DrawStressPrint(c.problem, w, h, canvas);
-             });
+             fundo::PrintPictureToPdfFile(path,
+                                          fundo::RecordStressPrint(c.problem, fundo::kPrintA4Width,
+                                                                   fundo::kPrintA4Height, fundo::kPrintPageDpi,
+                                                                   c.metrics),
+                                          c.metrics);
          }},
         {"picture print.pdf",
          [](const Calculated& c, const std::string& path) {

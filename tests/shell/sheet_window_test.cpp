@@ -7,9 +7,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -46,6 +49,35 @@ QSize MetafileDeviceSize(const QString& path) {
     std::int32_t size[2] = {};
     std::memcpy(size, header.constData() + 72, sizeof size);
     return QSize(size[0], size[1]);
+}
+
+// The frame an enhanced metafile's header gives (rclFrame, inclusive, in
+// 0.01 mm): the paper the picture stands for.
+QRect MetafileFrame(const QString& path) {
+    const QByteArray header = Head(path, 40);
+    if (header.size() < 40) {
+        return {};
+    }
+    std::int32_t frame[4] = {};
+    std::memcpy(frame, header.constData() + 24, sizeof frame);
+    return QRect(QPoint(frame[0], frame[1]), QPoint(frame[2], frame[3]));
+}
+
+// The first page's size of a PDF in 0.01 mm, from its /MediaBox.
+QSize PdfPageSize(const QString& path) {
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(Head(path, 1 << 24)));
+    if (!m.hasMatch()) {
+        return {};
+    }
+    const auto hundredths = [](const QString& points) {
+        return static_cast<int>(std::lround(points.toDouble() / 72.0 * 2540.0));
+    };
+    return QSize(hundredths(m.captured(1)), hundredths(m.captured(2)));
+}
+
+bool Near(QSize a, QSize b, int slack) {
+    return std::abs(a.width() - b.width()) <= slack && std::abs(a.height() - b.height()) <= slack;
 }
 
 // A calculated problem and its drawing window, answering every dialog from
@@ -164,6 +196,24 @@ private slots:
         QVERIFY(!dxf->isEnabled());
     }
 
+    void dxfDialogOpensItsPageOnF1() {
+        Fixture f;
+        f.Show();
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->objectName(), QString("TFrmDxfOut"));
+            asked = true;
+            QTest::keyClick(dialog, Qt::Key_F1);
+            dialog->reject();
+        });
+        f.window->findChild<QAction*>("mnudxf")->trigger();
+        QVERIFY(asked);
+        QCOMPARE(f.ui.notices, std::vector<std::string>{"Không tìm thấy tệp trợ giúp " +
+                                                        f.help.TopicPath(fundo::kDxfDialogHelpTopic).toStdString()});
+    }
+
     void showingFitsTheScreenAndDrawsTheOuterSize() {
         Fixture f;
         // The designed screens give a window of their size; any other
@@ -200,19 +250,28 @@ private slots:
     void printPlaysThePrinterLayoutAndKeepsIt() {
         // The printed sheet is laid out at 300 units per inch of the page's
         // paint rectangle, in landscape whatever the dialog was left at.
+        // An export after it has the paper's size (in 0.01 mm), margins
+        // included, the picture where the print put it.
         const struct {
             const char* what;
             QPageLayout page;
             QSize units;
+            QSize paper;
+            QPoint corner;
         } pages[] = {
             {"A4 portrait, no margins", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
-             QSize(fundo::kSheetA4Width, fundo::kSheetA4Height)},
+             QSize(fundo::kSheetA4Width, fundo::kSheetA4Height), QSize(29700, 21000), QPoint(0, 0)},
             {"A4 landscape, 10 mm margins",
              QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                          QPageLayout::Millimeter),
-             QSize(3272, 2244)},
+             QSize(3272, 2244), QSize(29700, 21000), QPoint(-1000, -1000)},
+            {"A4 landscape, a printer's 10 pt margins",
+             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Point),
+             QSize(3424, 2397), QSize(29700, 21000), QPoint(-353, -353)},
             {"Letter landscape, no margins",
-             QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()), QSize(3300, 2550)},
+             QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()), QSize(3300, 2550),
+             QSize(27940, 21590), QPoint(0, 0)},
         };
         for (const auto& page : pages) {
             Fixture f;
@@ -227,10 +286,23 @@ private slots:
             f.nextSave = f.File("sau in");
             QCOMPARE(f.window->Export(), f.File("sau in.WMF"));
             QCOMPARE(MetafileDeviceSize(f.File("sau in.WMF")), page.units);
+            // ... on the paper it was printed on: the metafile's frame (to
+            // the rounding of a 300 dpi unit), the PDF's page (whole points).
+            const QRect frame = MetafileFrame(f.File("sau in.WMF"));
+            QVERIFY2(Near(frame.size(), page.paper, 9), page.what);
+            QVERIFY2(std::abs(frame.left() - page.corner.x()) <= 9 && std::abs(frame.top() - page.corner.y()) <= 9,
+                     page.what);
+            f.nextSave = f.File("sau in.pdf");
+            QCOMPARE(f.window->Export(), f.File("sau in.pdf"));
+            const QSize pdf = PdfPageSize(f.File("sau in.pdf"));
+            QVERIFY2(Near(pdf, page.paper, 18),
+                     qPrintable(QStringLiteral("%1: %2 x %3").arg(page.what).arg(pdf.width()).arg(pdf.height())));
             // ... until the next drawing pass brings the screen sheet back.
             f.window->Redraw();
+            f.nextSave = f.File("sau in");
             f.window->Export();
             QCOMPARE(MetafileDeviceSize(f.File("sau in.WMF")), f.window->frameGeometry().size());
+            QCOMPARE(MetafileFrame(f.File("sau in.WMF")).topLeft(), QPoint(0, 0));
         }
     }
 
