@@ -246,6 +246,15 @@ void ShowChooser(Problem& p, ChooserForm& form) {
     p.drawing.notes = ChooserMemo(p);
 }
 
+void ShowChooser(Problem& p, ChooserForm& form, const std::optional<ChooserShowing>& confirmed) {
+    if (!confirmed) {
+        ShowChooser(p, form);
+        return;
+    }
+    p.drawing = confirmed->texts;
+    form = confirmed->form;
+}
+
 // The steps in order: edge height; whether there is a configuration; the two
 // labels read back; the three sizes each with its question; the steel-area
 // check; the dowels. A refused dowel set keeps the form open whatever the
@@ -267,6 +276,7 @@ ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParame
     // because 0.5 - 0.48 is a hair above 0.02 in binary.
     params.slopedTop = (enteredHeight - *h1) * f > 2.0 + kCentimetreSlack;
 
+    bool refused = false;
     const bool listsHold = !p.results.barProposalsBXM.empty() && !p.results.barProposalsAYM.empty();
     if (!listsHold) {
         params.configChosen = false;
@@ -278,8 +288,10 @@ ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParame
         const auto sizeOk = [maxSize](double v) { return v > 0 && v <= maxSize; };
         if (!x.usable() || !y.usable()) {
             ui.ShowNotice(kConfigurationNotice);
+            refused = true;
         } else if (!sizeOk(enteredBXM) || !sizeOk(enteredAYM) || !sizeOk(enteredHeight)) {
             ui.ShowNotice(kSizeNotice);
+            refused = true;
         } else {
             WorkingValues& w = p.work;
             // Provided areas of the chosen spacings over the computed sizes.
@@ -307,6 +319,7 @@ ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParame
             } else {
                 // The previous configuration stays whole; the user picks another.
                 out.close = false;
+                refused = true;
             }
         }
     }
@@ -332,6 +345,7 @@ ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParame
         params.dowelTieDiameter = values[2];
         params.dowelTieSpacing = values[3];
     }
+    out.confirmed = !refused;
     return out;
 }
 

@@ -9,7 +9,8 @@
 // lists are the calculation's bar proposals, so `ResetProblem` resets them.
 // `DrawingParameters` is not part of the problem: it keeps the last
 // confirmation until the next one, across a new problem, and the window
-// owner keeps it beside the form.
+// owner keeps it beside the form. So does `ChooserShowing`, what the form
+// held when it was last confirmed, until a calculation or a new problem.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,8 @@ struct DrawingParameters {
     std::uint16_t dowelCount = 0;        // at least 4 once confirmed
     std::uint16_t dowelTieDiameter = 0;  // mm
     std::uint16_t dowelTieSpacing = 0;   // mm
+
+    bool operator==(const DrawingParameters&) const = default;
 };
 
 // The form's state that the problem does not hold. The window keeps it
@@ -67,6 +70,15 @@ struct ChooserForm {
     std::string dowelCount;        // Edit4
     std::string dowelTieDiameter;  // Edit2
     std::string dowelTieSpacing;   // Edit5
+
+    bool operator==(const ChooserForm&) const = default;
+};
+
+// What the form held at its last confirmation: the next showing shows it
+// again, until a calculation or a new problem fills the form afresh.
+struct ChooserShowing {
+    DrawingTexts texts;
+    ChooserForm form;
 };
 
 enum class BarSet { AlongBXM, AlongAYM };  // lstthep_pa, lstthep_pb
@@ -84,6 +96,10 @@ enum class ChooserField {
 struct ChooserOutcome {
     bool close = false;
     ChooserField focus = ChooserField::None;
+    // Every step went through: no notice, no "no" to the steel question.
+    // What the form holds is then the confirmed state, also when nothing
+    // marked the form to close (both lists empty).
+    bool confirmed = false;
 };
 
 // "Đường kính " + diameter + " khoảng cách " + spacing.
@@ -113,6 +129,9 @@ std::string ChooserMemo(const Problem& p);
 // Everything the form does on showing: manual or list state, the first rows
 // selected and described when both lists hold items, the memo refilled.
 void ShowChooser(Problem& p, ChooserForm& form);
+// A showing with the form's last confirmation: that confirmation again when
+// there is one, otherwise the showing above.
+void ShowChooser(Problem& p, ChooserForm& form, const std::optional<ChooserShowing>& confirmed);
 
 // "Nhận": reads the form, asks and notifies through `ui`, stores into
 // `params` and the problem's working sizes. The bar configuration is stored

@@ -626,10 +626,16 @@ DrawPoint SheetPainter::ScheduleOrigin() {
     return {cx_, cy_ - thLarge};
 }
 
+// The schedule's columns laid out from a reference x0 in the current font.
+struct ScheduleColumns {
+    int textX[7] = {};
+    int fullRight = 0;  // right edge of the frame and of the full-width lines
+};
+
 void SheetPainter::Schedule() {
     const int g = m_.g;
     const bool printer = m_.printer;
-    const auto [x0, Y0] = ScheduleOrigin();
+    auto [x0, Y0] = ScheduleOrigin();
     const std::string title = kScheduleTitle;
     if (printer) {
         TextAt(x0 - 5 * g, Y0, title);
@@ -640,14 +646,6 @@ void SheetPainter::Schedule() {
         TextAt(x0 - 6 * g, Y0, title);
     }
 
-    c_.SetFont(Tahoma(m_.scheduleFont));
-    c_.SetPen(Thin());
-    const int th = Th();
-    // Vertical places: screen rows are offset by g; the printed rows stand
-    // on whole text heights.
-    auto rowTop = [&](double kScreen, double kPrinter) {
-        return printer ? Y0 + N(kPrinter * th) : Y0 + N(kScreen * th) + g;
-    };
     const std::vector<ScheduleRow> rows = ScheduleRows(in_);
     const std::size_t rowCount = std::min<std::size_t>(rows.size(), 4);
 
@@ -677,23 +675,54 @@ void SheetPainter::Schedule() {
     }
     // The length written in the shape column stands 2g in on the screen.
     const int shapeInset = printer ? 0 : 2 * g;
-    int widest[7] = {};
-    for (int col = 0; col < 7; ++col) {
-        for (const std::string& text : cells[col]) widest[col] = std::max(widest[col], c_.TextWidth(text));
-    }
-    for (const std::string& text : lengths) widest[1] = std::max(widest[1], shapeInset + c_.TextWidth(text));
 
     // Columns start where their measuring prefixes end; a column whose
     // neighbour's cells would reach into it (a wider font than the layout
     // was measured in, a long number) moves right so no cell overlaps.
     const char* prefixes[7] = {nullptr,       kPrefixShape, kPrefixDiameter, kPrefixCount,
                                kPrefixLength, kPrefixTotal, kPrefixWeight};
-    int textX[7];
-    textX[0] = x0 - 5 * g;
-    for (int col = 1; col < 7; ++col) {
-        textX[col] = std::max(x0 - 5 * g + c_.TextWidth(prefixes[col]), textX[col - 1] + widest[col - 1] + 2 * g);
+    auto layOut = [&](int x) {
+        int widest[7] = {};
+        for (int col = 0; col < 7; ++col) {
+            for (const std::string& text : cells[col]) widest[col] = std::max(widest[col], c_.TextWidth(text));
+        }
+        for (const std::string& text : lengths) widest[1] = std::max(widest[1], shapeInset + c_.TextWidth(text));
+        ScheduleColumns l;
+        l.textX[0] = x - 5 * g;
+        for (int col = 1; col < 7; ++col) {
+            l.textX[col] = std::max(x - 5 * g + c_.TextWidth(prefixes[col]), l.textX[col - 1] + widest[col - 1] + 2 * g);
+        }
+        l.fullRight = std::max(x - 4 * g + c_.TextWidth(kHeaderLine), l.textX[6] + widest[6] + g);
+        return l;
+    };
+
+    // Long numbers can push the table past the sheet's right edge. It then
+    // moves left just as far as it must, to the sheet's left edge at most;
+    // a table wider than the whole sheet is set a point smaller at a time.
+    // The title stays over the notes; a table that fits stands where the
+    // layout puts it.
+    int points = m_.scheduleFont;
+    c_.SetFont(Tahoma(points));
+    c_.SetPen(Thin());
+    ScheduleColumns columns = layOut(x0);
+    const int lastPixel = width_ - 1;
+    if (columns.fullRight > lastPixel) {
+        const int left = x0 - 6 * g;
+        while (points > 1 && columns.fullRight - left > lastPixel) {
+            c_.SetFont(Tahoma(--points));
+            columns = layOut(x0);
+        }
+        x0 -= std::clamp(columns.fullRight - lastPixel, 0, std::max(left, 0));
+        columns = layOut(x0);
     }
+    const int* textX = columns.textX;
     auto gridX = [&](int col) { return textX[col] - g; };
+    const int th = Th();
+    // Vertical places: screen rows are offset by g; the printed rows stand
+    // on whole text heights.
+    auto rowTop = [&](double kScreen, double kPrinter) {
+        return printer ? Y0 + N(kPrinter * th) : Y0 + N(kScreen * th) + g;
+    };
 
     const int header1 = rowTop(1.5, 3), header2 = rowTop(2.6, 4);
     for (int col = 0; col < 7; ++col) {
@@ -723,7 +752,7 @@ void SheetPainter::Schedule() {
     const int top = printer ? Y0 + N(2.5 * th) : Y0 + N(1.5 * th);
     const int bottom = printer ? Y0 + N((dowelRows ? 10 : 7.5) * th) : Y0 + N(9.1 * th);
     const int subLevel = printer ? Y0 + 4 * th : Y0 + N(2.75 * th);
-    const int fullRight = std::max(x0 - 4 * g + c_.TextWidth(kHeaderLine), textX[6] + widest[6] + g);
+    const int fullRight = columns.fullRight;
     c_.SetBrush({kWhite, true});
     c_.Rectangle({x0 - 6 * g, top}, {fullRight, bottom});
     c_.SetBrush({kWhite, false});

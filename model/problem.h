@@ -104,6 +104,8 @@ struct DrawingTexts {
     std::string manualDiameterBXM, manualSpacingBXM;    // edi_dkpa, edi_kcpa
     std::string manualDiameterAYM, manualSpacingAYM;    // edi_dkpb, edi_kcpb
     std::string notes;                                  // mem_ghichu
+
+    bool operator==(const DrawingTexts&) const = default;
 };
 
 // One layer of the working soil profile (order as the working copy keeps it).

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "drawing/drawing_parameters.h"
@@ -24,6 +25,10 @@ struct AppState {
     // reads them.
     DrawingParameters drawingParameters;
     ChooserForm chooserForm;
+    // What the chooser held at its last confirmation, shown again at its
+    // next showing; a calculation, New and Open clear it, so the form then
+    // starts from the calculation's proposals and materials.
+    std::optional<ChooserShowing> confirmedChooser;
     QString lastDir;     // thumuchh: initial folder of the open and save dialogs
     QString programDir;  // thumucgoc: folder of the program, with a trailing "/"
     // The user's own data folder: the libraries he changed while the

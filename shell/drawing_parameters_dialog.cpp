@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "shell/dialog_kit.h"
@@ -238,11 +239,39 @@ QLayout* DrawingParametersDialog::BuildButtonRow() {
 void DrawingParametersDialog::Choose() { ExecCentred(this); }
 
 void DrawingParametersDialog::showEvent(QShowEvent* event) {
-    // Each showing starts from the latest calculation: first rows chosen,
-    // memo refilled.
-    ShowChooser(state_.problem, state_.chooserForm);
-    Refresh();
+    // The first showing after a calculation starts from it (first rows
+    // chosen, memo refilled); a later one shows what was last confirmed. A
+    // window coming back from the task bar keeps what is being typed.
+    if (!event->spontaneous()) {
+        found_ = Take();
+        ShowChooser(state_.problem, state_.chooserForm, state_.confirmedChooser);
+        Refresh();
+    }
     QDialog::showEvent(event);
+}
+
+void DrawingParametersDialog::done(int result) {
+    if (result != QDialog::Accepted) {
+        PutBack(found_);
+    }
+    QDialog::done(result);
+}
+
+DrawingParametersDialog::Snapshot DrawingParametersDialog::Take() const {
+    const Problem& p = state_.problem;
+    return {p.drawing,  state_.chooserForm, state_.drawingParameters, p.work.BXM,
+            p.work.AYM, p.work.HZM,         state_.confirmedChooser};
+}
+
+void DrawingParametersDialog::PutBack(const Snapshot& s) {
+    Problem& p = state_.problem;
+    p.drawing = s.texts;
+    state_.chooserForm = s.form;
+    state_.drawingParameters = s.params;
+    p.work.BXM = s.BXM;
+    p.work.AYM = s.AYM;
+    p.work.HZM = s.HZM;
+    state_.confirmedChooser = s.confirmed;
 }
 
 void DrawingParametersDialog::Refresh() {
@@ -299,6 +328,11 @@ void DrawingParametersDialog::ApplyDowelState(bool open) {
 
 void DrawingParametersDialog::Confirm() {
     const ChooserOutcome outcome = ConfirmChooser(state_.problem, state_.chooserForm, state_.drawingParameters, ui_);
+    if (outcome.confirmed) {
+        // Kept for the next showing; a cancel from here on keeps it too.
+        state_.confirmedChooser = ChooserShowing{state_.problem.drawing, state_.chooserForm};
+        found_ = Take();
+    }
     if (outcome.close) {
         accept();
         return;

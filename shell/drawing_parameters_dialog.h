@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     // Puts the problem's drawing texts, the proposals and the form state
     // into the controls.
     void Refresh();
+
+    // Closing without "Nhận" (Hủy bỏ, Esc, the close box) puts back what
+    // the showing found.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,8 +75,22 @@ private:
     void Confirm();
     QWidget* FieldWidget(ChooserField field) const;
 
+    // Everything a showing may change: the form's texts, the confirmed
+    // record and sizes a refused "Nhận" may have half written, and the kept
+    // confirmation.
+    struct Snapshot {
+        DrawingTexts texts;
+        ChooserForm form;
+        DrawingParameters params;
+        double BXM = 0, AYM = 0, HZM = 0;
+        std::optional<ChooserShowing> confirmed;
+    };
+    Snapshot Take() const;
+    void PutBack(const Snapshot& s);
+
     AppState& state_;
     UserInterface& ui_;
+    Snapshot found_;
     HelpSystem& help_;
     bool refreshing_ = false;
     std::vector<TextBinding> textBindings_;

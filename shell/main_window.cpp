@@ -520,6 +520,7 @@ void MainWindow::NewProblem() {
 
 void MainWindow::AfterReset() {
     state_.soilEntryTexts = {};
+    state_.confirmedChooser.reset();
     DisableResults();
     footingDialog_->ClearSketch();
 }
@@ -617,6 +618,9 @@ void MainWindow::EditDataFile() {
 
 void MainWindow::Calculate() {
     AskSaveIfModified();
+    // Whatever the run gets to, it may change the proposals, sizes and
+    // materials the chooser shows: its next showing starts from them.
+    state_.confirmedChooser.reset();
     const bool ranToEnd = RunCalculation(state_.problem, *ui_);
     ui_->EndProgress();
     if (!ranToEnd) {

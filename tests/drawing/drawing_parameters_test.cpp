@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -569,6 +570,80 @@ TEST(DrawingParametersConfirm, ListSelectionConfirmed) {
     EXPECT_EQ(params.countBXM, 19);  // nint(2000 / 111 + 1)
     EXPECT_EQ(params.countAYM, 14);  // nint(1600 / 123 + 1)
     EXPECT_GT(Area(10, 19), p.results.AsX);
+}
+
+TEST(DrawingParametersShow, AConfirmationIsShownAgainAndWithoutOneTheShowingStartsAfresh) {
+    Problem p = Calculated();
+    ChooserForm form;
+    ShowChooser(p, form, std::nullopt);
+    Problem fresh = Calculated();
+    ChooserForm freshForm;
+    ShowChooser(fresh, freshForm);
+    EXPECT_EQ(p.drawing, fresh.drawing);  // no confirmation: the showing of a calculation
+    EXPECT_EQ(form, freshForm);
+
+    // A confirmed manual configuration, sizes, dowels and the user's note.
+    Manual(p, form, "16", "200", "12", "150");
+    p.drawing.sizeBXM = "2.5";
+    p.drawing.stepHeight = "0.4";
+    p.drawing.notes += "\nGhi chú của tôi";
+    form.dowels = true;
+    form.dowelCount = "8";
+    const ChooserShowing confirmed{p.drawing, form};
+    // Whatever happened to the form since, the showing puts it back.
+    SetManualChoice(p, form, false);
+    p.drawing.notes.clear();
+    form = ChooserForm{};
+    ShowChooser(p, form, confirmed);
+    EXPECT_EQ(p.drawing, confirmed.texts);
+    EXPECT_EQ(form, confirmed.form);
+    EXPECT_EQ(p.drawing.labelBXM, "Đường kính 16 khoảng cách 200");
+}
+
+TEST(DrawingParametersConfirm, ConfirmedOnlyWhenEveryStepWentThrough) {
+    struct Case {
+        const char* name;
+        bool emptyLists;
+        const char* stepHeight;
+        const char* sizeBXM;
+        const char* spacing;    // manual spacing of both sets, "" for the list rows
+        const char* dowelCount;  // "" for no dowels
+        std::vector<bool> answers;
+        bool close;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"rows and enough steel", false, "0.5", "2.0", "", "", {}, true, true},
+        {"dowels of four", false, "0.5", "2.0", "", "4", {}, true, true},
+        {"smaller size taken", false, "0.5", "1.9", "", "", {true}, true, true},
+        {"empty lists", true, "0.4", "2.0", "", "8", {}, false, true},
+        {"edge height refused", false, "0", "2.0", "", "", {}, false, false},
+        {"label refused", false, "0.5", "2.0", "x", "", {}, false, false},
+        {"size refused", false, "0.5", "0", "", "", {}, false, false},
+        {"less steel declined", false, "0.5", "2.0", "1000", "", {false}, false, false},
+        {"less steel accepted", false, "0.5", "2.0", "1000", "", {true}, true, true},
+        {"dowels of three", false, "0.5", "2.0", "", "3", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        Problem p = Calculated();
+        if (c.emptyLists) {
+            p.results.barProposalsBXM.clear();
+            p.results.barProposalsAYM.clear();
+        }
+        ChooserForm form;
+        ShowChooser(p, form);
+        if (*c.spacing) Manual(p, form, "12", c.spacing, "12", c.spacing);
+        p.drawing.stepHeight = c.stepHeight;
+        p.drawing.sizeBXM = c.sizeBXM;
+        if (*c.dowelCount) form = ChooserForm{form.selectedBXM, form.selectedAYM, true, "16", c.dowelCount, "8", "200"};
+        DrawingParameters params;
+        ScriptedUserInterface ui;
+        ui.yesNoAnswers.assign(c.answers.begin(), c.answers.end());
+        const ChooserOutcome out = ConfirmChooser(p, form, params, ui);
+        EXPECT_EQ(out.close, c.close) << c.name;
+        EXPECT_EQ(out.confirmed, c.confirmed) << c.name;
+        EXPECT_EQ(out.confirmed, ui.notices.empty() && (c.answers.empty() || c.answers.back())) << c.name;
+    }
 }
 
 TEST(DrawingParametersReset, ResetProblemClearsTheFormTexts) {

@@ -12,6 +12,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "drawing/stress_diagram.h"
@@ -482,6 +485,129 @@ TEST(SheetSchedule, WideCellsPushTheirNeighboursRightOnScreenAndOnPaper) {
             }
         }
         EXPECT_NE(d.FindText("89729900"), nullptr);
+    }
+}
+
+// The schedule's records (after its title, before the notes), each moved
+// right by dx.
+Picture SchedulePart(const Picture& pic, int dx) {
+    Picture part(pic.Width(), pic.Height(), pic.Dpi());
+    auto move = [dx](DrawPoint& q) { q.x += dx; };
+    bool inSchedule = false;
+    for (PictureRecord rec : pic.Records()) {
+        if (const auto* t = std::get_if<record::Text>(&rec)) {
+            if (t->utf8 == kScheduleTitle) {
+                inSchedule = true;
+                continue;
+            }
+            if (t->utf8 == kNotesTitle) break;
+        }
+        if (!inSchedule) continue;
+        std::visit(
+            [&](auto& r) {
+                using R = std::decay_t<decltype(r)>;
+                if constexpr (std::is_same_v<R, record::Line>) {
+                    move(r.a);
+                    move(r.b);
+                } else if constexpr (std::is_same_v<R, record::Rectangle> || std::is_same_v<R, record::Ellipse> ||
+                                     std::is_same_v<R, record::FillRect>) {
+                    move(r.topLeft);
+                    move(r.bottomRight);
+                } else if constexpr (std::is_same_v<R, record::Text>) {
+                    move(r.topLeft);
+                } else if constexpr (std::is_same_v<R, record::Polyline> || std::is_same_v<R, record::Polygon>) {
+                    for (DrawPoint& q : r.points) move(q);
+                }
+                part.Add(r);
+            },
+            rec);
+    }
+    return part;
+}
+
+std::vector<std::string> ScheduleListing(const Picture& pic, int dx) { return SchedulePart(pic, dx).Listing(); }
+
+// The leftmost and the rightmost x the schedule reaches: its frame, lines
+// and texts.
+std::pair<int, int> ScheduleExtent(const Picture& pic) {
+    const Drawn d = Walk(SchedulePart(pic, 0));
+    int left = kMaxDeviceCoord, right = -kMaxDeviceCoord;
+    for (const auto& l : d.lines) {
+        left = std::min({left, l.a.x, l.b.x});
+        right = std::max({right, l.a.x, l.b.x});
+    }
+    for (const auto& b : d.boxes) {
+        left = std::min(left, b.topLeft.x);
+        right = std::max(right, b.bottomRight.x - 1);
+    }
+    for (const auto& t : d.texts) {
+        left = std::min(left, t.at.x);
+        right = std::max(right, t.at.x + kMetrics.Width(t.font, 96, t.text) - 1);
+    }
+    return {left, right};
+}
+
+TEST(SheetSchedule, ATableThatWouldRunPastTheSheetsEdgeMovesLeft) {
+    // 10 m of footing with 99 bars a set: totals of six digits.
+    Sheet sheet;
+    sheet.p.work.BXM = 10;
+    sheet.p.work.AYM = 10;
+    sheet.dp.countBXM = 99;
+    sheet.dp.countAYM = 99;
+    sheet.Dowels(8);
+    const int wide = 1600;
+    const Picture reference = sheet.Screen(wide);
+    // How far the frame's right edge stands from the sheet's middle: on a
+    // sheet narrower than twice that it ran past the edge.
+    const int reach = ScheduleExtent(reference).second - wide / 2;
+    ASSERT_GT(reach, 300);
+    const struct {
+        const char* name;
+        int width;
+        int shift;  // how far the table moves left of its place
+    } cases[] = {
+        {"right edge on the last pixel", 2 * reach + 2, 0},
+        {"odd width, last pixel", 2 * reach + 1, 0},
+        {"one beyond", 2 * reach, 1},
+        {"far beyond", 2 * reach - 60, 31},
+    };
+    for (const auto& c : cases) {
+        const Picture pic = sheet.Screen(c.width);
+        EXPECT_EQ(ScheduleListing(pic, 0), ScheduleListing(reference, c.width / 2 - wide / 2 - c.shift)) << c.name;
+        const auto [left, right] = ScheduleExtent(pic);
+        EXPECT_EQ(right, c.width - 1) << c.name;
+        EXPECT_EQ(left, c.width / 2 - 36 - c.shift) << c.name;
+        // The title keeps its place over the notes.
+        EXPECT_EQ(Walk(pic).FindText(kScheduleTitle)->at.x, c.width / 2 - 36) << c.name;
+    }
+    EXPECT_NE(Walk(reference).FindText("980100"), nullptr);
+}
+
+TEST(SheetSchedule, ATableWiderThanTheSheetIsSetSmallerAndStaysOnIt) {
+    Sheet sheet;
+    sheet.p.work.BXM = 10;
+    sheet.p.work.AYM = 10;
+    sheet.dp.countBXM = 99;
+    sheet.dp.countAYM = 99;
+    sheet.Dowels(8);
+    for (const int width : {250, 300}) {
+        const Picture pic = sheet.Screen(width);
+        const auto [left, right] = ScheduleExtent(pic);
+        EXPECT_GE(left, 0) << width;
+        EXPECT_LE(right, width - 1) << width;
+        const Drawn d = Walk(pic);
+        const auto* total = d.FindText("980100");
+        ASSERT_NE(total, nullptr);
+        EXPECT_LT(total->font.pointSize, 9) << width;
+    }
+    // Printed: the same numbers reach past a page of this width.
+    sheet.dp.countBXM = 9999999;
+    sheet.dp.countAYM = 9999999;
+    for (const int width : {kSheetA4Width, 2480}) {
+        const Picture pic = RecordReinforcementPrint(sheet.Input(), width, kSheetA4Height, kMetrics);
+        const auto [left, right] = ScheduleExtent(pic);
+        EXPECT_GE(left, 0) << width;
+        EXPECT_LE(right, width - 1) << width;
     }
 }
 

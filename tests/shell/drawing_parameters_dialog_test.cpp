@@ -9,8 +9,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "drawing/reinforcement_sheet.h"
 #include "engine/calculation.h"
 #include "model/data_file.h"
 #include "model/file_io.h"
@@ -27,6 +31,11 @@ using fundo::testing::ScratchDir;
 namespace {
 
 std::string Example(const char* name) { return std::string(FUNDO_EXAMPLES_DIR) + "/" + name + "/" + name + ".FDO"; }
+
+void ClickRow(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
 
 // A calculated problem and its chooser form, answering every question from
 // the fixture.
@@ -54,15 +63,54 @@ struct Fixture {
     }
     // Shows the form as the menu command does, without running it modally.
     void Show() {
+        dialog->hide();
         dialog->show();
         QCoreApplication::processEvents();
+    }
+    void Type(const char* box, const char* text) { Find<QLineEdit>(box)->setText(QString::fromUtf8(text)); }
+    // Rows 1 of both lists, a larger BXM, a lower edge, eight dowels and a
+    // note of the user's under the material lines; confirmed.
+    void ConfirmRowsAndNote() {
+        ui.defaultYesNo = true;
+        Show();
+        ClickRow(Find<QListWidget>("lstthep_pa"), 1);
+        ClickRow(Find<QListWidget>("lstthep_pb"), 1);
+        Type("ediktngang", "9.5");
+        Type("edi_hgiat", "0.3");
+        Find<QCheckBox>("CheckBox4")->click();
+        Type("Edit1", "18");
+        Type("Edit4", "8");
+        Type("Edit2", "6");
+        Type("Edit5", "150");
+        auto* memo = Find<QPlainTextEdit>("mem_ghichu");
+        memo->setPlainText(memo->toPlainText() + "\n- Ghi chú của người dùng");
+        Click("btbnhan");
     }
     void Click(const char* button) { Find<QPushButton>(button)->click(); }
 };
 
-void ClickRow(QListWidget* list, int row) {
-    const QRect rect = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+// The sheet as the drawing window records it from the state, as text.
+std::vector<std::string> SheetListing(const fundo::AppState& state) {
+    const fundo::FixedTextMetrics metrics;
+    const fundo::SheetInput in{state.problem, state.drawingParameters, state.chooserForm.dowels};
+    return fundo::RecordReinforcementSheet(in, 800, 600, metrics).Listing();
+}
+
+// What the form's boxes show, in one text per box.
+std::vector<QString> Boxes(const Fixture& f) {
+    std::vector<QString> out;
+    for (const char* name : {"ediktngang", "ediktdoc", "ediccao", "edi_hgiat", "edi_dkpa", "edi_kcpa", "edi_dkpb",
+                             "edi_kcpb", "Edit1", "Edit4", "Edit2", "Edit5"}) {
+        out.push_back(f.Find<QLineEdit>(name)->text());
+    }
+    out.push_back(f.Find<QPlainTextEdit>("mem_ghichu")->toPlainText());
+    out.push_back(f.Find<QLabel>("lbldiengiai_pa")->text());
+    out.push_back(f.Find<QLabel>("lbldiengiai_pb")->text());
+    out.push_back(QString::number(f.Find<QListWidget>("lstthep_pa")->currentRow()));
+    out.push_back(QString::number(f.Find<QListWidget>("lstthep_pb")->currentRow()));
+    out.push_back(f.Find<QCheckBox>("chkchon")->isChecked() ? "manual" : "lists");
+    out.push_back(f.Find<QCheckBox>("CheckBox4")->isChecked() ? "dowels" : "no dowels");
+    return out;
 }
 
 }  // namespace
@@ -268,6 +316,157 @@ private slots:
         QCOMPARE(params.countBXM, 0);
         QCOMPARE(params.stepHeight, 0.0);
         QVERIFY(f.ui.questions.empty());
+    }
+
+    void reopeningShowsWhatWasConfirmed() {
+        Fixture f;
+        f.ConfirmRowsAndNote();
+        QVERIFY(f.ui.notices.empty());
+        QVERIFY(!f.dialog->isVisible());
+        const std::vector<QString> confirmed = Boxes(f);
+        QVERIFY(confirmed[12].endsWith("\n- Ghi chú của người dùng"));
+        f.Show();
+        QCOMPARE(Boxes(f), confirmed);
+        QCOMPARE(f.Find<QListWidget>("lstthep_pa")->currentRow(), 1);
+        QCOMPARE(f.Find<QLineEdit>("ediktngang")->text(), QString("9.5"));
+        QCOMPARE(f.Find<QLineEdit>("Edit4")->text(), QString("8"));
+        QVERIFY(f.Find<QLineEdit>("Edit4")->isEnabled());
+        f.Click("bitb_huy");
+
+        // Manual bars likewise.
+        f.Show();
+        f.Find<QCheckBox>("chkchon")->click();
+        f.Type("edi_dkpa", "16");
+        f.Type("edi_kcpa", "200");
+        f.Type("edi_dkpb", "14");
+        f.Type("edi_kcpb", "180");
+        f.Click("btbnhan");
+        QVERIFY(!f.dialog->isVisible());
+        const std::vector<QString> manual = Boxes(f);
+        f.Show();
+        QCOMPARE(Boxes(f), manual);
+        QVERIFY(f.Find<QCheckBox>("chkchon")->isChecked());
+        QCOMPARE(f.Find<QLineEdit>("edi_kcpb")->text(), QString("180"));
+        QCOMPARE(f.Find<QLabel>("lbldiengiai_pa")->text(), QString("Đường kính 16 khoảng cách 200"));
+        f.Click("bitb_huy");
+    }
+
+    void cancellingAReopenedFormLeavesTheSheetAsItWas() {
+        Fixture f;
+        f.ConfirmRowsAndNote();
+        const fundo::AppState before = f.state;
+        const std::vector<std::string> sheet = SheetListing(f.state);
+        const std::vector<QString> boxes = Boxes(f);
+        f.Show();
+        // Everything changed, and a "Nhận" the dowel check refuses after the
+        // bars were taken (a smaller BXM accepted, new rows stored).
+        ClickRow(f.Find<QListWidget>("lstthep_pa"), 0);
+        ClickRow(f.Find<QListWidget>("lstthep_pb"), 0);
+        f.Type("ediktngang", "1.0");
+        f.Type("edi_hgiat", "0.2");
+        f.Type("Edit4", "3");
+        f.Find<QPlainTextEdit>("mem_ghichu")->setPlainText("khác");
+        f.Click("btbnhan");
+        QCOMPARE(f.ui.notices, std::vector<std::string>{fundo::kDowelNotice});
+        QVERIFY(f.dialog->isVisible());
+        QVERIFY(!(f.state.drawingParameters == before.drawingParameters));  // half written meanwhile
+        f.Find<QCheckBox>("CheckBox4")->click();
+        f.Click("bitb_huy");
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+        QVERIFY(SheetListing(f.state) == sheet);
+        QVERIFY(f.state.problem.drawing == before.problem.drawing);
+        QVERIFY(f.state.chooserForm == before.chooserForm);
+        QVERIFY(f.state.drawingParameters == before.drawingParameters);
+        QCOMPARE(f.state.problem.work.BXM, before.problem.work.BXM);
+        QVERIFY(f.state.confirmedChooser.has_value());
+        QVERIFY(f.state.confirmedChooser->texts == before.confirmedChooser->texts);
+        // The refused "Nhận" kept the confirmation: the next showing shows it.
+        f.Show();
+        QCOMPARE(Boxes(f), boxes);
+        // Esc cancels the same way.
+        f.Find<QPlainTextEdit>("mem_ghichu")->setPlainText("khác");
+        QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+        QVERIFY(!f.dialog->isVisible());
+        QVERIFY(SheetListing(f.state) == sheet);
+    }
+
+    void cancellingTheFirstShowingChangesNothing() {
+        Fixture f;
+        f.state.problem.drawing.notes = "trước";
+        const fundo::AppState before = f.state;
+        f.Show();
+        QVERIFY(f.Find<QPlainTextEdit>("mem_ghichu")->toPlainText().startsWith("- Bê tông lót móng mác #50\n"));
+        ClickRow(f.Find<QListWidget>("lstthep_pa"), 1);
+        f.Click("bitb_huy");
+        QVERIFY(f.state.problem.drawing == before.problem.drawing);
+        QVERIFY(f.state.chooserForm == before.chooserForm);
+        QVERIFY(!f.state.confirmedChooser.has_value());
+    }
+
+    void emptyListsConfirmWithoutClosingAndCancelKeepsIt() {
+        Fixture f;
+        f.state.problem.results.barProposalsBXM.clear();
+        f.state.problem.results.barProposalsAYM.clear();
+        f.Show();
+        f.Type("edi_hgiat", "0.3");
+        f.Click("btbnhan");
+        QVERIFY(f.ui.notices.empty());
+        QVERIFY(f.dialog->isVisible());  // nothing marks the form to close
+        f.Click("bitb_huy");
+        QVERIFY(f.state.drawingParameters.stepHeight == 0.3);
+        QVERIFY(f.state.confirmedChooser.has_value());
+        f.Show();
+        QCOMPARE(f.Find<QLineEdit>("edi_hgiat")->text(), QString("0.3"));
+        f.Click("bitb_huy");
+    }
+
+    void aNewCalculationOrProblemStartsTheFormAfresh() {
+        fundo::testing::ScratchMainWindow m;
+        fundo::MainWindow& window = *m.window;
+        m.ui.defaultYesNo = true;
+        m.OpenAndCalculate("design_rect_basic");
+        auto& dialog = window.drawingParametersDialog();
+        auto* memo = dialog.findChild<QPlainTextEdit*>("mem_ghichu");
+        auto* list = dialog.findChild<QListWidget*>("lstthep_pa");
+        const std::string materials = fundo::ChooserMemo(window.state().problem);
+        auto show = [&](const std::function<void()>& inside) {
+            QTimer::singleShot(0, [&, inside] {
+                inside();
+                if (dialog.isVisible()) dialog.findChild<QPushButton*>("bitb_huy")->click();
+            });
+            m.Trigger("mnuchonthep");
+        };
+        show([&] {
+            QCOMPARE(memo->toPlainText(), fundo::Q(materials));
+            ClickRow(list, 1);
+            memo->setPlainText(fundo::Q(materials) + "\n- thêm");
+            dialog.findChild<QPushButton*>("btbnhan")->click();
+        });
+        QVERIFY(window.state().confirmedChooser.has_value());
+        QString seen;
+        int row = -1;
+        show([&] {
+            seen = memo->toPlainText();
+            row = list->currentRow();
+        });
+        QCOMPARE(seen, fundo::Q(materials) + "\n- thêm");
+        QCOMPARE(row, 1);
+        // A new calculation: the material lines and the first rows again.
+        m.Trigger("mnutinh");
+        QVERIFY(!window.state().confirmedChooser.has_value());
+        show([&] {
+            seen = memo->toPlainText();
+            row = list->currentRow();
+        });
+        QCOMPARE(seen, fundo::Q(materials));
+        QCOMPARE(row, 0);
+        // A confirmation, then New: nothing kept.
+        show([&] { dialog.findChild<QPushButton*>("btbnhan")->click(); });
+        QVERIFY(window.state().confirmedChooser.has_value());
+        window.state().problem.problemModified = false;
+        window.openUnitsDialog = {};
+        m.Trigger("mnunew");
+        QVERIFY(!window.state().confirmedChooser.has_value());
     }
 
     void mainWindowOpensItAfterACalculation() {

@@ -68,8 +68,11 @@ private slots:
         });
         window.findChild<QAction*>("mnuchonthep")->trigger();
         // The drawing of the first proposals with eight dowels, confirmed as
-        // the form's "Nhận" would, answering its questions with yes.
+        // the form's "Nhận" would, answering its questions with yes; the
+        // cancelled showing above left nothing behind.
         fundo::AppState& state = window.state();
+        fundo::ShowChooser(state.problem, state.chooserForm);
+        state.problem.drawing.notes += "\n- Ghi chú của người dùng";
         state.chooserForm.dowels = true;
         state.chooserForm.dowelDiameter = "16";
         state.chooserForm.dowelCount = "8";
@@ -79,6 +82,13 @@ private slots:
         yes.defaultYesNo = true;
         fundo::ConfirmChooser(state.problem, state.chooserForm, state.drawingParameters, yes);
         QVERIFY2(state.drawingParameters.configChosen, yes.notices.empty() ? "" : yes.notices.front().c_str());
+        state.confirmedChooser = fundo::ChooserShowing{state.problem.drawing, state.chooserForm};
+        // Reopened, the form shows that confirmation.
+        QTimer::singleShot(200, [&] {
+            window.drawingParametersDialog().grab().save(out + "/drawing_parameters_reopened.png");
+            window.drawingParametersDialog().reject();
+        });
+        window.findChild<QAction*>("mnuchonthep")->trigger();
         window.sheetWindow().screenSize = [] { return QSize(1024, 768); };
         QTimer::singleShot(200, [&] {
             window.sheetWindow().grab().save(out + "/sheet_window.png");

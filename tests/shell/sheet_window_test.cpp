@@ -13,7 +13,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <variant>
 #include <memory>
 
 #include "engine/calculation.h"
@@ -23,6 +26,7 @@
 #include "shell/figure_files.h"
 #include "shell/help_system.h"
 #include "shell/main_window.h"
+#include "shell/qt_canvas.h"
 #include "shell/sheet_window.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/scratch_main_window.h"
@@ -127,6 +131,34 @@ struct Fixture {
     }
 };
 
+// The leftmost and rightmost x the schedule reaches (its records after the
+// title, before the notes): lines, the frame and the ends of its texts.
+std::pair<int, int> ScheduleExtent(const fundo::Picture& pic, const fundo::TextMetrics& metrics) {
+    int left = fundo::kMaxDeviceCoord, right = -fundo::kMaxDeviceCoord;
+    bool inSchedule = false;
+    fundo::FontStyle font;
+    for (const fundo::PictureRecord& rec : pic.Records()) {
+        if (const auto* f = std::get_if<fundo::record::Font>(&rec)) font = f->font;
+        if (const auto* t = std::get_if<fundo::record::Text>(&rec)) {
+            if (t->utf8 == fundo::kScheduleTitle || t->utf8 == fundo::kNotesTitle) {
+                inSchedule = t->utf8 == fundo::kScheduleTitle;
+                continue;
+            }
+            if (inSchedule) {
+                left = std::min(left, t->topLeft.x);
+                right = std::max(right, t->topLeft.x + metrics.Width(font, 96, t->utf8) - 1);
+            }
+        } else if (const auto* l = std::get_if<fundo::record::Line>(&rec); l && inSchedule) {
+            left = std::min({left, l->a.x, l->b.x});
+            right = std::max({right, l->a.x, l->b.x});
+        } else if (const auto* r = std::get_if<fundo::record::Rectangle>(&rec); r && inSchedule) {
+            left = std::min(left, r->topLeft.x);
+            right = std::max(right, r->bottomRight.x - 1);
+        }
+    }
+    return {left, right};
+}
+
 }  // namespace
 
 class SheetWindowTest : public QObject {
@@ -169,6 +201,37 @@ private slots:
         // "Thoát" closes the window.
         f.window->findChild<QAction*>("mnuthoat")->trigger();
         QVERIFY(!f.window->isVisible());
+    }
+
+    void largeTotalsKeepTheScheduleOnAnEightHundredSheet() {
+        // 100 m of footing with 99999 bars a set and dowels: totals of ten
+        // digits, in the fonts of this machine.
+        fundo::Problem p;
+        p.work.BXM = p.work.AYM = 100;
+        p.work.HZM = 0.8;
+        p.work.BXC = 0.3;
+        p.work.AYC = 0.4;
+        p.work.depth = 1.5;
+        fundo::DrawingParameters dp;
+        dp.configChosen = true;
+        dp.countBXM = dp.countAYM = 99999;
+        dp.diameterBXM = 14;
+        dp.diameterAYM = 12;
+        dp.stepHeight = 0.6;
+        dp.dowelCount = 999;
+        dp.dowelDiameter = 16;
+        dp.dowelTieDiameter = 8;
+        dp.dowelTieSpacing = 200;
+        const fundo::SheetInput in{p, dp, true};
+        fundo::QtTextMetrics metrics;
+        // Where the table stands on a sheet wide enough, from the middle.
+        const int reach = ScheduleExtent(fundo::RecordReinforcementSheet(in, 1600, 600, metrics), metrics).second - 800;
+        const auto [left, right] = ScheduleExtent(fundo::RecordReinforcementSheet(in, 800, 600, metrics), metrics);
+        QVERIFY2(right <= 799, qPrintable(QString::number(right)));
+        QVERIFY(left >= 0);
+        // It ran past the edge; it moves left just as far as it must.
+        QVERIFY2(400 + reach > 799, qPrintable(QString::number(400 + reach)));
+        QCOMPARE(right, 799);
     }
 
     void dxfCommandFollowsItsHook() {
