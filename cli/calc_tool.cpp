@@ -44,6 +44,18 @@ std::string JsonString(const std::string& s) {
 
 std::string JsonNumber(double v) { return FormatGeneral(v); }
 
+// Each option says one thing: a second use would leave one of the two
+// silently unheard, so it is refused. False, with the message on `err`, for
+// an option already given.
+bool FirstUse(std::vector<std::string>& given, const std::string& option, std::ostream& err) {
+    if (std::find(given.begin(), given.end(), option) != given.end()) {
+        err << "Tham số " << option << " được cho hai lần\n" << kUsage;
+        return false;
+    }
+    given.push_back(option);
+    return true;
+}
+
 void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd) {
     const auto& w = p.work;
     const auto& r = p.results;
@@ -105,6 +117,7 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string dataFile;
     bool json = false;
     bool optionsEnded = false;
+    std::vector<std::string> given;
     // Options followed by a file name.
     const std::pair<const char*, std::string*> valueOptions[] = {
         {"--answers", &answersFile}, {"--notices", &noticesFile}, {"--resave", &resaveFile}};
@@ -124,6 +137,9 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         const auto withValue = std::find_if(std::begin(valueOptions), std::end(valueOptions),
                                             [&](const auto& option) { return a == option.first; });
+        if ((withValue != std::end(valueOptions) || a == "--json") && !FirstUse(given, a, err)) {
+            return 2;
+        }
         if (withValue != std::end(valueOptions)) {
             if (i + 1 >= args.size()) {
                 err << kUsage;
