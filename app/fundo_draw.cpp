@@ -141,18 +141,6 @@ std::optional<std::array<std::string, 4>> ParseDowels(const std::string& text) {
     return std::array<std::string, 4>{parts[0], parts[1], parts[2], parts[3]};
 }
 
-// Each option says one thing: a second use would leave one of the two
-// silently unheard, so it is refused. False, with the message on `err`, for
-// an option already given.
-bool FirstUse(std::vector<std::string>& given, const std::string& option, std::ostream& err) {
-    if (std::find(given.begin(), given.end(), option) != given.end()) {
-        err << "Tham số " << option << " được cho hai lần\n";
-        return false;
-    }
-    given.push_back(option);
-    return true;
-}
-
 std::optional<int> ParseRow(const std::string& text) {
     const auto row = fundo::ParseInteger(fundo::Trim(text));
     if (!row || *row < 1) {
@@ -188,7 +176,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostrea
             std::cout << kUsage;
             std::exit(0);
         }
-        if (!FirstUse(given, a, err)) {
+        if (!fundo::FirstUse(given, a, err)) {
             return 2;
         }
         if (a == "--accept-smaller") {

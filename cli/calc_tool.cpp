@@ -44,18 +44,6 @@ std::string JsonString(const std::string& s) {
 
 std::string JsonNumber(double v) { return FormatGeneral(v); }
 
-// Each option says one thing: a second use would leave one of the two
-// silently unheard, so it is refused. False, with the message on `err`, for
-// an option already given.
-bool FirstUse(std::vector<std::string>& given, const std::string& option, std::ostream& err) {
-    if (std::find(given.begin(), given.end(), option) != given.end()) {
-        err << "Tham số " << option << " được cho hai lần\n" << kUsage;
-        return false;
-    }
-    given.push_back(option);
-    return true;
-}
-
 void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd) {
     const auto& w = p.work;
     const auto& r = p.results;
@@ -84,6 +72,15 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd) {
 }
 
 }  // namespace
+
+bool FirstUse(std::vector<std::string>& given, const std::string& option, std::ostream& err) {
+    if (std::find(given.begin(), given.end(), option) != given.end()) {
+        err << "Tham số " << option << " được cho hai lần\n";
+        return false;
+    }
+    given.push_back(option);
+    return true;
+}
 
 bool LoadAnswers(const std::string& answersFile, ScriptedUserInterface& ui, std::ostream& err) {
     if (answersFile.empty()) {
@@ -138,6 +135,7 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
         const auto withValue = std::find_if(std::begin(valueOptions), std::end(valueOptions),
                                             [&](const auto& option) { return a == option.first; });
         if ((withValue != std::end(valueOptions) || a == "--json") && !FirstUse(given, a, err)) {
+            err << kUsage;
             return 2;
         }
         if (withValue != std::end(valueOptions)) {
