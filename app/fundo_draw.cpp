@@ -56,6 +56,7 @@ const char* kUsage =
     "Tham số bản vẽ thép (như khi điền bảng chọn thông số rồi bấm \"Nhận\"):\n"
     "  --row-bxm N          chọn dòng N (từ 1) của danh sách thép theo phương BXM\n"
     "  --row-aym N          chọn dòng N (từ 1) của danh sách thép theo phương AYM\n"
+    "                       (mặc định: dòng đầu tiên đủ diện tích thép)\n"
     "  --bars-bxm D/S       tự chọn thép theo phương BXM: đường kính D mm, khoảng cách S mm\n"
     "  --bars-aym D/S       tự chọn thép theo phương AYM: đường kính D mm, khoảng cách S mm\n"
     "  --size-bxm V         kích thước móng BXM (ô \"BXM =\")\n"
@@ -157,6 +158,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostrea
         return 2;
     };
     bool optionsEnded = false;
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
@@ -174,6 +176,9 @@ int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostrea
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             std::exit(0);
+        }
+        if (!fundo::FirstUse(given, a, err)) {
+            return 2;
         }
         if (a == "--accept-smaller") {
             o.acceptSmaller = true;
@@ -334,6 +339,25 @@ private:
     std::ostream& err_;
 };
 
+// The 1-based row to select in a direction's list, 0 for none: the row its
+// --row option names. A direction with neither --row nor --bars takes the
+// first row whose steel the form accepts without the steel-area question,
+// so that the defaults draw; when no row does, the first, whose question
+// is then answered as for any row. Without both lists there is nothing to
+// choose.
+int RowToSelect(const fundo::Problem& p, fundo::BarSet set, int named, bool typed) {
+    const auto& list = set == fundo::BarSet::AlongBXM ? p.results.barProposalsBXM : p.results.barProposalsAYM;
+    if (named != 0 || typed || p.results.barProposalsBXM.empty() || p.results.barProposalsAYM.empty()) {
+        return named;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (fundo::ProposalGivesEnoughSteel(p, set, static_cast<int>(i))) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 1;
+}
+
 // Shows the chooser form on the calculated problem, does in it what the
 // options say and confirms with "Nhận". 0 when the form accepted it;
 // 2 for an entry the form refused (its notice on `err`) or a row that the
@@ -347,8 +371,10 @@ int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingP
         int row;
         const std::vector<std::string>& list;
         const char* name;
-    } rows[] = {{fundo::BarSet::AlongBXM, o.rowBXM, p.results.barProposalsBXM, "BXM"},
-                {fundo::BarSet::AlongAYM, o.rowAYM, p.results.barProposalsAYM, "AYM"}};
+    } rows[] = {{fundo::BarSet::AlongBXM, RowToSelect(p, fundo::BarSet::AlongBXM, o.rowBXM, o.barsBXM.has_value()),
+                 p.results.barProposalsBXM, "BXM"},
+                {fundo::BarSet::AlongAYM, RowToSelect(p, fundo::BarSet::AlongAYM, o.rowAYM, o.barsAYM.has_value()),
+                 p.results.barProposalsAYM, "AYM"}};
     for (const auto& r : rows) {
         if (r.row == 0) {
             continue;

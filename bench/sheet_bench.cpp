@@ -43,8 +43,9 @@ struct Example {
         fundo::ShowChooser(problem, form);
         form.dowels = true;
         form.dowelDiameter = "20";
-        form.dowelCount = "8";
-        form.dowelTieDiameter = "8";
+        // Strings, not the literals: a false -Wrestrict in GCC 12.
+        form.dowelCount = std::string("8");
+        form.dowelTieDiameter = std::string("8");
         form.dowelTieSpacing = "200";
         fundo::ConfirmChooser(problem, form, params, ui);
     }

@@ -73,6 +73,15 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd) {
 
 }  // namespace
 
+bool FirstUse(std::vector<std::string>& given, const std::string& option, std::ostream& err) {
+    if (std::find(given.begin(), given.end(), option) != given.end()) {
+        err << "Tham số " << option << " được cho hai lần\n";
+        return false;
+    }
+    given.push_back(option);
+    return true;
+}
+
 bool LoadAnswers(const std::string& answersFile, ScriptedUserInterface& ui, std::ostream& err) {
     if (answersFile.empty()) {
         return true;
@@ -105,6 +114,7 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string dataFile;
     bool json = false;
     bool optionsEnded = false;
+    std::vector<std::string> given;
     // Options followed by a file name.
     const std::pair<const char*, std::string*> valueOptions[] = {
         {"--answers", &answersFile}, {"--notices", &noticesFile}, {"--resave", &resaveFile}};
@@ -124,6 +134,10 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         const auto withValue = std::find_if(std::begin(valueOptions), std::end(valueOptions),
                                             [&](const auto& option) { return a == option.first; });
+        if ((withValue != std::end(valueOptions) || a == "--json") && !FirstUse(given, a, err)) {
+            err << kUsage;
+            return 2;
+        }
         if (withValue != std::end(valueOptions)) {
             if (i + 1 >= args.size()) {
                 err << kUsage;

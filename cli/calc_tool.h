@@ -10,6 +10,11 @@
 
 namespace fundo {
 
+// Each option of a tool says one thing: a second use would leave one of the
+// two unheard, so it is refused. Records `option` in `given`; false, with
+// the message on `err`, when it is there already.
+bool FirstUse(std::vector<std::string>& given, const std::string& option, std::ostream& err);
+
 // The answers file of the step-mode prompts, one answer per line (no file
 // named: nothing to read). False, with the reason on `err`, when it cannot
 // be read.

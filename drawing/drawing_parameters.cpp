@@ -349,4 +349,21 @@ ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParame
     return out;
 }
 
+// The label and the provided area as ConfirmChooser reads and computes them,
+// the same comparison too: kept apart so that the form's steps stay as they are.
+bool ProposalGivesEnoughSteel(const Problem& p, BarSet set, int index) {
+    if (!InList(p, set, index)) {
+        return false;
+    }
+    const double f = p.units.lengthToCm();
+    const double size = SizeAlong(p, set);
+    const LabelReading r = ReadLabel(DescribeProposal(Proposals(p, set)[static_cast<std::size_t>(index)], size, f));
+    if (!r.usable()) {
+        return false;
+    }
+    const double d = *r.diameter / 10.0;
+    const double provided = d * d * BarCount(size, f, *r.spacing) * std::numbers::pi / 4.0;
+    return provided > (set == BarSet::AlongBXM ? p.results.AsX : p.results.AsY);
+}
+
 }  // namespace fundo

@@ -138,6 +138,12 @@ void ShowChooser(Problem& p, ChooserForm& form, const std::optional<ChooserShowi
 // whole or not at all; see the .cpp for the order of the steps.
 ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParameters& params, UserInterface& ui);
 
+// Whether row `index` of a list, selected and confirmed over the problem's
+// working sizes, gives strictly more steel than computed (AsX or AsY): the
+// steel-area question of "Nhận" is then not asked on that direction's
+// account. False for a row outside the list or one that does not describe.
+bool ProposalGivesEnoughSteel(const Problem& p, BarSet set, int index);
+
 // Helpers of the confirmation, exposed for their tests.
 // Strict integer: optional sign and digits, within 32 bits.
 std::optional<std::int32_t> ParseInteger(std::string_view text);

@@ -646,7 +646,7 @@ void SheetPainter::Schedule() {
         TextAt(x0 - 6 * g, Y0, title);
     }
 
-    const std::vector<ScheduleRow> rows = ScheduleRows(in_);
+    const std::vector<SheetScheduleRow> rows = ScheduleRows(in_);
     const std::size_t rowCount = std::min<std::size_t>(rows.size(), 4);
 
     // The cells of each column: mark, shape, diameter, count, length of one
@@ -664,7 +664,7 @@ void SheetPainter::Schedule() {
     }
     std::vector<std::string> lengths;
     for (std::size_t i = 0; i < rowCount; ++i) {
-        const ScheduleRow& r = rows[i];
+        const SheetScheduleRow& r = rows[i];
         lengths.push_back(Trim(FormatFixed(r.length, 6, 0)));
         cells[0].push_back(std::to_string(r.mark));
         cells[2].push_back(std::to_string(r.diameter));
@@ -737,7 +737,7 @@ void SheetPainter::Schedule() {
     const double rowKPrinter[] = {5, 6.25, 7.5, 8.75};
     const double lengthK[] = {3.8, 5, 6.2, 7.4};
     for (std::size_t i = 0; i < rowCount; ++i) {
-        const ScheduleRow& r = rows[i];
+        const SheetScheduleRow& r = rows[i];
         const int y = printer ? rowTop(0, rowKPrinter[i]) : rowTop(rowK[i], 0);
         TextAt(textX[0], y, std::to_string(r.mark));
         TextAt(textX[1] + shapeInset, printer ? y : Y0 + N(lengthK[i] * th) + g, lengths[i]);
@@ -851,14 +851,14 @@ SheetMetrics PrinterSheetMetrics() {
 
 double DowelCover(const Problem& p) { return rebar::kDowelCoverMm / 10.0 / CentimetresPerUnit(p); }
 
-std::vector<ScheduleRow> ScheduleRows(const SheetInput& in) {
+std::vector<SheetScheduleRow> ScheduleRows(const SheetInput& in) {
     const WorkingValues& w = in.problem.work;
     const DrawingParameters& dp = in.params;
     const double f = CentimetresPerUnit(in.problem);
     const double mm = f * 10.0;  // millimetres per length unit
-    std::vector<ScheduleRow> rows;
+    std::vector<SheetScheduleRow> rows;
     auto bars = [&](int mark, double size, int diameter, int count) {
-        ScheduleRow r;
+        SheetScheduleRow r;
         r.mark = mark;
         r.length = size * f * 10.0 - 100.0;
         r.diameter = diameter;
@@ -871,7 +871,7 @@ std::vector<ScheduleRow> ScheduleRows(const SheetInput& in) {
     bars(2, w.BXM, dp.diameterBXM, dp.countBXM);
     if (DowelsDrawn(in)) {
         auto other = [&](int mark, double length, int diameter, int count) {
-            ScheduleRow r;
+            SheetScheduleRow r;
             r.mark = mark;
             r.length = length;
             r.diameter = diameter;

@@ -65,8 +65,10 @@ struct SheetInput {
 
 // One row of the rebar schedule, in the drawing's marks: 1 the bars along
 // AYM, 2 the bars along BXM, 3 the dowels, 4 their ties (rows 3 and 4 only
-// when dowels are drawn).
-struct ScheduleRow {
+// when dowels are drawn). Named apart from the converter's ScheduleRow:
+// both are linked into one program, and two classes of one name would share
+// one copy of their inline members.
+struct SheetScheduleRow {
     int mark = 0;
     double length = 0;  // one bar, mm
     int diameter = 0;   // mm
@@ -74,7 +76,7 @@ struct ScheduleRow {
     double total = 0;   // mm
     double weight = 0;  // kg
 };
-std::vector<ScheduleRow> ScheduleRows(const SheetInput& in);
+std::vector<SheetScheduleRow> ScheduleRows(const SheetInput& in);
 
 // The dowel cover c in the problem's length unit (25 mm).
 double DowelCover(const Problem& p);

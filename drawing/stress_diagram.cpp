@@ -95,7 +95,16 @@ std::string Fixed3(double v, int width) { return FormatFixed(v, width, 3); }
 // Where a level mark's label and its text differ: the level 0 of the first
 // layer's top shows the padded value itself, every other level "-" and the
 // value.
-std::string LevelText(const std::string& padded, bool levelZero) { return levelZero ? padded : "-" + Trim(padded); }
+std::string LevelText(const std::string& padded, bool levelZero) {
+    if (levelZero) {
+        return padded;
+    }
+    // A character put before, not "-" + text: GCC 12 warns falsely
+    // (-Wrestrict) on the literal in optimised builds.
+    std::string text = Trim(padded);
+    text.insert(text.begin(), '-');
+    return text;
+}
 
 // A level mark on the window: a level line, a stem, a leader, a triangle
 // standing on the level and the value above the leader.

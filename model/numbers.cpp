@@ -54,7 +54,9 @@ void IncrementLastDigit(std::string& digits) {
         }
         digits[i] = '0';
     }
-    digits.insert(0, "1");
+    // A character, not "1": GCC 12 warns falsely (-Wrestrict) on inserting a
+    // one-character literal in optimised builds.
+    digits.insert(digits.begin(), '1');
 }
 
 std::string RightAligned(std::string text, int width) {
@@ -283,7 +285,7 @@ std::string FormatFixed(double x, int width, int decimals) {
         }
     }
     if (x < 0) {
-        digits.insert(0, "-");
+        digits.insert(digits.begin(), '-');  // a character: see IncrementLastDigit
     }
     return RightAligned(std::move(digits), width);
 }

@@ -33,7 +33,9 @@ const char* UnitSystem::forceLabel() const { return ForceUnitLabel(forceUnit); }
 // with; options at their first codes, design mode, metres and tonnes.
 Problem::Problem() {
     params.safetyFactor = "1.5";
-    params.allowableSettlement = "8";
+    // A string, not the literal: GCC 12 warns falsely (-Wrestrict) on assigning
+    // a one-character literal in optimised builds.
+    params.allowableSettlement = std::string("8");
 }
 
 // Clears the problem for a new one. DZC, userRtc, userPu, offsetSide,
@@ -56,7 +58,7 @@ void ResetProblem(Problem& p) {
     p.params.meanUnitWeight.clear();
     p.params.sliceThickness.clear();
     p.params.safetyFactor = "2.5";
-    p.params.allowableSettlement = "8";
+    p.params.allowableSettlement = std::string("8");  // a string: see Problem()
     p.soilLayers.clear();
     p.drawing = DrawingTexts{};
     p.results.barProposalsBXM.clear();

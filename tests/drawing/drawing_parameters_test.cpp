@@ -646,6 +646,48 @@ TEST(DrawingParametersConfirm, ConfirmedOnlyWhenEveryStepWentThrough) {
     }
 }
 
+// A row's steel as "Nhận" judges it, on the strict comparison: exactly the
+// provided area asks the question, one step below it does not.
+TEST(DrawingParametersConfirm, ProposalGivesEnoughSteelAsTheFormJudges) {
+    // Row 1 along BXM: 19 bars of 10 mm at 111 mm over 2.0 m; row 2: 13 of
+    // 12 mm at 167 mm; row 1 along AYM: 14 of 10 mm at 123 mm over 1.6 m.
+    const struct {
+        BarSet set;
+        int index;
+        double As;
+        bool enough;
+    } cases[] = {
+        {BarSet::AlongBXM, 0, std::nextafter(Area(10, 19), 0.0), true},
+        {BarSet::AlongBXM, 0, Area(10, 19), false},
+        {BarSet::AlongBXM, 1, std::nextafter(Area(12, 13), 0.0), true},
+        {BarSet::AlongBXM, 1, Area(12, 13), false},
+        {BarSet::AlongAYM, 0, std::nextafter(Area(10, 14), 0.0), true},
+        {BarSet::AlongAYM, 0, Area(10, 14), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + (c.set == BarSet::AlongBXM ? " BXM " : " AYM ") + FormatGeneral(c.As));
+        Problem p = Calculated();
+        // The other direction has steel to spare.
+        (c.set == BarSet::AlongBXM ? p.results.AsX : p.results.AsY) = c.As;
+        (c.set == BarSet::AlongBXM ? p.results.AsY : p.results.AsX) = 1.0;
+        EXPECT_EQ(ProposalGivesEnoughSteel(p, c.set, c.index), c.enough);
+        ChooserForm form;
+        ShowChooser(p, form);
+        SelectProposal(p, form, c.set, c.index);
+        DrawingParameters params;
+        ScriptedUserInterface ui;
+        ConfirmChooser(p, form, params, ui);
+        EXPECT_EQ(ui.questions.empty(), c.enough);
+        EXPECT_EQ(params.configChosen, c.enough);
+    }
+    // Rows outside the list.
+    const Problem p = Calculated();
+    const int rows = static_cast<int>(p.results.barProposalsBXM.size());
+    EXPECT_TRUE(ProposalGivesEnoughSteel(p, BarSet::AlongBXM, rows - 1));
+    EXPECT_FALSE(ProposalGivesEnoughSteel(p, BarSet::AlongBXM, rows));
+    EXPECT_FALSE(ProposalGivesEnoughSteel(p, BarSet::AlongBXM, -1));
+}
+
 TEST(DrawingParametersReset, ResetProblemClearsTheFormTexts) {
     Problem p = Calculated();
     ChooserForm form;

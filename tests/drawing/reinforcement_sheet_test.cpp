@@ -412,7 +412,7 @@ TEST(SheetSchedule, RowValues) {
         sheet.Dowels(4, c.dowelDiameter, 8, c.tieSpacing);
         const auto rows = ScheduleRows(sheet.Input());
         ASSERT_EQ(rows.size(), 4u);
-        const ScheduleRow& r = rows[c.mark - 1];
+        const SheetScheduleRow& r = rows[c.mark - 1];
         EXPECT_EQ(r.mark, c.mark) << c.name;
         EXPECT_NEAR(r.length, c.length, 1e-4) << c.name;
         EXPECT_EQ(r.count, c.count) << c.name;

@@ -54,6 +54,42 @@ TEST(CalcTool, ArgumentsAndUnreadableFiles) {
     EXPECT_NE(missing.err.find("/nonexistent/x.FDO"), std::string::npos);
 }
 
+// Each option at most once: a second use is refused before the data file is
+// read, so nothing is written; the option once is accepted.
+TEST(CalcTool, AnOptionGivenTwiceIsRefused) {
+    Scratch s;
+    const std::string in = s.Example("check_rect_ok");
+    WriteFileAtomically(s.File("traloi.txt"), "");
+    const struct {
+        std::vector<std::string> once, again;
+    } cases[] = {
+        {{"--answers", s.File("traloi.txt")}, {"--answers", s.File("traloi.txt")}},
+        {{"--notices", s.File("n1.txt")}, {"--notices", s.File("n2.txt")}},
+        {{"--resave", s.File("r1.FDO")}, {"--resave", s.File("r2.FDO")}},
+        {{"--json"}, {"--json"}},
+    };
+    const std::vector<std::string> written = {"n1.txt", "n2.txt", "r1.FDO", "r2.FDO", "check_rect_ok.RTC"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.again.front());
+        std::vector<std::string> twice = c.once;
+        twice.insert(twice.end(), c.again.begin(), c.again.end());
+        twice.push_back(in);
+        const ToolRun refused = Calc(twice);
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_EQ(refused.err.rfind("Tham số " + c.again.front() + " được cho hai lần\n", 0), 0u) << refused.err;
+        EXPECT_EQ(refused.out, "");
+        for (const auto& name : written) {
+            EXPECT_FALSE(FileExists(s.File(name))) << name;
+        }
+        std::vector<std::string> once = c.once;
+        once.push_back(in);
+        EXPECT_EQ(Calc(once).code, 0);
+        for (const auto& name : written) {
+            std::filesystem::remove(s.File(name));
+        }
+    }
+}
+
 TEST(CalcTool, FormatErrorAndInvalidInputWithNotices) {
     Scratch s;
     const ToolRun format = Calc({"--notices", s.File("n1.txt"), s.Example("format_lech2")});

@@ -414,7 +414,7 @@ TEST(Calculation, StopMessages) {
         {"user Rtc too small",
          [](Problem& p) {
              p.options.problemKind = ProblemKind::Design;
-             p.footing.aspectRatio = "1";
+             p.footing.aspectRatio = std::string("1");  // the literal: a false -Wrestrict in GCC 12
              p.options.rtcMethod = RtcMethod::UserValue;
              p.params.userRtc = "3";  // γtb·H = 3
          },
@@ -422,7 +422,7 @@ TEST(Calculation, StopMessages) {
         {"user Pu too small",
          [](Problem& p) {
              p.options.problemKind = ProblemKind::Design;
-             p.footing.aspectRatio = "1";
+             p.footing.aspectRatio = std::string("1");  // the literal: a false -Wrestrict in GCC 12
              p.options.puMethod = PuMethod::UserValue;
              p.params.userPu = "2.9";
          },

@@ -27,7 +27,7 @@ Problem ValidCheck() {
 Problem ValidDesign() {
     Problem p = ValidCheck();
     p.options.problemKind = ProblemKind::Design;
-    p.footing.aspectRatio = "1";
+    p.footing.aspectRatio = std::string("1");  // the literal: a false -Wrestrict in GCC 12
     return p;
 }
 

@@ -75,8 +75,9 @@ private slots:
         state.problem.drawing.notes += "\n- Ghi chú của người dùng";
         state.chooserForm.dowels = true;
         state.chooserForm.dowelDiameter = "16";
-        state.chooserForm.dowelCount = "8";
-        state.chooserForm.dowelTieDiameter = "8";
+        // Strings, not the literals: a false -Wrestrict in GCC 12.
+        state.chooserForm.dowelCount = std::string("8");
+        state.chooserForm.dowelTieDiameter = std::string("8");
         state.chooserForm.dowelTieSpacing = "200";
         fundo::ScriptedUserInterface yes;
         yes.defaultYesNo = true;

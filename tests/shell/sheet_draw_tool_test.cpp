@@ -1,5 +1,6 @@
 // fundo-draw's reinforcement sheet: the files it writes, and the chooser
 // form's rules applied to its options (notices, questions, exit codes).
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -57,6 +58,15 @@ QByteArray Content(const QString& path) {
 
 // Bars that give more steel than computed in both directions of kRect.
 const QStringList kEnoughBars = {"--bars-bxm", "20/120", "--bars-aym", "20/120"};
+
+// `args` with the bars of kEnoughBars for each direction that they choose
+// nothing for (each option may be given once).
+QStringList WithEnoughBars(const QStringList& args) {
+    QStringList out;
+    if (!args.contains("--row-bxm") && !args.contains("--bars-bxm")) out += QStringList{"--bars-bxm", "20/120"};
+    if (!args.contains("--row-aym") && !args.contains("--bars-aym")) out += QStringList{"--bars-aym", "20/120"};
+    return out + args;
+}
 
 const QString kQuestionNo = QStringLiteral(" : không");
 const QString kQuestionYes = QStringLiteral(" : có");
@@ -149,7 +159,7 @@ private slots:
         const QString dowels = Q(fundo::kDowelNotice);
         const QString sizes = Q(fundo::kSizeNotice);
         const struct {
-            QStringList args;  // with kEnoughBars before them
+            QStringList args;  // with the bars of kEnoughBars they do not replace
             int code;
             QString notice;  // empty: no notice at all
         } cases[] = {
@@ -180,20 +190,17 @@ private slots:
             {{"--size-bxm", "1000.001"}, 2, sizes},
             {{"--size-hzm", "1001", "--step-height", "0.5"}, 2, sizes},
             // Candidate rows: the last row exists; once their spacing is
-            // rounded, row 1 along BXM and rows 1 and 2 along AYM give less
-            // steel than computed (the question's "no").
+            // rounded, row 1 along BXM and row 2 along AYM give less steel
+            // than computed (the question's "no").
             {{"--row-bxm", "14", "--row-aym", "14"}, 0, {}},
             {{"--row-bxm", "2", "--row-aym", "3"}, 0, {}},
             {{"--row-bxm", "1", "--row-aym", "3"}, 1, {}},
             {{"--row-bxm", "2", "--row-aym", "2"}, 1, {}},
         };
         for (const auto& c : cases) {
-            // A row replaces the manual bars of its direction.
-            QStringList args = {"--sheet", "out.svg"};
-            if (!c.args.contains("--row-bxm")) args += QStringList{"--bars-bxm", "20/120"};
-            if (!c.args.contains("--row-aym")) args += QStringList{"--bars-aym", "20/120"};
+            // A row or bars replace the manual bars of their direction.
             QFile::remove(folder.File("out.svg"));
-            const Run r = folder.Draw(args + c.args + QStringList{kRect});
+            const Run r = folder.Draw(QStringList{"--sheet", "out.svg"} + WithEnoughBars(c.args) + QStringList{kRect});
             const QString what = c.args.join(' ') + " -> " + r.err;
             QVERIFY2(r.code == c.code, qPrintable(what));
             for (const QString& notice : {steps, config, dowels, sizes}) {
@@ -245,6 +252,139 @@ private slots:
                  0);
     }
 
+    // Each option at most once: a second use is refused before anything is
+    // calculated or written; the same option once is accepted (with the
+    // default rows, so no bars are needed).
+    void anOptionGivenTwiceIsRefused() {
+        const Folder folder;
+        fundo::WriteFileAtomically(folder.dir.File("traloi.txt"), "");
+        fundo::WriteFileAtomically(folder.dir.File("ghichu.txt"), "- Ghi chú\n");
+        const QStringList sheet = {"--sheet", "a.svg"};
+        const struct {
+            QStringList once;   // the option with a value, and an output when it is none
+            QStringList again;  // the option a second time
+        } cases[] = {
+            {{"--sheet", "a.svg"}, {"--sheet", "b.svg"}},
+            {{"--sheet-print", "a.pdf"}, {"--sheet-print", "b.pdf"}},
+            {{"--stress", "a.svg"}, {"--stress", "b.svg"}},
+            {{"--stress-print", "a.pdf"}, {"--stress-print", "b.pdf"}},
+            {{"--kqv", "a.kqv"}, {"--kqv", "b.kqv"}},
+            {{"--dxf", "a.dxf"}, {"--dxf", "b.dxf"}},
+            {{"--kqv", "a.kqv", "--scale", "25"}, {"--scale", "50"}},
+            {{"--kqv", "a.kqv", "--text-height", "2"}, {"--text-height", "3"}},
+            {sheet + QStringList{"--screen", "1024x768"}, {"--screen", "640x480"}},
+            {sheet + QStringList{"--answers", "traloi.txt"}, {"--answers", "traloi.txt"}},
+            {sheet + QStringList{"--row-bxm", "2"}, {"--row-bxm", "3"}},
+            {sheet + QStringList{"--row-aym", "3"}, {"--row-aym", "4"}},
+            {sheet + QStringList{"--bars-bxm", "20/120"}, {"--bars-bxm", "16/150"}},
+            {sheet + QStringList{"--bars-aym", "20/120"}, {"--bars-aym", "16/150"}},
+            {sheet + QStringList{"--size-bxm", "3.6"}, {"--size-bxm", "3.7"}},
+            {sheet + QStringList{"--size-aym", "4.4"}, {"--size-aym", "4.5"}},
+            {sheet + QStringList{"--size-hzm", "0.4"}, {"--size-hzm", "0.5"}},
+            {sheet + QStringList{"--step-height", "0.3"}, {"--step-height", "0.4"}},
+            {sheet + QStringList{"--dowels", "20/8/8/200"}, {"--dowels", "16/4/6/150"}},
+            {sheet + QStringList{"--notes", "ghichu.txt"}, {"--notes", "ghichu.txt"}},
+            {sheet + QStringList{"--accept-smaller"}, {"--accept-smaller"}},
+        };
+        const auto removeOutputs = [&folder] {
+            for (const char* name : {"a.svg", "b.svg", "a.pdf", "b.pdf", "a.kqv", "b.kqv", "a.dxf", "b.dxf"}) {
+                QFile::remove(folder.File(name));
+            }
+        };
+        for (const auto& c : cases) {
+            const QString what = c.once.join(' ') + " " + c.again.join(' ');
+            removeOutputs();
+            Run r = folder.Draw(c.once + c.again + QStringList{kRect});
+            QVERIFY2(r.code == 2, qPrintable(what + " -> " + r.err));
+            QVERIFY2(r.err.contains(Q("Tham số ") + c.again.front() + Q(" được cho hai lần")),
+                     qPrintable(what + " -> " + r.err));
+            QVERIFY2(QDir(QString::fromStdString(folder.dir.path())).entryList({"a.*", "b.*"}).isEmpty(),
+                     qPrintable(what));
+            // Nothing was calculated either: no report beside the data file.
+            QVERIFY2(!QFile::exists(folder.File("vidu_thietke_cotchunhat.RTC")), qPrintable(what));
+            r = folder.Draw(c.once + QStringList{kRect});
+            QVERIFY2(r.code == 0, qPrintable(c.once.join(' ') + " -> " + r.err));
+            QFile::remove(folder.File("vidu_thietke_cotchunhat.RTC"));
+        }
+    }
+
+    // Without row options each direction takes its first row whose steel the
+    // form accepts without the steel-area question; every row before it is
+    // one that the question would stop.
+    void theDefaultRowsAreTheFirstWithEnoughSteel() {
+        const Folder folder;
+        const struct {
+            const char* file;
+            int bxm, aym;       // the rows taken by default
+            QStringList later;  // later rows, also accepted
+        } cases[] = {
+            // Row 1 along BXM gives a little less steel once its spacing is
+            // rounded; row 1 along AYM already gives enough.
+            {kRect, 2, 1, {"--row-bxm", "3", "--row-aym", "3"}},
+            {kRound, 1, 1, {"--row-bxm", "2", "--row-aym", "2"}},
+        };
+        const auto kqv = [&folder](const QStringList& rows, const char* file) {
+            QFile::remove(folder.File("r.kqv"));
+            const Run r = folder.Draw(QStringList{"--kqv", "r.kqv"} + rows + QStringList{file});
+            return std::pair{r.code, Content(folder.File("r.kqv"))};
+        };
+        const auto rows = [](int bxm, int aym) {
+            return QStringList{"--row-bxm", QString::number(bxm), "--row-aym", QString::number(aym)};
+        };
+        for (const auto& c : cases) {
+            const auto [code, byDefault] = kqv({}, c.file);
+            QCOMPARE(code, 0);
+            QVERIFY(!byDefault.isEmpty());
+            QCOMPARE(kqv(rows(c.bxm, c.aym), c.file), std::pair(0, byDefault));
+            // A direction with its row named keeps the default of the other.
+            QCOMPARE(kqv({"--row-bxm", QString::number(c.bxm)}, c.file), std::pair(0, byDefault));
+            QCOMPARE(kqv({"--row-aym", QString::number(c.aym)}, c.file), std::pair(0, byDefault));
+            for (int bxm = 1; bxm < c.bxm; ++bxm) {
+                QCOMPARE(kqv(rows(bxm, c.aym), c.file).first, 1);
+            }
+            for (int aym = 1; aym < c.aym; ++aym) {
+                QCOMPARE(kqv(rows(c.bxm, aym), c.file).first, 1);
+            }
+            const auto later = kqv(c.later, c.file);
+            QCOMPARE(later.first, 0);
+            QVERIFY2(later.second != byDefault, c.file);
+        }
+        // Bars typed for one direction: the other takes its default row, as
+        // the user would copy its label into the manual edits.
+        QCOMPARE(kqv({"--bars-aym", "12/47"}, kRect), kqv({"--bars-aym", "12/47", "--row-bxm", "2"}, kRect));
+        QCOMPARE(kqv({"--bars-aym", "12/47"}, kRect).first, 0);
+    }
+
+    // Every shipped example draws with the defaults where its calculation
+    // runs to the end: no steel question is asked; one that stops gives the
+    // calculation's exit code.
+    void everyShippedExampleDrawsWithTheDefaults() {
+        const Folder folder;
+        QStringList files;
+        for (const QString& name : QDir(QStringLiteral(FUNDO_DATA_DIR)).entryList({"*.FDO"}, QDir::Files)) {
+            files += QStringLiteral(FUNDO_DATA_DIR) + "/" + name;
+        }
+        const QDir examples(QStringLiteral(FUNDO_EXAMPLES_DIR));
+        for (const QString& name : examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            files += examples.filePath(name + "/" + name + ".FDO");
+        }
+        QVERIFY(files.size() > 10);
+        const QString steel = Q(fundo::kSmallerSteelQuestion);
+        for (const QString& from : files) {
+            const QString name = QFileInfo(from).fileName();
+            const QString exitCode = QFileInfo(from).dir().filePath("exit_code");
+            const int calculated = QFile::exists(exitCode) ? Content(exitCode).trimmed().toInt() : 0;
+            fundo::WriteFileAtomically(folder.dir.File(name.toStdString()), fundo::ReadWholeFile(from.toStdString()));
+            QFile::remove(folder.File("out.svg"));
+            const Run r = folder.Draw({"--sheet", "out.svg", name});
+            // Its calculation ends with fewer than 2 stress points: nothing to draw.
+            const int expected = name == "check_pgl_negative.FDO" ? 1 : calculated;
+            QVERIFY2(r.code == expected, qPrintable(name + " -> " + r.err));
+            QVERIFY2(!r.err.contains(steel), qPrintable(name + " -> " + r.err));
+            QVERIFY2(QFile::exists(folder.File("out.svg")) == (expected == 0), qPrintable(name));
+        }
+    }
+
     // The form's four questions: "no" unless --accept-smaller. A smaller
     // size answered "no" keeps the computed one and the sheet is drawn; less
     // steel answered "no" ends the run without a sheet.
@@ -255,7 +395,7 @@ private slots:
         const QString hzm = Q(fundo::kSmallerHZMQuestion);
         const QString steel = Q(fundo::kSmallerSteelQuestion);
         const struct {
-            QStringList args;  // after kEnoughBars
+            QStringList args;  // with the bars of kEnoughBars they do not replace
             int code;
             QStringList asked;  // the questions with their answers, in order
         } cases[] = {
@@ -281,7 +421,7 @@ private slots:
         };
         for (const auto& c : cases) {
             QFile::remove(folder.File("out.png"));
-            const Run r = folder.Draw(QStringList{"--sheet", "out.png"} + kEnoughBars + c.args + QStringList{kRect});
+            const Run r = folder.Draw(QStringList{"--sheet", "out.png"} + WithEnoughBars(c.args) + QStringList{kRect});
             const QString what = c.args.join(' ') + " -> " + r.err;
             QVERIFY2(r.code == c.code, qPrintable(what));
             // Nothing but the questions is printed: no notice.

@@ -82,7 +82,7 @@ TEST(ListEntry, PaddedNameCountAndMethodLetter) {
 TEST(SoilIndexList, KeepsAtMostOneHundredIndices) {
     SoilIndexList list;
     for (int i = 0; i < 100; ++i) {
-        ASSERT_TRUE(list.Append(Index("i" + std::to_string(i), {double(i)})));
+        ASSERT_TRUE(list.Append(Index(std::string("i") + std::to_string(i), {double(i)})));
     }
     EXPECT_TRUE(list.full());
     EXPECT_FALSE(list.Append(Index("extra", {1})));
