@@ -98,7 +98,10 @@ std::string Escaped(std::string_view utf8) {
 // program draws it with (the desktop pins Tahoma to DejaVu Sans and vnMono to
 // Liberation Mono, whose widths are Courier New's), then the generic family.
 std::string FamilyList(const std::string& family) {
-    const std::string own = "'" + Escaped(family) + "'";
+    // Appended piece by piece: "'" + string trips GCC 12's false -Wrestrict.
+    std::string own(1, '\'');
+    own += Escaped(family);
+    own += '\'';
     if (family == "vnMono") {
         return own + ", 'Liberation Mono', 'Courier New', monospace";
     }
