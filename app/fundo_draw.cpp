@@ -8,7 +8,7 @@
 // shown once after the calculation, the options do what the user would do
 // in it, and "Nhận" confirms. So the command line accepts and refuses
 // exactly what the form does, with the form's notices.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QByteArrayView>
 #include <QStringDecoder>
 #include <QTemporaryFile>
@@ -37,10 +37,10 @@
 #include "model/problem.h"
 #include "model/scripted_ui.h"
 #include "model/text.h"
-#include "shell/dialog_kit.h"
-#include "shell/figure_files.h"
-#include "shell/qt_canvas.h"
-#include "shell/qt_error_text.h"
+#include "output/figure_files.h"
+#include "output/program_fonts.h"
+#include "output/qt_canvas.h"
+#include "output/qt_error_text.h"
 #ifdef FUNDO_HAVE_SHEETCONV
 #include "sheetconv/converter.h"
 #endif
@@ -555,9 +555,9 @@ int main(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     try {
-        QApplication app(argc, argv);
+        QGuiApplication app(argc, argv);
         std::vector<std::string> args;
-        for (const QString& a : QApplication::arguments().mid(1)) {
+        for (const QString& a : QGuiApplication::arguments().mid(1)) {
             args.push_back(a.toStdString());
         }
         return Run(args);

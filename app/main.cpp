@@ -13,10 +13,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/dialog_kit.h"
-#include "shell/forwarding.h"
-#include "shell/main_window.h"
-#include "shell/translation.h"
+#include "output/program_fonts.h"
+#include "shell/dialogs/dialog_kit.h"
+#include "shell/main/forwarding.h"
+#include "shell/main/main_window.h"
+#include "shell/main/translation.h"
 
 namespace {
 

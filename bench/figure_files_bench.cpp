@@ -2,7 +2,7 @@
 // and writing the window's picture as PDF and as an enhanced metafile file.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <string>
@@ -11,9 +11,9 @@
 #include "engine/calculation.h"
 #include "model/data_file.h"
 #include "model/scripted_ui.h"
-#include "shell/dialog_kit.h"
-#include "shell/figure_files.h"
-#include "shell/qt_canvas.h"
+#include "output/figure_files.h"
+#include "output/program_fonts.h"
+#include "output/qt_canvas.h"
 #include "tests/common/scratch_dir.h"
 
 namespace {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     fundo::SubstituteProgramFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -11,7 +11,7 @@ case "${1:-}" in
         # poppler-utils (pdftotext) and librsvg2-bin (rsvg-convert) read the PDF and SVG figures back;
         # qt6-l10n-tools has lrelease, which compiles the Vietnamese texts of Qt's dialogs.
         # The two font packages carry the fonts the program pins its font names to
-        # (shell/dialog_kit.h); the shell tests run with these fonts only.
+        # (output/program_fonts.h); the shell tests run with these fonts only.
         PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-l10n-tools libuemf-dev libdxflib-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-liberation2 python3-ezdxf poppler-utils \
 librsvg2-bin"

@@ -9,7 +9,7 @@
 #include "drawing/converter_parameters.h"
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
-#include "shell/dxf_export.h"
+#include "shell/figures/dxf_export.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 

@@ -11,7 +11,7 @@
 
 #include "model/problem.h"
 #include "model/scripted_ui.h"
-#include "shell/footing_dialog.h"
+#include "shell/dialogs/footing_dialog.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/box_labels.h"
 #include "tests/shell/shell_test.h"

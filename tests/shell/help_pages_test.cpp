@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -21,7 +24,7 @@
 #include <vector>
 
 #include "model/scripted_ui.h"
-#include "shell/help_system.h"
+#include "shell/main/help_system.h"
 #include "tests/shell/scratch_main_window.h"
 #include "tests/shell/shell_test.h"
 
@@ -322,10 +325,15 @@ ScanResult ScanTopics(const std::vector<SourceFile>& files) {
 
 std::vector<SourceFile> ShellSources() {
     std::vector<SourceFile> files;
-    const QDir shell(SourceRoot() + QStringLiteral("/shell"));
-    for (const QString& name : shell.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDir::Name)) {
-        files.push_back(MakeSource(QStringLiteral("shell/") + name, QString::fromUtf8(ReadBytes(shell.filePath(name)))));
+    // Every source below shell/, in its sub-folders too.
+    const QDir root(SourceRoot());
+    QDirIterator it(SourceRoot() + QStringLiteral("/shell"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.push_back(MakeSource(root.relativeFilePath(path), QString::fromUtf8(ReadBytes(path))));
     }
+    std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
     return files;
 }
 

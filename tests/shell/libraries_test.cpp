@@ -13,10 +13,10 @@
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
-#include "shell/dialog_kit.h"
-#include "shell/help_system.h"
-#include "shell/library_pickers.h"
-#include "shell/text_window.h"
+#include "shell/dialogs/dialog_kit.h"
+#include "shell/dialogs/library_pickers.h"
+#include "shell/main/help_system.h"
+#include "shell/text/text_window.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 

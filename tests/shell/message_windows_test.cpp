@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "model/file_io.h"
-#include "shell/main_window.h"
-#include "shell/message_windows.h"
+#include "shell/main/main_window.h"
+#include "shell/text/message_windows.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 

@@ -20,10 +20,10 @@
 #include <cstring>
 
 #include "model/scripted_ui.h"
-#include "shell/chat_window.h"
-#include "shell/forwarding.h"
-#include "shell/help_system.h"
-#include "shell/version_check.h"
+#include "shell/main/chat_window.h"
+#include "shell/main/forwarding.h"
+#include "shell/main/help_system.h"
+#include "shell/main/version_check.h"
 #include "tests/shell/shell_test.h"
 
 using fundo::ScriptedUserInterface;

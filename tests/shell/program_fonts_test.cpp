@@ -12,7 +12,7 @@
 
 #include <set>
 
-#include "shell/dialog_kit.h"
+#include "output/program_fonts.h"
 #include "tests/shell/shell_test.h"
 
 namespace {

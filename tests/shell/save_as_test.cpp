@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/file_io.h"
-#include "shell/save_as.h"
+#include "shell/dialogs/save_as.h"
 #include "tests/shell/scratch_main_window.h"
 #include "tests/shell/shell_test.h"
 

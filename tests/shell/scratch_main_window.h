@@ -9,7 +9,7 @@
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
-#include "shell/main_window.h"
+#include "shell/main/main_window.h"
 #include "tests/common/scratch_dir.h"
 
 namespace fundo::testing {

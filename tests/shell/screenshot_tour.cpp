@@ -7,10 +7,10 @@
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
-#include "shell/drawing_parameters_dialog.h"
-#include "shell/main_window.h"
-#include "shell/sheet_window.h"
-#include "shell/stress_window.h"
+#include "shell/dialogs/drawing_parameters_dialog.h"
+#include "shell/figures/sheet_window.h"
+#include "shell/figures/stress_window.h"
+#include "shell/main/main_window.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 

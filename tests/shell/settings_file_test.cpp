@@ -5,8 +5,8 @@
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
-#include "shell/main_window.h"
-#include "shell/settings_file.h"
+#include "shell/main/main_window.h"
+#include "shell/main/settings_file.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 

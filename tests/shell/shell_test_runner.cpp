@@ -7,8 +7,9 @@
 #include <set>
 #include <string>
 
-#include "shell/dialog_kit.h"
-#include "shell/translation.h"
+#include "output/program_fonts.h"
+#include "shell/dialogs/dialog_kit.h"
+#include "shell/main/translation.h"
 #include "tests/shell/shell_test.h"
 
 namespace fundo::testing {

@@ -14,7 +14,7 @@
 #include "model/data_file.h"
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
-#include "shell/soil_dialog.h"
+#include "shell/dialogs/soil_dialog.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/box_labels.h"
 #include "tests/shell/shell_test.h"

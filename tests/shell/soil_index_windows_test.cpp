@@ -20,7 +20,7 @@
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
-#include "shell/soil_index_windows.h"
+#include "shell/dialogs/soil_index_windows.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 

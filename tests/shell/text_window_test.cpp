@@ -15,8 +15,8 @@
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
-#include "shell/help_system.h"
-#include "shell/text_window.h"
+#include "shell/main/help_system.h"
+#include "shell/text/text_window.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/icon_checks.h"
 #include "tests/shell/shell_test.h"
