@@ -157,6 +157,46 @@ TEST(ParameterFile, BadFilesNameTheLine) {
     }
 }
 
+// The end marker is matched without regard to the case of its ASCII letters,
+// after blanks and tabs at both ends are dropped; the words themselves and
+// the single blank between them must be as written.
+TEST(ParameterFile, EndMarkerIgnoresCaseAndSurroundingBlanks) {
+    struct Case {
+        const char* line11;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"KET THUC", true},
+        {"ket thuc", true},
+        {"Ket Thuc", true},
+        {"kEt tHuC", true},
+        {"  KET THUC", true},
+        {"ket thuc   ", true},
+        {"\tKet Thuc\t", true},
+        {" \t ket thuc \t ", true},
+        {"KET  THUC", false},  // two blanks between the words
+        {"KETTHUC", false},
+        {"KET\tTHUC", false},
+        {"KET THUC.", false},
+        {"KẾT THÚC", false},  // letters with marks are not folded
+        {"ket thuc x", false},
+    };
+    for (const Case& c : cases) {
+        const std::string content = Kqv({{11, c.line11}});
+        if (c.ends) {
+            EXPECT_NO_THROW(ParseParameterFile(content)) << '"' << c.line11 << '"';
+            continue;
+        }
+        try {
+            ParseParameterFile(content);
+            ADD_FAILURE() << '"' << c.line11 << "\": accepted";
+        } catch (const ParameterFileError& e) {
+            EXPECT_EQ(e.line(), 11) << c.line11;
+            EXPECT_NE(e.detail().find("cần dòng KET THUC"), std::string::npos) << c.line11 << ": " << e.detail();
+        }
+    }
+}
+
 // Each bound accepts the value on it.
 TEST(ParameterFile, ValuesOnTheBoundsAreAccepted) {
     const std::map<int, std::string> cases[] = {
