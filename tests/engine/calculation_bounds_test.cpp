@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -122,6 +124,73 @@ TEST(CalculationBounds, SettlementGrowthStopsWhenGrowingCannotHelp) {
     const auto lun = s.Lines("bai.LUN");
     EXPECT_TRUE(Has(lun, "      Kích thước BXM   : " + FormatFixed(p.work.BXM, 0, 2)));
     EXPECT_TRUE(Has(lun, "Độ lún tổng cộng của móng đơn"));
+}
+
+namespace {
+
+// The lower bound of the settlement at the current sizes as the allowance
+// is compared with it (cm, with its margin against rounding): a larger base
+// brings the pressure down towards γtb·H less the soil's own weight, so the
+// settlement without any column load is that bound itself.
+double LowerBoundCm(Problem p) {
+    p.work.Nz = 0.0;
+    p.work.allowableSettlement = 1e9;
+    SettlementRun{p};  // fills the results
+    return p.results.totalSettlement * (1.0 + 1e-9) * p.units.lengthToCm();
+}
+
+}  // namespace
+
+// The final loop (after the footing height) stops at once on a settlement
+// that no larger base can bring within the allowance. A heavy fill (γtb 20
+// on soil of 1.8) makes a wider base settle more, and a large horizontal
+// force fails Rtc once the footing height is known, so the final loop grows
+// a base whose first settlement held.
+TEST(CalculationBounds, FinalLoopStopsWhenGrowingCannotHelpTheSettlement) {
+    ScratchDir s;
+    Problem p = DesignProblem(s);
+    p.params.meanUnitWeight = "20";
+    p.loads.Nz = "20";
+    p.loads.Qx = "150";
+    Problem sized = p;
+    ASSERT_TRUE(Validate(sized));
+    ScriptedUserInterface quiet;
+    SizeByRtc(sized, quiet);
+    SizeByPu(sized, quiet);
+    std::vector<Problem> pass = {sized};  // pass[k]: the sizes after k passes of the final loop
+    for (int k = 1; k <= 2; ++k) {
+        pass.push_back(pass.back());
+        GrowBase(pass.back(), 1.05);
+    }
+    const double onBound = LowerBoundCm(pass[1]);
+    ASSERT_GT(LowerBoundCm(pass[2]), onBound);  // pass 2 is hopeless for both allowances
+
+    struct Case {
+        const char* name;
+        double allowance;
+        std::size_t passes;  // of the final loop before it stops
+    };
+    const Case cases[] = {
+        {"lower bound of pass 1 on the allowance", onBound, 2},
+        {"lower bound of pass 1 just beyond the allowance", std::nextafter(onBound, 0.0), 1},
+    };
+    for (const Case& c : cases) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", c.allowance);
+        Problem run = p;
+        run.params.allowableSettlement = text;
+        Problem first = sized;
+        first.work.allowableSettlement = c.allowance;
+        ASSERT_EQ(SettlementRun(first).outcome(), SettlementOutcome::Holds) << c.name;  // no growth before the height
+
+        ScriptedUserInterface ui;
+        EXPECT_FALSE(RunCalculation(run, ui)) << c.name;
+        EXPECT_EQ(run.work.allowableSettlement, c.allowance) << c.name;
+        EXPECT_EQ(ui.notices, std::vector<std::string>{kNoConvergenceNotice}) << c.name;
+        EXPECT_EQ(run.work.BXM, pass[c.passes].work.BXM) << c.name;
+        // The report left is the one of the last size computed.
+        EXPECT_TRUE(Has(s.Lines("bai.LUN"), "      Kích thước BXM   : " + FormatFixed(run.work.BXM, 0, 2))) << c.name;
+    }
 }
 
 TEST(CalculationBounds, SettlementTableStoppedByItsBoundIsWrittenUpToTheStop) {
