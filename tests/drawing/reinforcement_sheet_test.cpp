@@ -136,6 +136,72 @@ TEST(SheetPlan, DimensionsTicksAndTurnedText) {
     EXPECT_EQ(column->font.escapement, 0);
 }
 
+// The extension line that leaves the measured point `at` in the direction
+// (dx, dy), the nearest one drawn with `pen` on that ray: its gap from the
+// point and its length (-1 when there is none).
+struct Extension {
+    int gap = -1, length = -1;
+};
+
+Extension ExtensionFrom(const Drawn& d, const PenStyle& pen, DrawPoint at, int dx, int dy) {
+    Extension found;
+    for (const auto& l : d.lines) {
+        const bool onRay = dx != 0 ? l.a.y == at.y && l.b.y == at.y : l.a.x == at.x && l.b.x == at.x;
+        if (l.pen != pen || !onRay) continue;
+        const int from = dx != 0 ? (l.a.x - at.x) * dx : (l.a.y - at.y) * dy;
+        const int to = dx != 0 ? (l.b.x - at.x) * dx : (l.b.y - at.y) * dy;
+        if (std::min(from, to) <= 0) continue;
+        if (found.gap < 0 || std::min(from, to) < found.gap) {
+            found = {std::min(from, to), std::abs(to - from)};
+        }
+    }
+    return found;
+}
+
+// Every extension line of the footing's dimensions starts its gap away from
+// the corner it measures and is g + t long, on the screen (g 6, t 15) and
+// on paper (g 20, t 80): below and right of the plan the gap is g, below
+// section 1-1 it is 3g and right of it 2g.
+TEST(SheetDimensions, ExtensionLinesStartTheirGapAwayFromTheMeasuredPoint) {
+    const Sheet sheet;
+    const Drawn screen = sheet.ScreenDrawn();
+    const Drawn paper = Walk(RecordReinforcementPrint(sheet.Input(), kSheetA4Width, kSheetA4Height, kMetrics));
+    struct Case {
+        const char* name;
+        const Drawn& d;
+        PenStyle pen;
+        DrawPoint at;
+        int dx, dy;
+        int gap, length;
+    };
+    constexpr PenStyle kPaperThin{kBlack, 2};
+    // On paper s = min(877 / 2.4, 620 / 2) = 310: the plan (505, 310) ..
+    // (1249, 930), section 1-1 (505, 1736) .. (1249, 1984).
+    const Case cases[] = {
+        {"screen plan BXM left", screen, kThin, {110, 225}, 0, 1, 6, 21},
+        {"screen plan BXM right", screen, kThin, {290, 225}, 0, 1, 6, 21},
+        {"screen plan AYM top", screen, kThin, {290, 75}, 1, 0, 6, 21},
+        {"screen plan AYM bottom", screen, kThin, {290, 225}, 1, 0, 6, 21},
+        {"screen 1-1 BXM left", screen, kThin, {110, 480}, 0, 1, 18, 21},
+        {"screen 1-1 BXM right", screen, kThin, {290, 480}, 0, 1, 18, 21},
+        {"screen 1-1 HZM top", screen, kThin, {290, 420}, 1, 0, 12, 21},
+        {"screen 1-1 HZM bottom", screen, kThin, {290, 480}, 1, 0, 12, 21},
+        {"paper plan BXM left", paper, kPaperThin, {505, 930}, 0, 1, 20, 100},
+        {"paper plan BXM right", paper, kPaperThin, {1249, 930}, 0, 1, 20, 100},
+        {"paper plan AYM top", paper, kPaperThin, {1249, 310}, 1, 0, 20, 100},
+        {"paper plan AYM bottom", paper, kPaperThin, {1249, 930}, 1, 0, 20, 100},
+        {"paper 1-1 BXM left", paper, kPaperThin, {505, 1984}, 0, 1, 60, 100},
+        {"paper 1-1 BXM right", paper, kPaperThin, {1249, 1984}, 0, 1, 60, 100},
+        {"paper 1-1 HZM top", paper, kPaperThin, {1249, 1736}, 1, 0, 40, 100},
+        {"paper 1-1 HZM bottom", paper, kPaperThin, {1249, 1984}, 1, 0, 40, 100},
+    };
+    for (const Case& c : cases) {
+        const Extension x = ExtensionFrom(c.d, c.pen, c.at, c.dx, c.dy);
+        EXPECT_EQ(x.gap, c.gap) << c.name;
+        EXPECT_EQ(x.length, c.length) << c.name;
+    }
+}
+
 TEST(SheetPlan, SectionCutMarksAreThickWithBoldDigits) {
     const Drawn d = Sheet().ScreenDrawn();
     const auto thick = d.LinesIn(kThick);
