@@ -268,18 +268,18 @@ TEST(FootingSheet, TiesStandEveryPitchUpToTheTop) {
     double base = 0, foot = 0;
     levels(Sheet(dowels), base, foot);
     const double footAboveBase = foot - base;  // set by the bars' symbols, not by the height
-    const double onTop = footAboveBase + kFirstTieMm + 3 * kTiePitchMm;
+    const double onTop = footAboveBase + rebar::kFirstTieMm + 3 * rebar::kTiePitchMm;
     for (double height : {onTop, onTop - 0.5, 600.0, 1234.5}) {
         Changes changes = dowels;
         changes[3] = "3=2 1.6 " + FormatGeneral(height / 1000) + " 0 1.5";
         const std::vector<double> ties = levels(Sheet(changes), base, foot);
         ASSERT_FALSE(ties.empty()) << height;
-        EXPECT_NEAR(ties.front() - foot, kFirstTieMm, 1e-6) << height;
+        EXPECT_NEAR(ties.front() - foot, rebar::kFirstTieMm, 1e-6) << height;
         for (std::size_t i = 1; i < ties.size(); ++i) {
-            EXPECT_NEAR(ties[i] - ties[i - 1], kTiePitchMm, 1e-6) << height;
+            EXPECT_NEAR(ties[i] - ties[i - 1], rebar::kTiePitchMm, 1e-6) << height;
         }
         EXPECT_LE(ties.back() - base, height + 1e-6) << height;
-        EXPECT_GT(ties.back() + kTiePitchMm - base, height) << height;
+        EXPECT_GT(ties.back() + rebar::kTiePitchMm - base, height) << height;
         if (height == onTop) {
             EXPECT_EQ(ties.size(), 4U);
         }
@@ -301,8 +301,8 @@ TEST(FootingSheet, LabelsAndScheduleTexts) {
     EXPECT_TRUE(Texts(d, View::Section11).contains(kSection11Title));
     EXPECT_TRUE(Texts(d, View::Section22).contains(kSection22Title));
     const std::set<std::string> schedule = Texts(d, View::Schedule);
-    const std::vector<ScheduleRow> rows = BuildSchedule(p);
-    for (const ScheduleRow& r : rows) {
+    const std::vector<RebarScheduleRow> rows = BuildSchedule(p);
+    for (const RebarScheduleRow& r : rows) {
         EXPECT_TRUE(schedule.contains(r.weightText()) && schedule.contains(r.totalText())) << r.mark;
     }
     EXPECT_TRUE(schedule.contains(TotalWeightText(rows)));
@@ -334,7 +334,7 @@ TEST(FootingSheetSize, CountIsWhatTheDrawingHas) {
             dots += e.layer == Layer::Bars && std::holds_alternative<DotShape>(e.shape);
         }
         EXPECT_EQ(size.barsAlongAYM + size.barsAlongBXM, static_cast<long long>(bars + dots)) << Kqv(c);
-        EXPECT_EQ(size.barsAlongAYM, 2 * BarCount(p.AYM, p.alongAYM.spacing)) << Kqv(c);
+        EXPECT_EQ(size.barsAlongAYM, 2 * rebar::BarCount(p.AYM * 1000, p.alongAYM.spacing * 1000)) << Kqv(c);
     }
 }
 
