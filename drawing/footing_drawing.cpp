@@ -191,7 +191,7 @@ private:
     void Add(Layer layer, Shape shape) {
         ++tally_[static_cast<std::size_t>(layer)][shape.index()];
         if (mode_ == Mode::Keep) {
-            entities_.push_back(Entity{layer, view_, std::move(shape)});
+            entities_.emplace_back(layer, view_, std::move(shape));
         }
     }
 
@@ -294,90 +294,129 @@ BarPlan PlanBars(const FootingDrawingInput& p, const Geometry& g, const Metrics&
     return b;
 }
 
-void DrawPlan(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const BarPlan& bars) {
-    const Metrics& m = pen.m();
-    const double L = -g.B / 2, R = g.B / 2, Bot = -g.A / 2, Top = g.A / 2;
-    const double cL = g.ex - g.wx / 2, cR = g.ex + g.wx / 2, cB = g.ey - g.wy / 2, cT = g.ey + g.wy / 2;
+// The plan's outlines in mm from the footing centre: the footing and the
+// column.
+struct PlanFrame {
+    double L, R, Bot, Top;  // footing
+    double cL, cR, cB, cT;  // column
+    PlanFrame(const Geometry& g)
+        : L(-g.B / 2),
+          R(g.B / 2),
+          Bot(-g.A / 2),
+          Top(g.A / 2),
+          cL(g.ex - g.wx / 2),
+          cR(g.ex + g.wx / 2),
+          cB(g.ey - g.wy / 2),
+          cT(g.ey + g.wy / 2) {}
+};
 
-    pen.Rect(Layer::Outline, L, Bot, R, Top);
+void PlanOutline(Pen& pen, const Geometry& g, const PlanFrame& f) {
+    pen.Rect(Layer::Outline, f.L, f.Bot, f.R, f.Top);
     if (g.circular) {
         pen.Circle(Layer::Outline, {g.ex, g.ey}, g.wx / 2);
-    } else {
-        pen.Rect(Layer::Outline, cL, cB, cR, cT);
-        if (g.sloped) {
-            // A column flush with an edge has no slope on that side.
-            for (const auto& [a, b] : {std::pair<Point, Point>{{cL, cT}, {L, Top}},
-                                       {{cL, cB}, {L, Bot}},
-                                       {{cR, cT}, {R, Top}},
-                                       {{cR, cB}, {R, Bot}}}) {
-                if (std::fabs(a.x - b.x) > kSamePointMm && std::fabs(a.y - b.y) > kSamePointMm) {
-                    pen.Line(Layer::Outline, a, b);
-                }
+        return;
+    }
+    pen.Rect(Layer::Outline, f.cL, f.cB, f.cR, f.cT);
+    if (g.sloped) {
+        // A column flush with an edge has no slope on that side.
+        for (const auto& [a, b] : {std::pair<Point, Point>{{f.cL, f.cT}, {f.L, f.Top}},
+                                   {{f.cL, f.cB}, {f.L, f.Bot}},
+                                   {{f.cR, f.cT}, {f.R, f.Top}},
+                                   {{f.cR, f.cB}, {f.R, f.Bot}}}) {
+            if (std::fabs(a.x - b.x) > kSamePointMm && std::fabs(a.y - b.y) > kSamePointMm) {
+                pen.Line(Layer::Outline, a, b);
             }
         }
     }
+}
 
-    const double wBar = m.Width(Layer::Bars);
+void PlanBarLines(Pen& pen, const PlanFrame& f, const BarPlan& bars) {
+    const double wBar = pen.m().Width(Layer::Bars);
     for (double y : bars.yAlongBXM) {
-        pen.Poly(Layer::Bars, {{L + rebar::kBarEndCoverMm, y}, {R - rebar::kBarEndCoverMm, y}}, false, wBar);
+        pen.Poly(Layer::Bars, {{f.L + rebar::kBarEndCoverMm, y}, {f.R - rebar::kBarEndCoverMm, y}}, false, wBar);
     }
     for (double x : bars.xAlongAYM) {
-        pen.Poly(Layer::Bars, {{x, Bot + rebar::kBarEndCoverMm}, {x, Top - rebar::kBarEndCoverMm}}, false, wBar);
+        pen.Poly(Layer::Bars, {{x, f.Bot + rebar::kBarEndCoverMm}, {x, f.Top - rebar::kBarEndCoverMm}}, false, wBar);
     }
+}
 
-    if (p.dowels) {
-        const double r = std::max(p.dowelDiameter / 2, 0.4 * m.scale);
-        const long long n = p.dowelCount;
-        if (g.circular) {
-            pen.Circle(Layer::Dowels, {g.ex, g.ey}, g.wx / 2 - g.c);
-            const double rho = g.wx / 2 - 1.5 * g.c;
-            for (long long j = 0; j < n; ++j) {
-                const double t = 2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n);
-                pen.Circle(Layer::Dowels, {g.ex - rho * std::cos(t), g.ey + rho * std::sin(t)}, r);
-            }
-        } else {
-            pen.Rect(Layer::Dowels, cL + g.c, cB + g.c, cR - g.c, cT - g.c);
-            // Half along the top face, the rest along the bottom one.
-            const long long top = n / 2;
-            for (double x : Spread(cL + 1.5 * g.c, cR - 1.5 * g.c, top)) {
-                pen.Circle(Layer::Dowels, {x, cT - 1.5 * g.c}, r);
-            }
-            for (double x : Spread(cL + 1.5 * g.c, cR - 1.5 * g.c, n - top)) {
-                pen.Circle(Layer::Dowels, {x, cB + 1.5 * g.c}, r);
-            }
+void PlanDowels(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const PlanFrame& f) {
+    if (!p.dowels) {
+        return;
+    }
+    const double r = std::max(p.dowelDiameter / 2, 0.4 * pen.m().scale);
+    const long long n = p.dowelCount;
+    if (g.circular) {
+        pen.Circle(Layer::Dowels, {g.ex, g.ey}, g.wx / 2 - g.c);
+        const double rho = g.wx / 2 - 1.5 * g.c;
+        for (long long j = 0; j < n; ++j) {
+            const double t = 2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n);
+            pen.Circle(Layer::Dowels, {g.ex - rho * std::cos(t), g.ey + rho * std::sin(t)}, r);
         }
+        return;
     }
+    pen.Rect(Layer::Dowels, f.cL + g.c, f.cB + g.c, f.cR - g.c, f.cT - g.c);
+    // Half along the top face, the rest along the bottom one.
+    const long long top = n / 2;
+    for (double x : Spread(f.cL + 1.5 * g.c, f.cR - 1.5 * g.c, top)) {
+        pen.Circle(Layer::Dowels, {x, f.cT - 1.5 * g.c}, r);
+    }
+    for (double x : Spread(f.cL + 1.5 * g.c, f.cR - 1.5 * g.c, n - top)) {
+        pen.Circle(Layer::Dowels, {x, f.cB + 1.5 * g.c}, r);
+    }
+}
 
-    // Dimensions: the column's place in a chain, the whole side outside it.
-    double yDim = Bot - m.dimRow;
-    pen.DimX({{L, Bot}, {cL, cB}, {cR, cB}, {R, Bot}}, yDim);
+// Where the outer dimension lines of the plan lie.
+struct PlanDimensionLines {
+    double yDim;  // below the plan
+    double xDim;  // right of it
+};
+
+// The column's place in a chain, the whole side outside it.
+PlanDimensionLines PlanDimensions(Pen& pen, const PlanFrame& f) {
+    const Metrics& m = pen.m();
+    double yDim = f.Bot - m.dimRow;
+    pen.DimX({{f.L, f.Bot}, {f.cL, f.cB}, {f.cR, f.cB}, {f.R, f.Bot}}, yDim);
     yDim -= m.dimStep;
-    pen.DimX({{L, Bot}, {R, Bot}}, yDim);
-    double xDim = R + m.dimRow;
-    pen.DimY({{R, Bot}, {cR, cB}, {cR, cT}, {R, Top}}, xDim);
+    pen.DimX({{f.L, f.Bot}, {f.R, f.Bot}}, yDim);
+    double xDim = f.R + m.dimRow;
+    pen.DimY({{f.R, f.Bot}, {f.cR, f.cB}, {f.cR, f.cT}, {f.R, f.Top}}, xDim);
     xDim += m.dimStep;
-    pen.DimY({{R, Bot}, {R, Top}}, xDim);
+    pen.DimY({{f.R, f.Bot}, {f.R, f.Top}}, xDim);
+    return {yDim, xDim};
+}
 
-    // Section cuts through the column centre: 1-1 along X, 2-2 along Y.
+// Where the section cut marks end, for the labels and the title.
+struct PlanCutMarks {
+    double xLeftCut, yTopCut, yBottomCut;
+};
+
+// Section cuts through the column centre: 1-1 along X, 2-2 along Y.
+PlanCutMarks PlanCuts(Pen& pen, const Geometry& g, const PlanFrame& f, const PlanDimensionLines& dims) {
+    const Metrics& m = pen.m();
     const double wCut = m.Width(Layer::Bars);
-    const double xLeftCut = L - m.gap, xRightCut = xDim + m.extPast + m.gap;
+    const double xLeftCut = f.L - m.gap, xRightCut = dims.xDim + m.extPast + m.gap;
     pen.Poly(Layer::Marks, {{xLeftCut - m.cutLen, g.ey}, {xLeftCut, g.ey}}, false, wCut);
     pen.Poly(Layer::Marks, {{xRightCut, g.ey}, {xRightCut + m.cutLen, g.ey}}, false, wCut);
     pen.Text({xLeftCut - m.cutLen / 2, g.ey + m.lift}, "1", HAlign::Centre, VAlign::Bottom);
     pen.Text({xRightCut + m.cutLen / 2, g.ey + m.lift}, "1", HAlign::Centre, VAlign::Bottom);
-    const double yTopCut = Top + m.gap, yBottomCut = yDim - m.extPast - m.gap;
+    const double yTopCut = f.Top + m.gap, yBottomCut = dims.yDim - m.extPast - m.gap;
     pen.Poly(Layer::Marks, {{g.ex, yTopCut}, {g.ex, yTopCut + m.cutLen}}, false, wCut);
     pen.Poly(Layer::Marks, {{g.ex, yBottomCut}, {g.ex, yBottomCut - m.cutLen}}, false, wCut);
     pen.Text({g.ex + m.lift, yTopCut + m.cutLen / 2}, "2", HAlign::Left, VAlign::Middle);
     pen.Text({g.ex + m.lift, yBottomCut - m.cutLen / 2}, "2", HAlign::Left, VAlign::Middle);
+    return {xLeftCut, yTopCut, yBottomCut};
+}
 
+void PlanLabels(Pen& pen, const Geometry& g, const PlanFrame& f, const BarPlan& bars, const PlanCutMarks& cuts) {
+    const Metrics& m = pen.m();
     // Mark 2: a leader across the bars along BXM, in the wider free strip
     // beside the column, out above the top cut mark.
     {
-        const bool right = R - cR > cL - L;
-        const double xv = BetweenBars(bars.xAlongAYM, right ? (cR + R) / 2 : (L + cL) / 2);
+        const bool right = f.R - f.cR > f.cL - f.L;
+        const double xv = BetweenBars(bars.xAlongAYM, right ? (f.cR + f.R) / 2 : (f.L + f.cL) / 2);
         const double y0 = bars.yAlongBXM.front(), y1 = bars.yAlongBXM.back();
-        const double yOut = yTopCut + m.cutLen + m.gap;
+        const double yOut = cuts.yTopCut + m.cutLen + m.gap;
         pen.Slash({xv, y0});
         if (y1 > y0) {
             pen.Slash({xv, y1});
@@ -387,17 +426,26 @@ void DrawPlan(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const B
     // Mark 1: a leader across the bars along AYM, in the wider free strip
     // above or below the column, out to the left past the cut mark.
     {
-        const bool above = Top - cT > cB - Bot;
-        const double yh = BetweenBars(bars.yAlongBXM, above ? (cT + Top) / 2 : (Bot + cB) / 2);
+        const bool above = f.Top - f.cT > f.cB - f.Bot;
+        const double yh = BetweenBars(bars.yAlongBXM, above ? (f.cT + f.Top) / 2 : (f.Bot + f.cB) / 2);
         const double x0 = bars.xAlongAYM.front(), x1 = bars.xAlongAYM.back();
         pen.Slash({x1, yh});
         if (x1 > x0) {
             pen.Slash({x0, yh});
         }
-        pen.Mark({{x1, yh}, {xLeftCut - m.cutLen - m.gap, yh}}, 1, bars.label1, -1);
+        pen.Mark({{x1, yh}, {cuts.xLeftCut - m.cutLen - m.gap, yh}}, 1, bars.label1, -1);
     }
+}
 
-    pen.Title({0, yBottomCut - m.cutLen - 2 * m.gap}, kPlanTitle);
+void DrawPlan(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const BarPlan& bars) {
+    const PlanFrame f(g);
+    PlanOutline(pen, g, f);
+    PlanBarLines(pen, f, bars);
+    PlanDowels(pen, p, g, f);
+    const PlanDimensionLines dims = PlanDimensions(pen, f);
+    const PlanCutMarks cuts = PlanCuts(pen, g, f, dims);
+    PlanLabels(pen, g, f, bars, cuts);
+    pen.Title({0, cuts.yBottomCut - pen.m().cutLen - 2 * pen.m().gap}, kPlanTitle);
 }
 
 // What differs between the two sections.
@@ -414,105 +462,148 @@ struct SectionSetup {
     std::vector<double> dowels;  // dowels seen, along the cut
 };
 
-void DrawSection(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const BarPlan& bars,
-                 const SectionSetup& s) {
-    const Metrics& m = pen.m();
-    const double L = -s.length / 2, R = s.length / 2, H = g.H;
-    const double cL = s.colCentre - s.colWidth / 2, cR = s.colCentre + s.colWidth / 2;
-    const double edge = g.sloped ? g.H1 : H;
+// A section's places along the cut and in height, mm: the base at 0.
+struct SectionFrame {
+    double L, R, H;  // footing
+    double cL, cR;   // column
+    double edge;     // height at the footing's edge
+    SectionFrame(const Geometry& g, const SectionSetup& s)
+        : L(-s.length / 2),
+          R(s.length / 2),
+          H(g.H),
+          cL(s.colCentre - s.colWidth / 2),
+          cR(s.colCentre + s.colWidth / 2),
+          edge(g.sloped ? g.H1 : g.H) {}
+};
 
+void SectionOutline(Pen& pen, const Geometry& g, const SectionFrame& f) {
     if (g.sloped) {
-        pen.Poly(Layer::Outline, {{L, 0}, {R, 0}, {R, g.H1}, {cR, H}, {cL, H}, {L, g.H1}}, true);
+        pen.Poly(Layer::Outline, {{f.L, 0}, {f.R, 0}, {f.R, g.H1}, {f.cR, f.H}, {f.cL, f.H}, {f.L, g.H1}}, true);
     } else {
-        pen.Rect(Layer::Outline, L, 0, R, H);
+        pen.Rect(Layer::Outline, f.L, 0, f.R, f.H);
     }
+}
 
-    // Lean concrete with a 45-degree line hatch.
+// Lean concrete with a 45-degree line hatch.
+void LeanConcrete(Pen& pen, const SectionFrame& f) {
     const double lc = rebar::kLeanConcreteMm;
+    const double L = f.L, R = f.R;
     pen.Poly(Layer::ConcreteHatch, {{L, 0}, {L - lc, 0}, {L - lc, -lc}, {R + lc, -lc}, {R + lc, 0}, {R, 0}}, false);
-    {
-        const double x0 = L - lc, x1 = R + lc;
-        const double pitch = std::max(1.5 * m.scale, (x1 - x0 + lc) / kMaxHatchLines);
-        for (double t = x0 - lc + pitch; t < x1; t += pitch) {
-            // The line from (t, -lc) to (t + lc, 0), cut to x0 .. x1.
-            const double sx = std::max(t, x0), ex = std::min(t + lc, x1);
-            if (ex > sx) {
-                pen.Line(Layer::ConcreteHatch, {sx, -lc + (sx - t)}, {ex, -lc + (ex - t)});
-            }
+    const double x0 = L - lc, x1 = R + lc;
+    const double pitch = std::max(1.5 * pen.m().scale, (x1 - x0 + lc) / kMaxHatchLines);
+    for (double t = x0 - lc + pitch; t < x1; t += pitch) {
+        // The line from (t, -lc) to (t + lc, 0), cut to x0 .. x1.
+        const double sx = std::max(t, x0), ex = std::min(t + lc, x1);
+        if (ex > sx) {
+            pen.Line(Layer::ConcreteHatch, {sx, -lc + (sx - t)}, {ex, -lc + (ex - t)});
         }
     }
+}
 
-    // Column stub with a break line.
+// The column stub above the footing, ended by a break line.
+struct ColumnStub {
+    double stub;  // its height
+    double top;   // level of its break line
+    double za;    // half the break's height
+};
+
+ColumnStub DrawColumnStub(Pen& pen, const SectionFrame& f, const SectionSetup& s) {
+    const Metrics& m = pen.m();
     const double wc = s.colWidth;
     const double stub = std::max(0.8 * wc, 8 * m.th);
-    const double top = H + stub;
+    const double top = f.H + stub;
     const double za = std::max(wc / 10, 0.6 * m.th);
+    const double cL = f.cL;
     pen.Poly(Layer::Outline,
-             {{cL, H},
+             {{cL, f.H},
               {cL, top},
               {cL + 0.4 * wc, top},
               {cL + 0.47 * wc, top + za},
               {cL + 0.53 * wc, top - za},
               {cL + 0.6 * wc, top},
-              {cR, top},
-              {cR, H}},
+              {f.cR, top},
+              {f.cR, f.H}},
              false);
+    return {stub, top, za};
+}
 
-    // Bottom bars: mark 1 (along AYM) is the lower layer.
+// Levels of the bottom bars in a section: the one seen lengthwise, the dots.
+struct SectionBarLevels {
+    double yLine, yDots;
+};
+
+// Bottom bars: mark 1 (along AYM) is the lower layer.
+SectionBarLevels SectionBars(Pen& pen, const SectionFrame& f, const BarPlan& bars, const SectionSetup& s) {
     const double yLine = s.lineIsLower ? bars.lower : bars.upper;
     const double yDots = s.lineIsLower ? bars.upper : bars.lower;
-    pen.Poly(Layer::Bars, {{L + rebar::kBarEndCoverMm, yLine}, {R - rebar::kBarEndCoverMm, yLine}}, false, m.Width(Layer::Bars));
+    pen.Poly(Layer::Bars, {{f.L + rebar::kBarEndCoverMm, yLine}, {f.R - rebar::kBarEndCoverMm, yLine}}, false,
+             pen.m().Width(Layer::Bars));
     for (double x : s.dots) {
         pen.Dot(Layer::Bars, {x, yDots}, s.dotR);
     }
+    return {yLine, yDots};
+}
 
-    // Dowels on the mesh with their feet turned outwards, ties around them.
-    const double wDowel = m.Width(Layer::Dowels);
-    const double yFoot = bars.meshTop + wDowel / 2;
+// Dowels on the mesh with their feet turned outwards, ties around them;
+// the levels of the ties drawn.
+std::vector<double> SectionDowelCage(Pen& pen, const FootingDrawingInput& p, const Geometry& g,
+                                     const SectionFrame& f, const BarPlan& bars, const SectionSetup& s,
+                                     const ColumnStub& stub) {
     std::vector<double> ties;
-    if (p.dowels) {
-        for (double x : s.dowels) {
-            // Feet point outwards, unless that takes them out of the mesh.
-            double dir = x > s.colCentre ? 1.0 : -1.0;
-            if (std::fabs(x + dir * rebar::kDowelFootMm) > R - rebar::kBarEndCoverMm) {
-                dir = -dir;
-            }
-            pen.Poly(Layer::Dowels, {{x + dir * rebar::kDowelFootMm, yFoot}, {x, yFoot}, {x, top}}, false, wDowel);
-        }
-        // Bounded by the footing height: at most H / 150 + 1 ties.
-        for (double y = yFoot + rebar::kFirstTieMm; y <= H; y += rebar::kTiePitchMm) {
-            pen.Line(Layer::Dowels, {cL + g.c, y}, {cR - g.c, y});
-            ties.push_back(y);
-        }
+    if (!p.dowels) {
+        return ties;
     }
+    const double wDowel = pen.m().Width(Layer::Dowels);
+    const double yFoot = bars.meshTop + wDowel / 2;
+    for (double x : s.dowels) {
+        // Feet point outwards, unless that takes them out of the mesh.
+        double dir = x > s.colCentre ? 1.0 : -1.0;
+        if (std::fabs(x + dir * rebar::kDowelFootMm) > f.R - rebar::kBarEndCoverMm) {
+            dir = -dir;
+        }
+        pen.Poly(Layer::Dowels, {{x + dir * rebar::kDowelFootMm, yFoot}, {x, yFoot}, {x, stub.top}}, false, wDowel);
+    }
+    // Bounded by the footing height: at most H / 150 + 1 ties.
+    for (double y = yFoot + rebar::kFirstTieMm; y <= f.H; y += rebar::kTiePitchMm) {
+        pen.Line(Layer::Dowels, {f.cL + g.c, y}, {f.cR - g.c, y});
+        ties.push_back(y);
+    }
+    return ties;
+}
 
+void SectionLabels(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const SectionFrame& f,
+                   const SectionSetup& s, const SectionBarLevels& levels, const std::vector<double>& ties,
+                   const ColumnStub& stub) {
+    const Metrics& m = pen.m();
     // Labels on the left, one above the other, their circles in a column;
     // each at least `apart` above the one below it.
-    const double xOut = L - 2 * m.gap;
+    const double xOut = f.L - 2 * m.gap;
     const double apart = 2 * m.th;
     const std::string dowelLabel = BarLabel(p.dowelCount, FormatGeneral(p.dowelDiameter));
-    const std::string tieLabel = BarLabel(rebar::TieCount(p.HZM, p.dowelDiameter, p.tieSpacing), FormatGeneral(p.tieDiameter));
+    const std::string tieLabel =
+        BarLabel(rebar::TieCount(p.HZM, p.dowelDiameter, p.tieSpacing), FormatGeneral(p.tieDiameter));
     double column = EstimatedTextWidth(s.lineLabel, m.th);
     if (p.dowels) {
         column = std::max({column, EstimatedTextWidth(dowelLabel, m.th), EstimatedTextWidth(tieLabel, m.th)});
     }
     double below = 0;  // the level of the last label placed
     {
-        const double xs = s.dots.size() >= 2 ? (s.dots[0] + s.dots[1]) / 2 : L + rebar::kBarEndCoverMm + 0.1 * s.length;
-        double ya = ties.empty() ? edge / 2 : (yLine + ties.back()) / 2;
-        ya = std::max(ya, yLine + 1.5 * m.th);
-        pen.Slash({xs, yLine});
-        pen.Mark({{xs, yLine}, {xs, ya}, {xOut, ya}}, s.lineMark, s.lineLabel, -1, column);
+        const double xs =
+            s.dots.size() >= 2 ? (s.dots[0] + s.dots[1]) / 2 : f.L + rebar::kBarEndCoverMm + 0.1 * s.length;
+        double ya = ties.empty() ? f.edge / 2 : (levels.yLine + ties.back()) / 2;
+        ya = std::max(ya, levels.yLine + 1.5 * m.th);
+        pen.Slash({xs, levels.yLine});
+        pen.Mark({{xs, levels.yLine}, {xs, ya}, {xOut, ya}}, s.lineMark, s.lineLabel, -1, column);
         below = ya;
     }
     if (p.dowels) {
         if (!ties.empty()) {
-            const Point start{cL + g.c, ties.back()};
+            const Point start{f.cL + g.c, ties.back()};
             below = std::max(start.y, below + apart);
             pen.Slash(start);
             pen.Mark({start, {xOut, below}}, 4, tieLabel, -1, column);
         }
-        const double y3 = std::max(H + stub / 2, below + apart);
+        const double y3 = std::max(f.H + stub.stub / 2, below + apart);
         const double x0 = s.dowels.front(), x1 = s.dowels.back();
         pen.Slash({x1, y3});
         if (x1 > x0) {
@@ -526,34 +617,50 @@ void DrawSection(Pen& pen, const FootingDrawingInput& p, const Geometry& g, cons
     {
         std::size_t last = s.dots.size() - 1;
         int dir = 1;
-        if (s.dots[last] <= cR + m.gap) {
-            const auto clear = std::lower_bound(s.dots.begin(), s.dots.end(), cL - m.gap);
+        if (s.dots[last] <= f.cR + m.gap) {
+            const auto clear = std::lower_bound(s.dots.begin(), s.dots.end(), f.cL - m.gap);
             if (clear != s.dots.begin()) {
                 last = static_cast<std::size_t>(clear - s.dots.begin()) - 1;
                 dir = -1;
             }
         }
-        const Point apex{s.dots[last], H + 1.6 * m.th};
+        const Point apex{s.dots[last], f.H + 1.6 * m.th};
         if (last > 0) {
-            pen.Line(Layer::Marks, {s.dots[last - 1], yDots}, apex);
+            pen.Line(Layer::Marks, {s.dots[last - 1], levels.yDots}, apex);
         }
-        pen.Mark({{s.dots[last], yDots}, apex}, s.dotMark, s.dotLabel, dir);
+        pen.Mark({{s.dots[last], levels.yDots}, apex}, s.dotMark, s.dotLabel, dir);
     }
+}
 
-    // Dimensions: the side below the lean concrete, the heights on the
-    // right, the column width above the stub.
+// The side below the lean concrete, the heights on the right, the column
+// width above the stub; the level of the lowest dimension line.
+double SectionDimensions(Pen& pen, const Geometry& g, const SectionFrame& f, const ColumnStub& stub) {
+    const Metrics& m = pen.m();
+    const double lc = rebar::kLeanConcreteMm;
     const double yDim = -lc - m.dimRow;
-    pen.DimX({{L, -lc}, {R, -lc}}, yDim);
-    const double xDim = R + m.dimRow;
+    pen.DimX({{f.L, -lc}, {f.R, -lc}}, yDim);
+    const double xDim = f.R + m.dimRow;
     if (g.sloped) {
-        pen.DimY({{R, 0}, {R, g.H1}, {cR, H}}, xDim);
-        pen.DimY({{R, 0}, {cR, H}}, xDim + m.dimStep);
+        pen.DimY({{f.R, 0}, {f.R, g.H1}, {f.cR, f.H}}, xDim);
+        pen.DimY({{f.R, 0}, {f.cR, f.H}}, xDim + m.dimStep);
     } else {
-        pen.DimY({{R, 0}, {R, H}}, xDim);
+        pen.DimY({{f.R, 0}, {f.R, f.H}}, xDim);
     }
-    pen.DimX({{cL, top + za}, {cR, top + za}}, top + za + m.dimRow);
+    pen.DimX({{f.cL, stub.top + stub.za}, {f.cR, stub.top + stub.za}}, stub.top + stub.za + m.dimRow);
+    return yDim;
+}
 
-    pen.Title({0, yDim - m.extPast - 2 * m.gap}, s.title);
+void DrawSection(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const BarPlan& bars,
+                 const SectionSetup& s) {
+    const SectionFrame f(g, s);
+    SectionOutline(pen, g, f);
+    LeanConcrete(pen, f);
+    const ColumnStub stub = DrawColumnStub(pen, f, s);
+    const SectionBarLevels levels = SectionBars(pen, f, bars, s);
+    const std::vector<double> ties = SectionDowelCage(pen, p, g, f, bars, s, stub);
+    SectionLabels(pen, p, g, f, s, levels, ties, stub);
+    const double yDim = SectionDimensions(pen, g, f, stub);
+    pen.Title({0, yDim - pen.m().extPast - 2 * pen.m().gap}, s.title);
 }
 
 std::vector<double> SectionDowels(const FootingDrawingInput& p, const Geometry& g, bool alongX) {
