@@ -411,3 +411,77 @@ TEST(FootingSheetSize, RefusalNamesTheLineThatGivesMost) {
 
 }  // namespace
 }  // namespace fundo
+
+namespace fundo {
+namespace {
+
+// Places of the plan's bars: x of the lines parallel to Y (mark 1), y of
+// those parallel to X (mark 2), each sorted.
+struct PlanBarPlaces {
+    std::vector<double> xs, ys;
+};
+
+PlanBarPlaces PlanBars(const Drawing& d) {
+    PlanBarPlaces b;
+    for (const PolylineShape& bar : OpenPolylines(d, View::Plan, Layer::Bars)) {
+        const Point a = bar.points.front(), z = bar.points.back();
+        if (std::fabs(a.x - z.x) < 1e-9) {
+            b.xs.push_back(a.x);
+        } else {
+            b.ys.push_back(a.y);
+        }
+    }
+    std::sort(b.xs.begin(), b.xs.end());
+    std::sort(b.ys.begin(), b.ys.end());
+    return b;
+}
+
+// The outer bars lie on the end covers and the pitch is one for the whole
+// set: (side - 2 covers) / (n - 1). A single bar lies midway.
+void ExpectEvenlyOnTheCovers(const std::vector<double>& places, double side, std::size_t n, const char* what) {
+    ASSERT_EQ(places.size(), n) << what;
+    const double cover = rebar::kBarEndCoverMm;
+    if (n == 1) {
+        EXPECT_NEAR(places[0], 0.0, 1e-9) << what;
+        return;
+    }
+    EXPECT_NEAR(places.front(), -side / 2 + cover, 1e-6) << what;
+    EXPECT_NEAR(places.back(), side / 2 - cover, 1e-6) << what;
+    const double pitch = (side - 2 * cover) / static_cast<double>(n - 1);
+    for (std::size_t i = 1; i < n; ++i) {
+        EXPECT_NEAR(places[i] - places[i - 1], pitch, 1e-6) << what << " bar " << i;
+    }
+}
+
+TEST(FootingSheet, BarsLieOnTheCoversAtOnePitch) {
+    struct Case {
+        const char* name;
+        Changes changes;
+        std::size_t n1, n2;  // mark 1 across BXM, mark 2 across AYM
+        double B, A;         // footing, mm
+    };
+    const Case cases[] = {
+        {"default: 12 and 11 bars", {}, 12, 11, 2000, 1600},
+        {"two bars each, the fewest with a pitch: 1600/1600 + 1, 2000/2000 + 1",
+         {{8, "8=12 1.6"}, {9, "9=14 2"}},
+         2,
+         2,
+         2000,
+         1600},
+        {"three bars each", {{8, "8=12 0.8"}, {9, "9=14 1"}}, 3, 3, 2000, 1600},
+        {"one bar each, midway", {{8, "8=12 5"}, {9, "9=14 5"}}, 1, 1, 2000, 1600},
+        {"wide footing", {{3, "3=3.2 2.4 0.8 0.8 2"}, {8, "8=16 0.1"}, {9, "9=18 0.25"}}, 25, 14, 3200, 2400},
+    };
+    for (const Case& c : cases) {
+        const Drawing d = Sheet(c.changes);
+        const PlanBarPlaces places = PlanBars(d);
+        ExpectEvenlyOnTheCovers(places.xs, c.B, c.n1, c.name);
+        ExpectEvenlyOnTheCovers(places.ys, c.A, c.n2, c.name);
+        // The description's numbers are the places drawn.
+        EXPECT_EQ(d.barsAlongAYM, places.xs) << c.name;
+        EXPECT_EQ(d.barsAlongBXM, places.ys) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace fundo
