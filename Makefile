@@ -6,9 +6,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= data/vidu_thietke_cotchunhat.FDO
 CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
+LTO_BUILD ?= build-lto
 FUZZ_TIME ?= 60
 
-.PHONY: all deps build run test clean fuzz fuzz-run
+.PHONY: all deps build run test clean fuzz fuzz-run lto-check
 
 all: build
 
@@ -24,6 +25,14 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The libraries and programs linked with link-time optimisation and -Wodr:
+# a name with two definitions in one program fails the link. Unoptimised
+# (the type merging needs no optimisation), without tests and benchmarks.
+lto-check: deps
+	@cmake -S . -B $(LTO_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFUNDO_LTO_CHECK=ON -DFUNDO_WERROR=ON \
+		-DFUNDO_BUILD_TESTS=OFF -DFUNDO_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(LTO_BUILD) -j $(JOBS)
 
 # The fuzzer adds what it finds to the first corpus folder, so the seeds in
 # tests/fuzz/corpus stay as committed.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/rebar_rules.h"
+#include "drawing/rebar_schedule.h"
 #include "drawing/stress_diagram.h"
 #include "model/numbers.h"
 #include "model/text.h"
@@ -17,10 +17,10 @@ namespace {
 
 // Tie levels above the bottom bars, in centimetres (100 mm, then every
 // 150 mm), converted to the problem's length unit like the cover.
-constexpr double kFirstTieCm = 10.0;
-constexpr double kTiePitchCm = 15.0;
+constexpr double kFirstTieCm = rebar::kFirstTieMm / 10.0;
+constexpr double kTiePitchCm = rebar::kTiePitchMm / 10.0;
 // Lean concrete below the footing, 10 cm.
-constexpr double kLeanConcreteCm = 10.0;
+constexpr double kLeanConcreteCm = rebar::kLeanConcreteMm / 10.0;
 // A tie is drawn at most this many times however small the scale: far
 // beyond any readable drawing, and a bound on the loop.
 constexpr int kMaxTies = 10000;
@@ -56,11 +56,6 @@ FontStyle Lettering(int points) {
 }
 
 bool DowelsDrawn(const SheetInput& in) { return in.dowels && in.params.dowelCount >= 4; }
-
-int TieCount(double hzmMm, int dowelDiameter, int tieSpacing) {
-    if (tieSpacing <= 0) return 0;
-    return DeviceCoord(rebar::TiesBeforeRounding(hzmMm, dowelDiameter, tieSpacing));
-}
 
 class SheetPainter {
 public:
@@ -856,36 +851,28 @@ std::vector<SheetScheduleRow> ScheduleRows(const SheetInput& in) {
     const DrawingParameters& dp = in.params;
     const double f = CentimetresPerUnit(in.problem);
     const double mm = f * 10.0;  // millimetres per length unit
+    RebarScheduleInput s;
+    s.sideAYM = w.AYM * f * 10.0;
+    s.sideBXM = w.BXM * f * 10.0;
+    s.alongAYM = {std::to_string(dp.diameterAYM), static_cast<double>(dp.diameterAYM), dp.countAYM};
+    s.alongBXM = {std::to_string(dp.diameterBXM), static_cast<double>(dp.diameterBXM), dp.countBXM};
+    s.dowels = DowelsDrawn(in);
+    s.depth = w.depth * mm;
+    s.height = w.HZM * mm;
+    s.dowelDiameter = dp.dowelDiameter;
+    s.dowelCount = dp.dowelCount;
+    s.tieDiameter = dp.dowelTieDiameter;
+    s.tieSpacing = dp.dowelTieSpacing;
+    s.circularColumn = in.problem.options.footingShape == FootingShape::CircularColumn;
+    s.columnBXC = w.BXC * mm;
+    s.columnAYC = w.AYC * mm;
+    s.columnDZC = w.DZC * mm;
+    s.countLimit = kMaxDeviceCoord;
     std::vector<SheetScheduleRow> rows;
-    auto bars = [&](int mark, double size, int diameter, int count) {
-        SheetScheduleRow r;
-        r.mark = mark;
-        r.length = size * f * 10.0 - 100.0;
-        r.diameter = diameter;
-        r.count = count;
-        r.total = (size * f - 10.0) * count * 10.0;
-        r.weight = count * (size - 10.0 / f) * (f / 100.0) * rebar::KilogramsPerMetre(diameter);
-        rows.push_back(r);
-    };
-    bars(1, w.AYM, dp.diameterAYM, dp.countAYM);
-    bars(2, w.BXM, dp.diameterBXM, dp.countBXM);
-    if (DowelsDrawn(in)) {
-        auto other = [&](int mark, double length, int diameter, int count) {
-            SheetScheduleRow r;
-            r.mark = mark;
-            r.length = length;
-            r.diameter = diameter;
-            r.count = count;
-            r.total = count * length;
-            r.weight = r.total / 1000.0 * rebar::KilogramsPerMetre(diameter);
-            rows.push_back(r);
-        };
-        const int dd = dp.dowelDiameter;
-        other(3, rebar::DowelLengthMm(w.depth * mm, dd), dd, dp.dowelCount);
-        const double tie = in.problem.options.footingShape == FootingShape::CircularColumn
-                               ? rebar::CircularTieLengthMm(w.DZC * mm)
-                               : rebar::RectangularTieLengthMm(w.BXC * mm, w.AYC * mm);
-        other(4, tie, dp.dowelTieDiameter, TieCount(w.HZM * mm, dd, dp.dowelTieSpacing));
+    for (const RebarScheduleRow& r : BuildRebarSchedule(s)) {
+        // The diameters and bar counts are the form's whole numbers, the
+        // tie count is held in the drawing's range.
+        rows.push_back({r.mark, r.length, static_cast<int>(r.diameter), static_cast<int>(r.count), r.total, r.weight});
     }
     return rows;
 }

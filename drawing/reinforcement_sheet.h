@@ -11,6 +11,7 @@
 #include "drawing/canvas.h"
 #include "drawing/drawing_parameters.h"
 #include "drawing/picture.h"
+#include "drawing/rebar_schedule.h"
 #include "model/problem.h"
 
 namespace fundo {
@@ -18,7 +19,6 @@ namespace fundo {
 inline constexpr const char* kSheetWindowCaption = "Bản thép của móng đơn";
 inline constexpr const char* kSheetPrintTitle = "Bản vẽ cốt thép móng đơn";
 inline constexpr const char* kSheetPrintedNotice = "Đã hoàn thành in bản vẽ cốt thép";
-inline constexpr const char* kScheduleTitle = "Bảng thống kê cốt thép";
 inline constexpr const char* kNotesTitle = "Ghi chú";
 
 // Designed client area of the window on screens it does not fill.
@@ -65,9 +65,8 @@ struct SheetInput {
 
 // One row of the rebar schedule, in the drawing's marks: 1 the bars along
 // AYM, 2 the bars along BXM, 3 the dowels, 4 their ties (rows 3 and 4 only
-// when dowels are drawn). Named apart from the converter's ScheduleRow:
-// both are linked into one program, and two classes of one name would share
-// one copy of their inline members.
+// when dowels are drawn): the rebar schedule's rows in the form's whole
+// numbers, as the sheet writes them.
 struct SheetScheduleRow {
     int mark = 0;
     double length = 0;  // one bar, mm

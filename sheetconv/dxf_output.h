@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "sheetconv/drawing_model.h"
+#include "drawing/drawing_model.h"
 
 namespace fundo {
 

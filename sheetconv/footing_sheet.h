@@ -1,32 +1,19 @@
-// The footing's reinforcement drawing in model space, true size in
-// millimetres: the plan with its bars (footing centre at the origin, Y up),
-// section 2-2 to its right, section 1-1 below it and the rebar schedule
-// below section 2-2. Texts are Hchu x Tyle high, so they print Hchu mm high
-// at 1:Tyle; gaps and symbols scale the same way.
+// The converter's drawing: the parameter file's values in millimetres, the
+// footing drawing built from them, and the bound on its size.
 #pragma once
 
-#include "sheetconv/drawing_model.h"
+#include "drawing/footing_drawing.h"
 #include "sheetconv/parameter_file.h"
 
 namespace fundo {
 
-// Lean concrete below the footing: thickness and overhang on each side.
-inline constexpr double kLeanConcreteMm = 100.0;
-// The first tie stands this far above the bottom mesh, the next ones this far apart.
-inline constexpr double kFirstTieMm = 100.0;
-inline constexpr double kTiePitchMm = 150.0;
-// The foot of a dowel, resting on the bottom mesh.
-inline constexpr double kDowelFootMm = 200.0;
-
-// Section titles and the schedule's title, as drawn.
-inline constexpr const char* kPlanTitle = "MẶT BẰNG MÓNG";
-inline constexpr const char* kSection11Title = "MẶT CẮT 1-1";
-inline constexpr const char* kSection22Title = "MẶT CẮT 2-2";
-inline constexpr const char* kScheduleTitle = "Bảng thống kê cốt thép";
+// The file's values as the drawing takes them: metres to millimetres, the
+// bar counts of the spacings.
+FootingDrawingInput FootingDrawingInputOf(const ConverterParameters& p);
 
 // The parameters must have passed ParseParameterFile: every count and
-// size is bounded there, which bounds every loop here. What is drawn is
-// bounded by CheckFootingSheetSize.
+// size is bounded there, which bounds every loop of the drawing. What is
+// drawn is bounded by CheckFootingSheetSize.
 Drawing BuildFootingSheet(const ConverterParameters& p);
 
 // The most entities one drawing may have. A footing of 10 m by 10 m with
@@ -36,12 +23,8 @@ Drawing BuildFootingSheet(const ConverterParameters& p);
 inline constexpr long long kMaxSheetEntities = 20000;
 
 // How many entities BuildFootingSheet draws for a file, and which of them
-// come from which line, for the message.
-struct SheetSize {
-    long long entities = 0;      // all of them
-    long long barsAlongAYM = 0;  // line 8
-    long long barsAlongBXM = 0;  // line 9
-    long long dowels = 0;        // line 6, ties aside
+// come from which line (8 and 9 the bars, 6 the dowels), for the message.
+struct SheetSize : FootingDrawingSize {
     // The line whose values give the most entities (3 for what is left:
     // outlines, hatch, ties, dimensions, texts).
     int MainLine() const;
@@ -53,8 +36,5 @@ SheetSize CountFootingSheet(const ConverterParameters& p);
 // Throws ParameterFileError when the drawing would have more than
 // kMaxSheetEntities entities, naming the line that gives most of them.
 void CheckFootingSheetSize(const ConverterParameters& p);
-
-// A bar label: count, em dash, diameter ("12—14").
-std::string BarLabel(long long count, const std::string& diameterText);
 
 }  // namespace fundo

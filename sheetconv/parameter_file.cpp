@@ -8,7 +8,6 @@
 #include "model/file_io.h"
 #include "model/numbers.h"
 #include "model/text.h"
-#include "sheetconv/schedule.h"
 
 namespace fundo {
 
@@ -149,7 +148,7 @@ BarSetInput BarSet(const LineReader& r, int line, double footingSide, const char
     s.diameterText = items[0];
     s.diameter = Diameter(line, items[0], "đường kính thép", false);
     s.spacing = Size(line, items[1], "khoảng cách thép");
-    if (BarCount(footingSide, s.spacing) > kMaxBarCount) {
+    if (rebar::BarCount(footingSide * 1000, s.spacing * 1000) > kMaxBarCount) {
         throw ParameterFileError(line, std::string("số thanh thép theo ") + sideName + " quá lớn (hơn " +
                                            std::to_string(kMaxBarCount) + ")");
     }
@@ -182,7 +181,7 @@ ConverterParameters ParseParameterFile(std::string_view content) {
     }
     // A bar is the footing side less the cover at both ends.
     for (const auto& [side, name] : {std::pair{p.BXM, "BXM"}, std::pair{p.AYM, "AYM"}}) {
-        if (!(side * 1000.0 - 2.0 * kBarEndCoverMm > 0)) {
+        if (!(side * 1000.0 - 2.0 * rebar::kBarEndCoverMm > 0)) {
             throw ParameterFileError(3, std::string(name) + " phải lớn hơn 0.1 m (lớp bảo vệ 50 mm ở mỗi đầu thanh)");
         }
     }
@@ -225,7 +224,7 @@ ConverterParameters ParseParameterFile(std::string_view content) {
         if (!(p.tieDiameter > 0) || !(p.tieSpacing > 0)) {
             throw ParameterFileError(7, "có thép chờ thì đường kính và khoảng cách cốt đai phải lớn hơn 0");
         }
-        if (TieCount(p.HZM, p.dowelDiameter, p.tieSpacing) > kMaxBarCount) {
+        if (rebar::TieCount(p.HZM * 1000, p.dowelDiameter, p.tieSpacing * 1000) > kMaxBarCount) {
             throw ParameterFileError(7, "số cốt đai quá lớn (hơn " + std::to_string(kMaxBarCount) + ")");
         }
         // The dowels stand inside the ties, 1.5 covers from the column faces.

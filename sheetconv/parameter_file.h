@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "drawing/rebar_rules.h"
+#include "drawing/rebar_schedule.h"
 
 namespace fundo {
 
@@ -39,8 +39,6 @@ inline constexpr std::size_t kMaxDiameterTextBytes = 16;
 
 // Concrete cover of the dowels and their ties, metres.
 inline constexpr double kDowelCover = rebar::kDowelCoverMm / 1000.0;
-// Cover at each end of a bottom bar, millimetres.
-inline constexpr double kBarEndCoverMm = 50.0;
 
 // A parameter file that cannot be used: the line it concerns (1-based; the
 // line where KET THUC was expected when the file stops early) and what is

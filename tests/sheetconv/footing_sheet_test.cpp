@@ -268,18 +268,18 @@ TEST(FootingSheet, TiesStandEveryPitchUpToTheTop) {
     double base = 0, foot = 0;
     levels(Sheet(dowels), base, foot);
     const double footAboveBase = foot - base;  // set by the bars' symbols, not by the height
-    const double onTop = footAboveBase + kFirstTieMm + 3 * kTiePitchMm;
+    const double onTop = footAboveBase + rebar::kFirstTieMm + 3 * rebar::kTiePitchMm;
     for (double height : {onTop, onTop - 0.5, 600.0, 1234.5}) {
         Changes changes = dowels;
         changes[3] = "3=2 1.6 " + FormatGeneral(height / 1000) + " 0 1.5";
         const std::vector<double> ties = levels(Sheet(changes), base, foot);
         ASSERT_FALSE(ties.empty()) << height;
-        EXPECT_NEAR(ties.front() - foot, kFirstTieMm, 1e-6) << height;
+        EXPECT_NEAR(ties.front() - foot, rebar::kFirstTieMm, 1e-6) << height;
         for (std::size_t i = 1; i < ties.size(); ++i) {
-            EXPECT_NEAR(ties[i] - ties[i - 1], kTiePitchMm, 1e-6) << height;
+            EXPECT_NEAR(ties[i] - ties[i - 1], rebar::kTiePitchMm, 1e-6) << height;
         }
         EXPECT_LE(ties.back() - base, height + 1e-6) << height;
-        EXPECT_GT(ties.back() + kTiePitchMm - base, height) << height;
+        EXPECT_GT(ties.back() + rebar::kTiePitchMm - base, height) << height;
         if (height == onTop) {
             EXPECT_EQ(ties.size(), 4U);
         }
@@ -301,8 +301,8 @@ TEST(FootingSheet, LabelsAndScheduleTexts) {
     EXPECT_TRUE(Texts(d, View::Section11).contains(kSection11Title));
     EXPECT_TRUE(Texts(d, View::Section22).contains(kSection22Title));
     const std::set<std::string> schedule = Texts(d, View::Schedule);
-    const std::vector<ScheduleRow> rows = BuildSchedule(p);
-    for (const ScheduleRow& r : rows) {
+    const std::vector<RebarScheduleRow> rows = BuildSchedule(p);
+    for (const RebarScheduleRow& r : rows) {
         EXPECT_TRUE(schedule.contains(r.weightText()) && schedule.contains(r.totalText())) << r.mark;
     }
     EXPECT_TRUE(schedule.contains(TotalWeightText(rows)));
@@ -334,7 +334,7 @@ TEST(FootingSheetSize, CountIsWhatTheDrawingHas) {
             dots += e.layer == Layer::Bars && std::holds_alternative<DotShape>(e.shape);
         }
         EXPECT_EQ(size.barsAlongAYM + size.barsAlongBXM, static_cast<long long>(bars + dots)) << Kqv(c);
-        EXPECT_EQ(size.barsAlongAYM, 2 * BarCount(p.AYM, p.alongAYM.spacing)) << Kqv(c);
+        EXPECT_EQ(size.barsAlongAYM, 2 * rebar::BarCount(p.AYM * 1000, p.alongAYM.spacing * 1000)) << Kqv(c);
     }
 }
 
@@ -406,6 +406,80 @@ TEST(FootingSheetSize, RefusalNamesTheLineThatGivesMost) {
                       std::string::npos)
                 << c.name << ": " << e.detail();
         }
+    }
+}
+
+}  // namespace
+}  // namespace fundo
+
+namespace fundo {
+namespace {
+
+// Places of the plan's bars: x of the lines parallel to Y (mark 1), y of
+// those parallel to X (mark 2), each sorted.
+struct PlanBarPlaces {
+    std::vector<double> xs, ys;
+};
+
+PlanBarPlaces PlanBars(const Drawing& d) {
+    PlanBarPlaces b;
+    for (const PolylineShape& bar : OpenPolylines(d, View::Plan, Layer::Bars)) {
+        const Point a = bar.points.front(), z = bar.points.back();
+        if (std::fabs(a.x - z.x) < 1e-9) {
+            b.xs.push_back(a.x);
+        } else {
+            b.ys.push_back(a.y);
+        }
+    }
+    std::sort(b.xs.begin(), b.xs.end());
+    std::sort(b.ys.begin(), b.ys.end());
+    return b;
+}
+
+// The outer bars lie on the end covers and the pitch is one for the whole
+// set: (side - 2 covers) / (n - 1). A single bar lies midway.
+void ExpectEvenlyOnTheCovers(const std::vector<double>& places, double side, std::size_t n, const char* what) {
+    ASSERT_EQ(places.size(), n) << what;
+    const double cover = rebar::kBarEndCoverMm;
+    if (n == 1) {
+        EXPECT_NEAR(places[0], 0.0, 1e-9) << what;
+        return;
+    }
+    EXPECT_NEAR(places.front(), -side / 2 + cover, 1e-6) << what;
+    EXPECT_NEAR(places.back(), side / 2 - cover, 1e-6) << what;
+    const double pitch = (side - 2 * cover) / static_cast<double>(n - 1);
+    for (std::size_t i = 1; i < n; ++i) {
+        EXPECT_NEAR(places[i] - places[i - 1], pitch, 1e-6) << what << " bar " << i;
+    }
+}
+
+TEST(FootingSheet, BarsLieOnTheCoversAtOnePitch) {
+    struct Case {
+        const char* name;
+        Changes changes;
+        std::size_t n1, n2;  // mark 1 across BXM, mark 2 across AYM
+        double B, A;         // footing, mm
+    };
+    const Case cases[] = {
+        {"default: 12 and 11 bars", {}, 12, 11, 2000, 1600},
+        {"two bars each, the fewest with a pitch: 1600/1600 + 1, 2000/2000 + 1",
+         {{8, "8=12 1.6"}, {9, "9=14 2"}},
+         2,
+         2,
+         2000,
+         1600},
+        {"three bars each", {{8, "8=12 0.8"}, {9, "9=14 1"}}, 3, 3, 2000, 1600},
+        {"one bar each, midway", {{8, "8=12 5"}, {9, "9=14 5"}}, 1, 1, 2000, 1600},
+        {"wide footing", {{3, "3=3.2 2.4 0.8 0.8 2"}, {8, "8=16 0.1"}, {9, "9=18 0.25"}}, 25, 14, 3200, 2400},
+    };
+    for (const Case& c : cases) {
+        const Drawing d = Sheet(c.changes);
+        const PlanBarPlaces places = PlanBars(d);
+        ExpectEvenlyOnTheCovers(places.xs, c.B, c.n1, c.name);
+        ExpectEvenlyOnTheCovers(places.ys, c.A, c.n2, c.name);
+        // The description's numbers are the places drawn.
+        EXPECT_EQ(d.barsAlongAYM, places.xs) << c.name;
+        EXPECT_EQ(d.barsAlongBXM, places.ys) << c.name;
     }
 }
 

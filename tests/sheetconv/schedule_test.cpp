@@ -81,7 +81,7 @@ TEST(Schedule, RowsFollowTheFile) {
          "46.83"},
     };
     for (const Case& c : cases) {
-        const std::vector<ScheduleRow> rows = BuildSchedule(ParseParameterFile(Kqv(c.changes)));
+        const std::vector<RebarScheduleRow> rows = BuildSchedule(ParseParameterFile(Kqv(c.changes)));
         ASSERT_EQ(rows.size(), c.rows.size()) << c.name;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].mark, c.rows[i].mark) << c.name;
@@ -95,7 +95,7 @@ TEST(Schedule, RowsFollowTheFile) {
 }
 
 TEST(Schedule, ShapesAndDiameters) {
-    const std::vector<ScheduleRow> rect = BuildSchedule(ParseParameterFile(Kqv({{6, "6=16 8"}, {7, "7=8 0.2"}})));
+    const std::vector<RebarScheduleRow> rect = BuildSchedule(ParseParameterFile(Kqv({{6, "6=16 8"}, {7, "7=8 0.2"}})));
     ASSERT_EQ(rect.size(), 4U);
     EXPECT_EQ(rect[0].shape, BarShape::Straight);
     EXPECT_EQ(rect[0].diameterText, "12");
@@ -104,7 +104,7 @@ TEST(Schedule, ShapesAndDiameters) {
     EXPECT_EQ(rect[2].diameterText, "16");
     EXPECT_EQ(rect[3].shape, BarShape::RectangularTie);
     EXPECT_EQ(rect[3].diameterText, "8");
-    const std::vector<ScheduleRow> round =
+    const std::vector<RebarScheduleRow> round =
         BuildSchedule(ParseParameterFile(Kqv({{4, "4=0.3 0.4 0.4"}, {6, "6=16 8"}, {7, "7=8 0.2"}})));
     EXPECT_EQ(round[3].shape, BarShape::CircularTie);
 }

@@ -1,4 +1,4 @@
-#include "sheetconv/drawing_model.h"
+#include "drawing/drawing_model.h"
 
 #include <algorithm>
 #include <cmath>

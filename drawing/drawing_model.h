@@ -1,12 +1,15 @@
-// The drawing as a list of entities in model space, in millimetres at true
-// size, before it is written as DXF. Kept apart from the writer so the
-// geometry can be checked without reading a file back.
+// A drawing as a list of entities in model space, in millimetres at true
+// size, before a back end writes it (DXF) or paints it (a canvas). Kept
+// apart from both so the geometry can be checked without reading a file
+// back.
 #pragma once
 
 #include <array>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "drawing/rebar_schedule.h"
 
 namespace fundo {
 
@@ -113,6 +116,11 @@ struct Drawing {
     std::vector<Entity> entities;
     double textHeight = 0;  // model units
     double scale = 1;       // the drawing is meant for 1:scale
+    // What the entities show, as numbers: the places of the bars in plan
+    // (mm from the footing centre) and the schedule's rows.
+    std::vector<double> barsAlongAYM;  // x of each bar of mark 1
+    std::vector<double> barsAlongBXM;  // y of each bar of mark 2
+    std::vector<RebarScheduleRow> schedule;
 
     Box Extents() const;
     Box ExtentsOf(View view) const;
