@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -770,6 +772,146 @@ TEST(SheetWindow, ListedScreensAreFilledOthersMaximised) {
         EXPECT_EQ(s.maximised, max) << w << "x" << h;
         EXPECT_EQ(s.width, w);
         EXPECT_EQ(s.height, h);
+    }
+}
+
+// Whole recorded sheets against the listings they had when the painter was
+// split into its steps: a record count and an FNV-1a hash of Listing(), a
+// line each with its '\n'. A change of any call, coordinate, pen or font
+// shows here; on a mismatch the listing is written next to the test's
+// temporary files, to compare with the same case on the old code.
+std::uint64_t ListingHash(const std::vector<std::string>& lines) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (const std::string& line : lines) {
+        for (const char ch : line + "\n") {
+            h ^= static_cast<unsigned char>(ch);
+            h *= 0x100000001b3u;
+        }
+    }
+    return h;
+}
+
+TEST(SheetGolden, RecordedSheetsKeepTheirListings) {
+    struct Case {
+        const char* name;
+        bool print;
+        int width, height;
+        void (*set)(Sheet&);
+        std::size_t lines;
+        std::uint64_t hash;
+    } cases[] = {
+        {"screen_rect_flat", false, 800, 600, [](Sheet&) {}, 341, 0xa57fdb3a57cc93a4u},
+        {"screen_rect_sloped_dowels7", false, 800, 600,
+         [](Sheet& s) {
+             s.dp.slopedTop = true;
+             s.Dowels(7);
+         },
+         412, 0xaed83ca5dbc18cd0u},
+        {"screen_circ_sloped_dowels12", false, 800, 600,
+         [](Sheet& s) {
+             s.Circular();
+             s.dp.slopedTop = true;
+             s.Dowels(12, 20, 10, 150);
+         },
+         415, 0xcfa4c034e85c35b8u},
+        {"screen_circ_dowels4_ecc", false, 800, 600,
+         [](Sheet& s) {
+             s.Circular();
+             s.p.work.ex = 0.3;
+             s.p.work.ey = -0.2;
+             s.Dowels(4);
+         },
+         399, 0x5e74286c018809b7u},
+        {"screen_rect_ecc_dowels10_1024", false, 1024, 768,
+         [](Sheet& s) {
+             s.p.work.ex = -0.25;
+             s.p.work.ey = 0.15;
+             s.Dowels(10);
+         },
+         434, 0x8b4543a7160b566du},
+        {"screen_noconfig", false, 800, 600,
+         [](Sheet& s) {
+             s.dp.configChosen = false;
+             s.Dowels(8);
+         },
+         196, 0x077d106ea2d5d148u},
+        {"screen_notes", false, 800, 600,
+         [](Sheet& s) {
+             s.p.drawing.notes = "Bê tông B20\r\n\nThép AII\nLớp bảo vệ 50";
+             s.Dowels(8);
+         },
+         414, 0x6e18e5be3eb5bb52u},
+        {"screen_wide_numbers_small", false, 400, 300,
+         [](Sheet& s) {
+             s.p.work.BXM = 123456.7;
+             s.p.work.AYM = 99999.9;
+             s.dp.countBXM = 9999;
+             s.dp.countAYM = 8888;
+             s.Dowels(8);
+         },
+         458, 0xe12b4cce9f7f8b88u},
+        {"print_rect_flat_dowels8", true, 0, 0, [](Sheet& s) { s.Dowels(8); }, 495, 0x2a28a2ee78bbdc8du},
+        {"print_circ_sloped_dowels12", true, 0, 0,
+         [](Sheet& s) {
+             s.Circular();
+             s.dp.slopedTop = true;
+             s.Dowels(12, 20, 10, 150);
+         },
+         499, 0x7d79c78b7e4ba6f7u},
+        {"print_mm_units_circ", true, 0, 0,
+         [](Sheet& s) {
+             s.p.units.lengthUnit = LengthUnit::Millimetre;
+             s.Circular();
+             s.p.work.BXM = 2400;
+             s.p.work.AYM = 2000;
+             s.p.work.HZM = 800;
+             s.p.work.BXC = 300;
+             s.p.work.AYC = 400;
+             s.p.work.DZC = 400;
+             s.p.work.depth = 1500;
+             s.dp.stepHeight = 600;
+             s.dp.slopedTop = true;
+             s.Dowels(8);
+         },
+         491, 0x0a99996dacbd3eb7u},
+        {"print_noconfig", true, 0, 0,
+         [](Sheet& s) {
+             s.dp.configChosen = false;
+             s.Dowels(8);
+         },
+         280, 0xcbf866299225e5f1u},
+        {"print_notes", true, 0, 0,
+         [](Sheet& s) {
+             s.p.drawing.notes = "Bê tông B20\r\n\nThép AII\nLớp bảo vệ 50";
+             s.Dowels(8);
+         },
+         498, 0xcbba11706bd6d142u},
+        {"print_wide_numbers", true, 0, 0,
+         [](Sheet& s) {
+             s.p.work.BXM = 123456.7;
+             s.p.work.AYM = 99999.9;
+             s.dp.countBXM = 9999;
+             s.dp.countAYM = 8888;
+             s.Dowels(8);
+         },
+         1688, 0x75a7f67018fff300u},
+    };
+    for (const Case& c : cases) {
+        Sheet sheet;
+        c.set(sheet);
+        const Picture pic = c.print ? RecordReinforcementPrint(sheet.Input(), kSheetA4Width, kSheetA4Height, kMetrics)
+                                    : sheet.Screen(c.width, c.height);
+        const std::vector<std::string> lines = pic.Listing();
+        const std::uint64_t hash = ListingHash(lines);
+        EXPECT_EQ(lines.size(), c.lines) << c.name;
+        EXPECT_EQ(hash, c.hash) << c.name << ": now 0x" << std::hex << hash;
+        if (lines.size() != c.lines || hash != c.hash) {
+            const std::string path = ::testing::TempDir() + c.name + ".txt";
+            std::ofstream out(path);
+            for (const std::string& line : lines)
+                out << line << '\n';
+            ADD_FAILURE() << c.name << ": listing written to " << path;
+        }
     }
 }
 
