@@ -47,28 +47,6 @@
 
 namespace {
 
-const char* kUsage =
-    "Cách dùng: fundo-draw [--answers TỆP] [--screen RỘNGxCAO]\n"
-    "                      [--stress RA.(WMF|EMF|svg|pdf|png)] [--stress-print RA.pdf]\n"
-    "                      [--sheet RA.(WMF|EMF|svg|pdf|png)] [--sheet-print RA.pdf]\n"
-    "                      [--kqv RA.kqv] [--dxf RA.dxf] [--scale 20|25|50] [--text-height 2|2.5|3]\n"
-    "                      [THAM SỐ BẢN VẼ THÉP...] [--] TỆP.FDO\n"
-    "Tham số bản vẽ thép (như khi điền bảng chọn thông số rồi bấm \"Nhận\"):\n"
-    "  --row-bxm N          chọn dòng N (từ 1) của danh sách thép theo phương BXM\n"
-    "  --row-aym N          chọn dòng N (từ 1) của danh sách thép theo phương AYM\n"
-    "                       (mặc định: dòng đầu tiên đủ diện tích thép)\n"
-    "  --bars-bxm D/S       tự chọn thép theo phương BXM: đường kính D mm, khoảng cách S mm\n"
-    "  --bars-aym D/S       tự chọn thép theo phương AYM: đường kính D mm, khoảng cách S mm\n"
-    "  --size-bxm V         kích thước móng BXM (ô \"BXM =\")\n"
-    "  --size-aym V         kích thước móng AYM (ô \"AYM =\")\n"
-    "  --size-hzm V         chiều cao móng HZM (ô \"HZM =\")\n"
-    "  --step-height V      chiều cao giật bậc H1M (ô \"H1M =\")\n"
-    "  --dowels D/N/DD/KC   thép chờ chân cột: đường kính, số thanh (ít nhất 4),\n"
-    "                       đường kính thép đai, khoảng cách đai (mm)\n"
-    "  --notes TỆP          các ghi chú trong bản vẽ, mỗi dòng một ghi chú (UTF-8, tối đa 64 KiB)\n"
-    "  --accept-smaller     trả lời \"có\" khi kích thước móng hoặc diện tích thép\n"
-    "                       nhỏ hơn trong tính toán (mặc định: \"không\")\n";
-
 const char* kTooFewPoints = "Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ";
 
 // A PNG of the largest screen of today fits easily; beyond this the image
@@ -150,13 +128,168 @@ std::optional<int> ParseRow(const std::string& text) {
     return *row;
 }
 
-// 0 when the arguments are usable, otherwise the exit code (the reason on
-// `err`).
-int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostream& err) {
-    auto invalid = [&err](const std::string& option, const std::string& value, const char* expected) {
-        err << "Giá trị không hợp lệ của " << option << ": \"" << value << "\" (" << expected << ")\n";
-        return 2;
+// An option of fundo-draw: what it does, and where the usage shows it. A
+// table of our own, not QCommandLineParser: that one would also take
+// "--scale=25" and clustered short options, lay out a help of its own,
+// answer in its own words, let an option be given twice, and end the
+// process inside its --help.
+struct DrawOption {
+    fundo::ToolOption option;
+    // The line of the usage's head that lists it; 0 for a sheet option,
+    // which has lines of its own below with `description` ("\n" starts a
+    // further line).
+    int headLine = 0;
+    const char* description = nullptr;
+};
+
+constexpr int kUsageHeadLines = 4;
+
+// Every option, setting its part of `o`, in the order the usage lists them.
+std::vector<DrawOption> DrawOptions(Options& o) {
+    using fundo::ChoiceListing;
+    auto text = [](std::string& field) {
+        return [&field](const std::string& v) {
+            field = v;
+            return true;
+        };
     };
+    // An entry of the chooser form, typed as the user would.
+    auto entry = [](std::optional<std::string>& field) {
+        return [&field](const std::string& v) {
+            field = v;
+            return true;
+        };
+    };
+    auto row = [](int& field) {
+        return [&field](const std::string& v) {
+            const auto parsed = ParseRow(v);
+            field = parsed.value_or(0);
+            return parsed.has_value();
+        };
+    };
+    auto bars = [](std::optional<BarEntry>& field) {
+        return [&field](const std::string& v) {
+            field = ParseBars(v);
+            return field.has_value();
+        };
+    };
+    const std::string rowForm = "số thứ tự dòng, từ 1";
+    const std::string barsForm = "ĐƯỜNGKÍNH/KHOẢNGCÁCH, mm, ví dụ 16/200";
+    return {
+        {{"--answers", "TỆP", text(o.answers)}, 1},
+        {{"--screen", "RỘNGxCAO", [&o](const std::string& v) { return ParseScreen(v, o.screenWidth, o.screenHeight); },
+          "RỘNGxCAO, mỗi chiều từ 1 đến 8192 điểm ảnh"},
+         1},
+        {{"--stress", "RA.(WMF|EMF|svg|pdf|png)", text(o.stress)}, 2},
+        {{"--stress-print", "RA.pdf", text(o.stressPrint)}, 2},
+        {{"--sheet", "RA.(WMF|EMF|svg|pdf|png)", text(o.sheet)}, 3},
+        {{"--sheet-print", "RA.pdf", text(o.sheetPrint)}, 3},
+        {{"--kqv", "RA.kqv", text(o.kqv)}, 4},
+        {{"--dxf", "RA.dxf", text(o.dxf)}, 4},
+        // The choices of the DXF dialog's two lists.
+        {{"--scale", fundo::DxfScaleChoices(ChoiceListing::Usage),
+          [&o](const std::string& v) {
+              const auto scale = fundo::DxfScaleTyped(v);
+              o.dxfOptions.scale = scale.value_or(o.dxfOptions.scale);
+              o.dxfOptionsGiven = true;
+              return scale.has_value();
+          },
+          fundo::DxfScaleChoices(ChoiceListing::Message)},
+         4},
+        {{"--text-height", fundo::DxfTextHeightChoices(ChoiceListing::Usage),
+          [&o](const std::string& v) {
+              const auto height = fundo::DxfTextHeightTyped(v);
+              o.dxfOptions.textHeight = height.value_or(o.dxfOptions.textHeight);
+              o.dxfOptionsGiven = true;
+              return height.has_value();
+          },
+          fundo::DxfTextHeightChoices(ChoiceListing::Message)},
+         4},
+        {{"--row-bxm", "N", row(o.rowBXM), rowForm}, 0, "chọn dòng N (từ 1) của danh sách thép theo phương BXM"},
+        {{"--row-aym", "N", row(o.rowAYM), rowForm},
+         0,
+         "chọn dòng N (từ 1) của danh sách thép theo phương AYM\n(mặc định: dòng đầu tiên đủ diện tích thép)"},
+        {{"--bars-bxm", "D/S", bars(o.barsBXM), barsForm},
+         0,
+         "tự chọn thép theo phương BXM: đường kính D mm, khoảng cách S mm"},
+        {{"--bars-aym", "D/S", bars(o.barsAYM), barsForm},
+         0,
+         "tự chọn thép theo phương AYM: đường kính D mm, khoảng cách S mm"},
+        {{"--size-bxm", "V", entry(o.sizeBXM)}, 0, "kích thước móng BXM (ô \"BXM =\")"},
+        {{"--size-aym", "V", entry(o.sizeAYM)}, 0, "kích thước móng AYM (ô \"AYM =\")"},
+        {{"--size-hzm", "V", entry(o.sizeHZM)}, 0, "chiều cao móng HZM (ô \"HZM =\")"},
+        {{"--step-height", "V", entry(o.stepHeight)}, 0, "chiều cao giật bậc H1M (ô \"H1M =\")"},
+        {{"--dowels", "D/N/DD/KC",
+          [&o](const std::string& v) {
+              o.dowels = ParseDowels(v);
+              return o.dowels.has_value();
+          },
+          "ĐƯỜNGKÍNH/SỐTHANH/ĐƯỜNGKÍNHĐAI/KHOẢNGCÁCHĐAI, mm, ví dụ 20/8/8/200"},
+         0,
+         "thép chờ chân cột: đường kính, số thanh (ít nhất 4),\nđường kính thép đai, khoảng cách đai (mm)"},
+        {{"--notes", "TỆP", text(o.notesFile)},
+         0,
+         "các ghi chú trong bản vẽ, mỗi dòng một ghi chú (UTF-8, tối đa 64 KiB)"},
+        {{"--accept-smaller", "",
+          [&o](const std::string&) {
+              o.acceptSmaller = true;
+              return true;
+          }},
+         0,
+         "trả lời \"có\" khi kích thước móng hoặc diện tích thép\nnhỏ hơn trong tính toán (mặc định: \"không\")"},
+    };
+}
+
+// Characters, not bytes, of a UTF-8 text: the usage's columns.
+std::size_t Width(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Usage() {
+    Options unused;
+    const std::vector<DrawOption> options = DrawOptions(unused);
+    const std::string head = "Cách dùng: fundo-draw ";
+    const std::string indent(Width(head), ' ');
+    std::string s;
+    for (int line = 1; line <= kUsageHeadLines; ++line) {
+        s += line == 1 ? head : indent;
+        const char* gap = "";
+        for (const DrawOption& d : options) {
+            if (d.headLine == line) {
+                s += gap + std::string("[") + d.option.name + " " + d.option.value + "]";
+                gap = " ";
+            }
+        }
+        s += "\n";
+    }
+    s += indent + "[THAM SỐ BẢN VẼ THÉP...] [--] TỆP.FDO\n";
+    s += "Tham số bản vẽ thép (như khi điền bảng chọn thông số rồi bấm \"Nhận\"):\n";
+    // The descriptions start in one column.
+    constexpr std::size_t kNameColumn = 2;
+    constexpr std::size_t kDescriptionColumn = 23;
+    for (const DrawOption& d : options) {
+        if (d.headLine != 0) {
+            continue;
+        }
+        const std::string left = std::string(kNameColumn, ' ') + d.option.name +
+                                 (d.option.value.empty() ? "" : " " + d.option.value);
+        const std::vector<std::string> lines = fundo::Split(d.description, '\n');
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string start = i == 0 ? left : std::string();
+            s += start + std::string(kDescriptionColumn - std::min(Width(start), kDescriptionColumn - 1), ' ') +
+                 lines[i] + "\n";
+        }
+    }
+    return s;
+}
+
+enum class Parsed { Run, Help, Refused };
+
+// Whether the arguments are usable (the reason on `err` when they are
+// not), or ask for the usage.
+Parsed ParseArguments(const std::vector<std::string>& args, Options& o, std::ostream& err) {
+    const std::vector<DrawOption> options = DrawOptions(o);
     bool optionsEnded = false;
     std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -164,7 +297,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostrea
         if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
             if (!o.dataFile.empty()) {
                 err << "Chỉ được nêu một tệp số liệu: " << a << "\n";
-                return 2;
+                return Parsed::Refused;
             }
             o.dataFile = a;
             continue;
@@ -174,107 +307,63 @@ int ParseArguments(const std::vector<std::string>& args, Options& o, std::ostrea
             continue;
         }
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
+            return Parsed::Help;
         }
         if (!fundo::FirstUse(given, a, err)) {
-            return 2;
+            return Parsed::Refused;
         }
-        if (a == "--accept-smaller") {
-            o.acceptSmaller = true;
-            continue;
-        }
-        // Every other option takes one value.
-        std::string* texts[] = {&o.answers, &o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint, &o.notesFile,
-                                &o.kqv,     &o.dxf};
-        const char* textNames[] = {"--answers", "--stress", "--stress-print", "--sheet",
-                                   "--sheet-print", "--notes", "--kqv", "--dxf"};
-        std::optional<std::string>* entries[] = {&o.sizeBXM, &o.sizeAYM, &o.sizeHZM, &o.stepHeight};
-        const char* entryNames[] = {"--size-bxm", "--size-aym", "--size-hzm", "--step-height"};
-        const char* others[] = {"--screen",   "--row-bxm", "--row-aym", "--bars-bxm",
-                                "--bars-aym", "--dowels",  "--scale",   "--text-height"};
-        const auto named = [&a](const auto& names) {
-            return std::find_if(std::begin(names), std::end(names), [&a](const char* n) { return a == n; });
-        };
-        const auto text = named(textNames);
-        const auto entry = named(entryNames);
-        if (text == std::end(textNames) && entry == std::end(entryNames) && named(others) == std::end(others)) {
+        const auto d = std::find_if(options.begin(), options.end(),
+                                    [&a](const DrawOption& option) { return a == option.option.name; });
+        if (d == options.end()) {
             err << "Tham số không hợp lệ: " << a << "\n";
-            return 2;
+            return Parsed::Refused;
         }
-        if (i + 1 >= args.size()) {
-            err << "Thiếu giá trị sau " << a << "\n";
-            return 2;
+        std::string value;
+        if (!d->option.value.empty()) {
+            if (i + 1 >= args.size()) {
+                err << "Thiếu giá trị sau " << a << "\n";
+                return Parsed::Refused;
+            }
+            value = args[++i];
         }
-        const std::string& v = args[++i];
-        if (text != std::end(textNames)) {
-            *texts[text - std::begin(textNames)] = v;
-        } else if (entry != std::end(entryNames)) {
-            *entries[entry - std::begin(entryNames)] = v;
-        } else if (a == "--scale" || a == "--text-height") {
-            // The choices of the DXF dialog's two lists.
-            const char* scales[] = {"20", "25", "50"};
-            const char* heights[] = {"2", "2.5", "3"};
-            const bool scale = a == "--scale";
-            const char* const* list = scale ? scales : heights;
-            const auto at = std::find_if(list, list + 3, [&v](const char* item) { return v == item; });
-            if (at == list + 3) return invalid(a, v, scale ? "20, 25 hoặc 50" : "2, 2.5 hoặc 3");
-            if (scale) {
-                o.dxfOptions.scale = fundo::DxfScaleAt(static_cast<int>(at - list));
-            } else {
-                o.dxfOptions.textHeight = fundo::DxfTextHeightAt(static_cast<int>(at - list));
-            }
-            o.dxfOptionsGiven = true;
-        } else if (a == "--screen") {
-            if (!ParseScreen(v, o.screenWidth, o.screenHeight)) {
-                return invalid(a, v, "RỘNGxCAO, mỗi chiều từ 1 đến 8192 điểm ảnh");
-            }
-        } else if (a == "--row-bxm" || a == "--row-aym") {
-            const auto row = ParseRow(v);
-            if (!row) return invalid(a, v, "số thứ tự dòng, từ 1");
-            (a == "--row-bxm" ? o.rowBXM : o.rowAYM) = *row;
-        } else if (a == "--bars-bxm" || a == "--bars-aym") {
-            const auto bars = ParseBars(v);
-            if (!bars) return invalid(a, v, "ĐƯỜNGKÍNH/KHOẢNGCÁCH, mm, ví dụ 16/200");
-            (a == "--bars-bxm" ? o.barsBXM : o.barsAYM) = *bars;
-        } else {  // --dowels
-            o.dowels = ParseDowels(v);
-            if (!o.dowels) return invalid(a, v, "ĐƯỜNGKÍNH/SỐTHANH/ĐƯỜNGKÍNHĐAI/KHOẢNGCÁCHĐAI, mm, ví dụ 20/8/8/200");
+        if (!d->option.set(value)) {
+            err << "Giá trị không hợp lệ của " << a << ": \"" << value << "\" (" << d->option.expected << ")\n";
+            return Parsed::Refused;
         }
     }
     if (o.dataFile.empty()) {
         err << "Chưa nêu tệp số liệu\n";
-        return 2;
+        return Parsed::Refused;
     }
     if (o.stress.empty() && o.stressPrint.empty() && !o.SheetWanted()) {
         err << "Chưa nêu tệp kết quả (--stress, --stress-print, --sheet, --sheet-print, --kqv hoặc --dxf)\n";
-        return 2;
+        return Parsed::Refused;
     }
     if ((o.rowBXM != 0 && o.barsBXM) || (o.rowAYM != 0 && o.barsAYM)) {
         err << "Một phương chỉ chọn được theo danh sách (--row-...) hoặc tự chọn (--bars-...), không cả hai\n";
-        return 2;
+        return Parsed::Refused;
     }
     if (!o.SheetWanted() && o.ChooserOptionsGiven()) {
         err << "Các tham số bản vẽ thép chỉ dùng cùng --sheet, --sheet-print, --kqv hoặc --dxf\n";
-        return 2;
+        return Parsed::Refused;
     }
     if (o.dxfOptionsGiven && o.kqv.empty() && o.dxf.empty()) {
         err << "--scale và --text-height chỉ dùng cùng --kqv hoặc --dxf\n";
-        return 2;
+        return Parsed::Refused;
     }
     for (const std::string* out : {&o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint}) {
         if (!out->empty() && fundo::FigureFormatOf(*out) == fundo::FigureFormat::Unknown) {
             err << "Kiểu tệp không được hỗ trợ: " << *out << "\n";
-            return 2;
+            return Parsed::Refused;
         }
     }
     for (const std::string* out : {&o.stressPrint, &o.sheetPrint}) {
         if (!out->empty() && fundo::FigureFormatOf(*out) != fundo::FigureFormat::Pdf) {
             err << "Trang in chỉ ghi được ra tệp PDF: " << *out << "\n";
-            return 2;
+            return Parsed::Refused;
         }
     }
-    return 0;
+    return Parsed::Run;
 }
 
 // The memo's lines from a UTF-8 text file (a byte-order mark and CR LF
@@ -481,9 +570,10 @@ int WriteDxf(const Options& o, const fundo::SheetInput& sheet) {
 
 int Run(const std::vector<std::string>& args) {
     Options o;
-    if (const int code = ParseArguments(args, o, std::cerr); code != 0) {
-        std::cerr << kUsage;
-        return code;
+    switch (ParseArguments(args, o, std::cerr)) {
+        case Parsed::Help: std::cout << Usage(); return 0;
+        case Parsed::Refused: std::cerr << Usage(); return 2;
+        case Parsed::Run: break;
     }
     if (const int code = CheckOutputPaths(o, std::cerr); code != 0) {
         return code;

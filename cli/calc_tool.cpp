@@ -17,7 +17,39 @@ namespace fundo {
 
 namespace {
 
-const char* kUsage = "Cách dùng: fundo-calc [--answers TỆP] [--notices TỆP] [--json] [--resave RA.FDO] [--] TỆP.FDO\n";
+// What the options set.
+struct CalcSettings {
+    std::string answersFile, noticesFile, resaveFile;
+    bool json = false;
+};
+
+std::vector<ToolOption> CalcOptions(CalcSettings& c) {
+    auto file = [](std::string& field) {
+        return [&field](const std::string& v) {
+            field = v;
+            return true;
+        };
+    };
+    return {
+        {"--answers", "TỆP", file(c.answersFile)},
+        {"--notices", "TỆP", file(c.noticesFile)},
+        {"--json", "",
+         [&c](const std::string&) {
+             c.json = true;
+             return true;
+         }},
+        {"--resave", "RA.FDO", file(c.resaveFile)},
+    };
+}
+
+std::string Usage() {
+    CalcSettings unused;
+    std::string s = "Cách dùng: fundo-calc";
+    for (const ToolOption& option : CalcOptions(unused)) {
+        s += std::string(" [") + option.name + (option.value.empty() ? "" : " " + option.value) + "]";
+    }
+    return s + " [--] TỆP.FDO\n";
+}
 
 std::string JsonString(const std::string& s) {
     std::string out = "\"";
@@ -108,16 +140,12 @@ bool LoadProblem(const std::string& dataFile, Problem& problem, UserInterface& u
 }
 
 int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string answersFile;
-    std::string noticesFile;
-    std::string resaveFile;
+    CalcSettings settings;
+    const std::vector<ToolOption> options = CalcOptions(settings);
+    const std::string usage = Usage();
     std::string dataFile;
-    bool json = false;
     bool optionsEnded = false;
     std::vector<std::string> given;
-    // Options followed by a file name.
-    const std::pair<const char*, std::string*> valueOptions[] = {
-        {"--answers", &answersFile}, {"--notices", &noticesFile}, {"--resave", &resaveFile}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsEnded || a == "--") {
@@ -127,42 +155,44 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
             } else if (dataFile.empty()) {
                 dataFile = a;
             } else {
-                err << kUsage;
+                err << usage;
                 return 2;
             }
             continue;
         }
-        const auto withValue = std::find_if(std::begin(valueOptions), std::end(valueOptions),
-                                            [&](const auto& option) { return a == option.first; });
-        if ((withValue != std::end(valueOptions) || a == "--json") && !FirstUse(given, a, err)) {
-            err << kUsage;
-            return 2;
-        }
-        if (withValue != std::end(valueOptions)) {
-            if (i + 1 >= args.size()) {
-                err << kUsage;
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const ToolOption& o) { return a == o.name; });
+        if (option != options.end()) {
+            if (!FirstUse(given, a, err)) {
+                err << usage;
                 return 2;
             }
-            *withValue->second = args[++i];
-        } else if (a == "--json") {
-            json = true;
+            if (!option->value.empty() && i + 1 >= args.size()) {
+                err << usage;
+                return 2;
+            }
+            option->set(option->value.empty() ? std::string() : args[++i]);
         } else if (a == "--help" || a == "-h") {
-            out << kUsage;
+            out << usage;
             return 0;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            err << "Tham số không hợp lệ: " << a << "\n" << kUsage;
+            err << "Tham số không hợp lệ: " << a << "\n" << usage;
             return 2;
         } else if (dataFile.empty()) {
             dataFile = a;
         } else {
-            err << kUsage;
+            err << usage;
             return 2;
         }
     }
     if (dataFile.empty()) {
-        err << kUsage;
+        err << usage;
         return 2;
     }
+    const std::string& answersFile = settings.answersFile;
+    const std::string& noticesFile = settings.noticesFile;
+    const std::string& resaveFile = settings.resaveFile;
+    const bool json = settings.json;
 
     ScriptedUserInterface ui;
     std::vector<std::string> notices;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,17 @@ namespace fundo {
 // two unheard, so it is refused. Records `option` in `given`; false, with
 // the message on `err`, when it is there already.
 bool FirstUse(std::vector<std::string>& given, const std::string& option, std::ostream& err);
+
+// One option of a command-line tool: its name, the placeholder of its
+// value in the usage (empty when it takes none), and what it does with the
+// value (an empty text for an option without one): false when it refuses
+// the value, which then should look like `expected`.
+struct ToolOption {
+    const char* name;
+    std::string value{};
+    std::function<bool(const std::string& value)> set{};
+    std::string expected{};
+};
 
 // The answers file of the step-mode prompts, one answer per line (no file
 // named: nothing to read). False, with the reason on `err`, when it cannot

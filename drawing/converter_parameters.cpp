@@ -7,15 +7,48 @@
 
 namespace fundo {
 
-int DxfScaleAt(int index) {
-    static constexpr int kScales[] = {20, 25, 50};
-    return index >= 0 && index < 3 ? kScales[index] : 20;
+namespace {
+
+template <typename T, std::size_t N>
+T ValueAt(const DxfChoice<T> (&list)[N], int index, int fallback) {
+    return index >= 0 && static_cast<std::size_t>(index) < N ? list[index].value : list[fallback].value;
 }
 
-double DxfTextHeightAt(int index) {
-    static constexpr double kHeights[] = {2.0, 2.5, 3.0};
-    return index >= 0 && index < 3 ? kHeights[index] : 2.5;
+template <typename T, std::size_t N>
+std::optional<T> ValueTyped(const DxfChoice<T> (&list)[N], const std::string& text) {
+    for (const DxfChoice<T>& choice : list) {
+        if (text == choice.typed) {
+            return choice.value;
+        }
+    }
+    return std::nullopt;
 }
+
+template <typename T, std::size_t N>
+std::string Listed(const DxfChoice<T> (&list)[N], ChoiceListing listing) {
+    std::string s;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) {
+            s += listing == ChoiceListing::Usage ? "|" : i + 1 == N ? " hoặc " : ", ";
+        }
+        s += list[i].typed;
+    }
+    return s;
+}
+
+}  // namespace
+
+int DxfScaleAt(int index) { return ValueAt(kDxfScales, index, kDxfDefaultScaleIndex); }
+
+double DxfTextHeightAt(int index) { return ValueAt(kDxfTextHeights, index, kDxfDefaultTextHeightIndex); }
+
+std::optional<int> DxfScaleTyped(const std::string& text) { return ValueTyped(kDxfScales, text); }
+
+std::optional<double> DxfTextHeightTyped(const std::string& text) { return ValueTyped(kDxfTextHeights, text); }
+
+std::string DxfScaleChoices(ChoiceListing listing) { return Listed(kDxfScales, listing); }
+
+std::string DxfTextHeightChoices(ChoiceListing listing) { return Listed(kDxfTextHeights, listing); }
 
 std::string ConverterParameterPath(const std::string& currentDataFile) {
     const std::size_t slash = currentDataFile.find_last_of('/');

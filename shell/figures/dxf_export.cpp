@@ -36,10 +36,14 @@ DxfOptionsDialog::DxfOptionsDialog(QWidget* parent, HelpSystem* help) : QDialog(
     group->setObjectName(QStringLiteral("GroupBox1"));
     scale_ = new QComboBox(group);
     scale_->setObjectName(QStringLiteral("ComboBox1"));
-    scale_->addItems({QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("50")});
+    for (const auto& choice : kDxfScales) {
+        scale_->addItem(QString::fromUtf8(choice.listed));
+    }
     height_ = new QComboBox(group);
     height_->setObjectName(QStringLiteral("ComboBox2"));
-    height_->addItems({QStringLiteral("   2"), QStringLiteral("2.5"), QStringLiteral("   3")});
+    for (const auto& choice : kDxfTextHeights) {
+        height_->addItem(QString::fromUtf8(choice.listed));
+    }
     for (QComboBox* list : {scale_, height_}) {
         SetHint(list, QString::fromUtf8(kListHint));
         list->setEditable(false);
@@ -62,8 +66,8 @@ DxfOptionsDialog::DxfOptionsDialog(QWidget* parent, HelpSystem* help) : QDialog(
 }
 
 void DxfOptionsDialog::showEvent(QShowEvent* event) {
-    scale_->setCurrentIndex(0);
-    height_->setCurrentIndex(1);
+    scale_->setCurrentIndex(kDxfDefaultScaleIndex);
+    height_->setCurrentIndex(kDxfDefaultTextHeightIndex);
     QDialog::showEvent(event);
 }
 

@@ -22,6 +22,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <vector>
+
 #include "engine/calculation.h"
 #include "model/data_file.h"
 #include "model/file_io.h"
@@ -142,8 +147,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     setCentralWidget(desk);
     setFont(ProgramFont());
 
-    BuildMenus();
-    BuildToolBar();
+    BuildCommands();
     BuildStatusBar();
 
     ini_ = IniFile::Load(options_.settingsPath);
@@ -163,49 +167,76 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& caption, const QString& hint) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint);
-    if (menu != nullptr) {
-        menu->addAction(action);
-    }
-    return action;
+namespace {
+
+// Where a command stands: a menu of the menu bar, the menu bar itself, or
+// the toolbar only.
+enum class MenuOf { None, Bar, File, Input, Results, Drawing, Help };
+
+// What stands before a command in its menu.
+enum class Before { Nothing, Separator, RecentFiles };
+
+struct MenuEntry {
+    MenuOf menu;
+    MenuOf parent;
+    const char* name;
+    const char* actionName;  // of the entry that opens it in its parent, null when unnamed
+    const char* caption;
+    const char* hint;
+};
+
+const MenuEntry kMenus[] = {
+    {MenuOf::File, MenuOf::Bar, "mnufile", "mnufileAction", "&Tệp tin", "Quản lý các tệp tin bài toán"},
+    {MenuOf::Input, MenuOf::Bar, "mnunhap", nullptr, "Nhập &dữ liệu", "Đưa vào các dữ liệu cần thiết của chương trình"},
+    {MenuOf::Results, MenuOf::Bar, "mnuketqua", "mnuketquaAction", "&Kết quả tính toán",
+     "Các dạng kết quả tính toán và xử lý của chương trình"},
+    {MenuOf::Drawing, MenuOf::Results, "mnubanve", nullptr, "Bản &vẽ móng đơn",
+     "Thể hiện bản vẽ móng đơn trên màn hình"},
+    {MenuOf::Help, MenuOf::Bar, "mnuhelp", nullptr, "&Giúp đỡ", "Các trợ giúp cho bạn "},
+};
+
+// One command: one action, in its menu and on its toolbar button.
+struct Command {
+    const char* name;   // of the action
+    QString caption{};  // in the menu; beside the icon for a button that shows it
+    QString hint{};     // in the status bar
+    MenuOf menu = MenuOf::None;
+    Before before = Before::Nothing;
+    QIcon icon{};
+    std::function<void()> run{};
+    int button = 0;                    // place on the toolbar from the left, 0 none
+    const char* buttonName = nullptr;  // of the toolbar's button
+    QString buttonHint{};              // the button's own wording of the hint; empty: the hint
+    bool separatorBeforeButton = false;
+    bool buttonShowsCaption = false;
+    bool followsResults = false;  // disabled until a calculation has run to its end
+    int report = -1;              // 0 .RTC, 1 .CLN, 2 .LUN, 3 .CLM
+};
+
+// A button whose hint or icon differs from its menu item's keeps its own:
+// the toolbar copies the action's on every change of the action.
+void KeepButtonLooks(QToolButton* button, QAction* action, const QString& hint, const QIcon& icon) {
+    auto apply = [button, hint, icon] {
+        if (!hint.isEmpty()) {
+            button->setStatusTip(hint);
+            button->setToolTip(hint);
+        }
+        if (!icon.isNull()) {
+            button->setIcon(icon);
+        }
+    };
+    apply();
+    QObject::connect(action, &QAction::changed, button, apply);
 }
 
-void MainWindow::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    fileMenu_ = bar->addMenu(QStringLiteral("&Tệp tin"));
-    fileMenu_->setObjectName(QStringLiteral("mnufile"));
-    fileMenu_->menuAction()->setObjectName(QStringLiteral("mnufileAction"));
-    fileMenu_->menuAction()->setStatusTip(QStringLiteral("Quản lý các tệp tin bài toán"));
-    connect(
-        AddAction(fileMenu_, "mnunew", QStringLiteral("Tạo tệp &mới"), QStringLiteral("Thực hiện một bài toán mới")),
-        &QAction::triggered, this, &MainWindow::NewProblem);
-    connect(AddAction(fileMenu_, "mnuopen", QStringLiteral("Mở tệp &cũ..."),
-                      QStringLiteral("Thực hiện một bài toán đã tồn tại")),
-            &QAction::triggered, this, &MainWindow::OpenProblem);
-    connect(AddAction(fileMenu_, "mnughi", QStringLiteral("&Ghi tệp"),
-                      QStringLiteral("Ghi lại File đang làm việc với nội dung hiện thời")),
-            &QAction::triggered, this, &MainWindow::SaveProblem);
-    connect(AddAction(fileMenu_, "mnughimoi", QStringLiteral("Ghi tệp với tên &khác..."),
-                      QStringLiteral("Đổi tên File đang làm việc và ghi lại")),
-            &QAction::triggered, this, &MainWindow::SaveProblemAs);
-    fileMenu_->addSeparator();
-    recentTop_ = fileMenu_->addSeparator();
-    recentBottom_ = fileMenu_->addSeparator();
-    connect(AddAction(fileMenu_, "mnuthoat", QStringLiteral("&Thoát "), QStringLiteral("Thoát khỏi chương trình")),
-            &QAction::triggered, this, &MainWindow::ExitAsking);
+}  // namespace
 
-    QMenu* input = bar->addMenu(QStringLiteral("Nhập &dữ liệu"));
-    input->setObjectName(QStringLiteral("mnunhap"));
-    input->menuAction()->setStatusTip(QStringLiteral("Đưa vào các dữ liệu cần thiết của chương trình"));
-    connect(AddAction(input, "mnuxac", QStringLiteral("Xác lập kiểu &bài toán"), QString()), &QAction::triggered, this,
-            [this] { problemTypeDialog_->Edit(); });
-    connect(AddAction(input, "mnudonvi", QStringLiteral("Đơn &vị sử dụng"),
-                      QStringLiteral("Xác  định đơn vị sử dụng của bài toán")),
-            &QAction::triggered, this, [this] { unitsDialog_->Edit(); });
+void MainWindow::BuildCommands() {
+    auto own = [](const char* icon) { return OwnIcon(QString::fromLatin1(icon)); };
+    // The standard commands take the desktop theme's icon where it has one.
+    auto themed = [](const char* theme, const char* icon) {
+        return ThemedIcon(QString::fromLatin1(theme), QString::fromLatin1(icon));
+    };
     // The three data dialogs mark the problem modified when opened.
     auto editMarkingModified = [this](auto* dialog) {
         return [this, dialog] {
@@ -213,191 +244,326 @@ void MainWindow::BuildMenus() {
             dialog->Edit();
         };
     };
-    connect(AddAction(input, "mnumong", QStringLiteral("Các dữ liệu về &móng..."),
-                      QStringLiteral("Đưa vào các tham số về móng đơn và tải trọng tương ứng")),
-            &QAction::triggered, this, editMarkingModified(footingDialog_));
-    connect(AddAction(input, "mnudat", QStringLiteral("Các dữ liệu về &nền đất..."),
-                      QStringLiteral("Đưa vào các đặc trưng cơ lý và hình học của nền đất")),
-            &QAction::triggered, this, editMarkingModified(soilLayersDialog_));
-    connect(AddAction(input, "mnutskhac", QStringLiteral("Các tham số tính toán &khác..."),
-                      QStringLiteral("Đưa vào các tham số phụ trợ khác dùng trong tính toán ")),
-            &QAction::triggered, this, editMarkingModified(parametersDialog_));
-    input->addSeparator();
-    connect(AddAction(input, "mnuctcl", QStringLiteral("Xử lý &chỉ tiêu cơ lý"), QString()), &QAction::triggered, this,
-            [this] { soilIndexListWindow_->Edit(); });
-
-    QAction* edit = AddAction(nullptr, "mnuedito", QStringLiteral("&Soạn thảo"),
-                              QStringLiteral("Soạn thảo File số liệu dạng Text một cách trực tiếp"));
-    bar->addAction(edit);
-    connect(edit, &QAction::triggered, this, &MainWindow::EditDataFile);
-    QAction* calc = AddAction(nullptr, "mnutinh", QStringLiteral("Tính toán và &xử lý"),
-                              QStringLiteral("Xác định khả năng chịu lực của đất , của móng ..."));
-    bar->addAction(calc);
-    connect(calc, &QAction::triggered, this, &MainWindow::Calculate);
-
-    resultsMenu_ = bar->addMenu(QStringLiteral("&Kết quả tính toán"));
-    resultsMenu_->setObjectName(QStringLiteral("mnuketqua"));
-    resultsMenu_->menuAction()->setObjectName(QStringLiteral("mnuketquaAction"));
-    resultsMenu_->menuAction()->setStatusTip(QStringLiteral("Các dạng kết quả tính toán và xử lý của chương trình"));
-    reportActions_[0] = AddAction(resultsMenu_, "mnuRtc", QStringLiteral("Kiểm tra Rtc"),
-                                  QStringLiteral("So sánh ứng suất đáy móng với áp lực tính toán qui ước"));
-    reportActions_[1] = AddAction(resultsMenu_, "mnukqnen", QStringLiteral("Khả năng chịu lực của &nền"),
-                                  QStringLiteral("Khả năng chịu lực của nền đất dưới móng do tải trọng tương ứng "));
-    reportActions_[2] = AddAction(resultsMenu_, "mnukqlun", QStringLiteral("Kết quả &lún của nền đất"),
-                                  QStringLiteral("Kết quả lún của nền đất dưới móng"));
-    reportActions_[3] = AddAction(resultsMenu_, "mnukqmd", QStringLiteral("Khả năng chịu lực của &móng đơn"),
-                                  QStringLiteral("Khả năng chịu uốn và chịu cắt của móng đơn"));
-    for (int i = 0; i < 4; ++i) {
-        connect(reportActions_[i], &QAction::triggered, this, [this, i] { ShowReport(i); });
-    }
-    resultsMenu_->addSeparator();
     // The diagram and the drawings need at least two points of the stress table.
-    connect(AddAction(resultsMenu_, "mnuusuat", QStringLiteral("Sơ đồ ứn&g suất đáy móng"),
-                      QStringLiteral("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng")),
-            &QAction::triggered, this, [this] {
-                if (state_.problem.results.pointCount < 2) {
-                    ui_->ShowNotice("Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ");
-                    return;
-                }
-                stressWindow_->exec();
-            });
-    QMenu* drawing = resultsMenu_->addMenu(QStringLiteral("Bản &vẽ móng đơn"));
-    drawing->setObjectName(QStringLiteral("mnubanve"));
-    drawing->menuAction()->setStatusTip(QStringLiteral("Thể hiện bản vẽ móng đơn trên màn hình"));
-    connect(AddAction(drawing, "mnuchonthep", QStringLiteral("Chọn &các thông số cho bản vẽ"),
-                      QStringLiteral("Chọn số lượng thanh thép và đường kính thanh")),
-            &QAction::triggered, this, [this] {
-                if (state_.problem.results.pointCount < 2) {
-                    ui_->ShowNotice("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại");
-                    return;
-                }
-                drawingParametersDialog_->Choose();
-            });
-    connect(AddAction(drawing, "mnuve", QStringLiteral("Thể hiện &bản vẽ"),
-                      QStringLiteral("Thể hiện bản vẽ chi tiết cấu tạo móng ")),
-            &QAction::triggered, this, [this] {
-                if (state_.problem.results.pointCount < 2) {
-                    ui_->ShowNotice("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại");
-                    return;
-                }
-                sheetWindow_->exec();
-            });
-
-    QMenu* helpMenu = bar->addMenu(QStringLiteral("&Giúp đỡ"));
-    helpMenu->setObjectName(QStringLiteral("mnuhelp"));
-    helpMenu->menuAction()->setStatusTip(QStringLiteral("Các trợ giúp cho bạn "));
-    connect(AddAction(helpMenu, "mnuabout", QStringLiteral("Về &chương trình"),
-                      QStringLiteral("Thông tin về chương trình")),
-            &QAction::triggered, this, &MainWindow::ShowAbout);
-    helpMenu->addSeparator();
-    connect(AddAction(helpMenu, "mnucontent", QStringLiteral("&Nội dung trợ giúp"),
-                      QStringLiteral("Hiển thị nội dung trợ giúp")),
-            &QAction::triggered, this, [this] { help_->ShowContents(); });
-}
-
-void MainWindow::BuildToolBar() {
-    QToolBar* bar = addToolBar(QStringLiteral("Thanh công cụ"));
-    bar->setObjectName(QStringLiteral("ToolBar"));
-    bar->setMovable(true);
-    bar->setAllowedAreas(Qt::AllToolBarAreas);
-    // Each button shows the icon of its own command (icons/*.svg); the
-    // standard commands the desktop theme's where it has one.
-    auto button = [&](const char* name, const QIcon& icon, const QString& hint, auto slot) {
-        QAction* a = AddAction(nullptr, name, hint, hint);
-        a->setIcon(icon);
-        bar->addAction(a);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    auto own = [](const char* icon) { return OwnIcon(QString::fromLatin1(icon)); };
-    auto themed = [](const char* theme, const char* icon) {
-        return ThemedIcon(QString::fromLatin1(theme), QString::fromLatin1(icon));
-    };
-    button("tbNew", themed("document-new", "new"), QStringLiteral("Thực hiện một bài toán mới"),
-           [this] { NewProblem(); });
-    button("tbOpen", themed("document-open", "open"), QStringLiteral("Thực hiện một bài toán đã tồn tại"),
-           [this] { OpenProblem(); });
-    button("tbSave", themed("document-save", "save"),
-           QStringLiteral("Ghi lại tệp tin đang làm việc với nội dung hiện thời"), [this] { SaveProblem(); });
-    bar->addSeparator();
-    auto trigger = [this](const char* name) {
-        return [this, name] {
-            if (auto* a = findChild<QAction*>(QString::fromLatin1(name))) {
-                a->trigger();
+    auto withPoints = [this](const char* notice, std::function<void()> open) {
+        return [this, notice, open] {
+            if (state_.problem.results.pointCount < 2) {
+                ui_->ShowNotice(notice);
+                return;
             }
+            open();
         };
     };
-    button("tbUnits", own("units"), QStringLiteral("Xác  định đơn vị sử dụng trong bài toán"), trigger("mnudonvi"));
-    button("tbFooting", own("footing"), QStringLiteral("Đưa vào các tham số về móng đơn và tải trọng tương ứng"),
-           trigger("mnumong"));
-    button("tbSoil", own("soil"), QStringLiteral("Đưa vào các đặc trưng cơ lý và hình học của nền đất"),
-           trigger("mnudat"));
-    button("tbParams", own("parameters"), QStringLiteral("Đưa vào các tham số phụ trợ khác dùng trong tính toán "),
-           trigger("mnutskhac"));
-    button("tbEdit", own("edit-data"), QStringLiteral("Soạn thảo tệp tin số liệu dạng văn bản một cách trực tiếp"),
-           [this] { EditDataFile(); });
-    bar->addSeparator();
-    button("tbCalc", own("calculate"), QStringLiteral("Xác định khả năng chịu lực của đất , của móng ..."),
-           [this] { Calculate(); });
-    bar->addSeparator();
-    // Report, diagram and drawing buttons stay enabled; only the menu items follow the results.
-    button("tbLun", own("report-settlement"), QStringLiteral("Kết quả lún của nền đất dưới móng"),
-           [this] { ShowReport(2); });
-    button("tbRtc", own("report-rtc"), QStringLiteral("So sánh ứng suất đáy móng với áp lực tính toán qui ước"),
-           [this] { ShowReport(0); });
-    button("tbClm", own("report-footing"),
-           QStringLiteral("Khả năng chịu lực (chọc thủng , lực cắt , mô men) của móng đơn"), [this] { ShowReport(3); });
-    button("tbStress", own("stress-diagram"), QStringLiteral("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng"),
-           trigger("mnuusuat"));
-    button("tbChooseBars", own("drawing-parameters"),
-           QStringLiteral("Chọn các thông số để thể hiện bản vẽ chi tiết cấu tạo móng "), trigger("mnuchonthep"));
-    button("tbDrawing", own("drawing"), QStringLiteral("Thể hiện bản vẽ chi tiết cấu tạo móng "), trigger("mnuve"));
-    bar->addSeparator();
-    button("tbHelp", themed("help-contents", "help"), QStringLiteral("Hiển thị nội dung trợ giúp"),
-           [this] { help_->ShowContents(); });
-    button("tbExit", themed("application-exit", "exit"), QStringLiteral("Thoát khỏi chương trình Fundo2000"),
-           [this] { close(); });
-    QAction* remote = button("tbbBlank", own("remote-support"), QStringLiteral("Hỗ trợ từ xa qua Teamview"),
-                             [this] { RemoteSupport(); });
-    remote->setText(QStringLiteral("Hỗ trợ từ xa"));
-    bar->addSeparator();
-    QAction* chat = button("TbChatonline", own("chat"), QStringLiteral("Chat trực tuyến với kỹ thuật Kora"),
-                           [this] { OpenOnlineChat(settings_.chatUrl, *ui_); });
-    chat->setText(QStringLiteral("Chat trực tuyến"));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (QAction* a : {remote, chat}) {
-        if (auto* w = bar->widgetForAction(a)) {
-            if (auto* tb = qobject_cast<QToolButton*>(w)) {
-                tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            }
-        }
-    }
+    const auto T = [](const char* utf8) { return QString::fromUtf8(utf8); };
+    const Command commands[] = {
+        {.name = "mnunew",
+         .caption = T("Tạo tệp &mới"),
+         .hint = T("Thực hiện một bài toán mới"),
+         .menu = MenuOf::File,
+         .icon = themed("document-new", "new"),
+         .run = [this] { NewProblem(); },
+         .button = 1,
+         .buttonName = "tbNew"},
+        {.name = "mnuopen",
+         .caption = T("Mở tệp &cũ..."),
+         .hint = T("Thực hiện một bài toán đã tồn tại"),
+         .menu = MenuOf::File,
+         .icon = themed("document-open", "open"),
+         .run = [this] { OpenProblem(); },
+         .button = 2,
+         .buttonName = "tbOpen"},
+        {.name = "mnughi",
+         .caption = T("&Ghi tệp"),
+         .hint = T("Ghi lại File đang làm việc với nội dung hiện thời"),
+         .menu = MenuOf::File,
+         .icon = themed("document-save", "save"),
+         .run = [this] { SaveProblem(); },
+         .button = 3,
+         .buttonName = "tbSave",
+         .buttonHint = T("Ghi lại tệp tin đang làm việc với nội dung hiện thời")},
+        {.name = "mnughimoi",
+         .caption = T("Ghi tệp với tên &khác..."),
+         .hint = T("Đổi tên File đang làm việc và ghi lại"),
+         .menu = MenuOf::File,
+         .icon = themed("document-save-as", "save-as"),
+         .run = [this] { SaveProblemAs(); }},
+        {.name = "mnuthoat",
+         .caption = T("&Thoát "),
+         .hint = T("Thoát khỏi chương trình"),
+         .menu = MenuOf::File,
+         .before = Before::RecentFiles,
+         .icon = themed("application-exit", "exit"),
+         .run = [this] { ExitAsking(); }},
 
-    // The menu items show the icon of the button with the same command; the
-    // bearing-capacity report, which has no button, has an icon of its own.
-    // "Soạn thảo" and "Tính toán" stand in the menu bar itself, which would
-    // show an icon instead of their captions: they get none.
-    const std::pair<const char*, const char*> sameCommand[] = {
-        {"mnunew", "tbNew"},       {"mnuopen", "tbOpen"},           {"mnughi", "tbSave"},
-        {"mnudonvi", "tbUnits"},   {"mnumong", "tbFooting"},        {"mnudat", "tbSoil"},
-        {"mnutskhac", "tbParams"}, {"mnukqlun", "tbLun"},           {"mnuRtc", "tbRtc"},
-        {"mnukqmd", "tbClm"},      {"mnuusuat", "tbStress"},        {"mnuchonthep", "tbChooseBars"},
-        {"mnuve", "tbDrawing"},    {"mnucontent", "tbHelp"},        {"mnuthoat", "tbExit"},
+        {.name = "mnuxac",
+         .caption = T("Xác lập kiểu &bài toán"),
+         .menu = MenuOf::Input,
+         .run = [this] { problemTypeDialog_->Edit(); }},
+        {.name = "mnudonvi",
+         .caption = T("Đơn &vị sử dụng"),
+         .hint = T("Xác  định đơn vị sử dụng của bài toán"),
+         .menu = MenuOf::Input,
+         .icon = own("units"),
+         .run = [this] { unitsDialog_->Edit(); },
+         .button = 4,
+         .buttonName = "tbUnits",
+         .buttonHint = T("Xác  định đơn vị sử dụng trong bài toán"),
+         .separatorBeforeButton = true},
+        {.name = "mnumong",
+         .caption = T("Các dữ liệu về &móng..."),
+         .hint = T("Đưa vào các tham số về móng đơn và tải trọng tương ứng"),
+         .menu = MenuOf::Input,
+         .icon = own("footing"),
+         .run = editMarkingModified(footingDialog_),
+         .button = 5,
+         .buttonName = "tbFooting"},
+        {.name = "mnudat",
+         .caption = T("Các dữ liệu về &nền đất..."),
+         .hint = T("Đưa vào các đặc trưng cơ lý và hình học của nền đất"),
+         .menu = MenuOf::Input,
+         .icon = own("soil"),
+         .run = editMarkingModified(soilLayersDialog_),
+         .button = 6,
+         .buttonName = "tbSoil"},
+        {.name = "mnutskhac",
+         .caption = T("Các tham số tính toán &khác..."),
+         .hint = T("Đưa vào các tham số phụ trợ khác dùng trong tính toán "),
+         .menu = MenuOf::Input,
+         .icon = own("parameters"),
+         .run = editMarkingModified(parametersDialog_),
+         .button = 7,
+         .buttonName = "tbParams"},
+        {.name = "mnuctcl",
+         .caption = T("Xử lý &chỉ tiêu cơ lý"),
+         .menu = MenuOf::Input,
+         .before = Before::Separator,
+         .run = [this] { soilIndexListWindow_->Edit(); }},
+
+        // In the menu bar itself, which would show an icon instead of the
+        // caption: the icon is the button's only.
+        {.name = "mnuedito",
+         .caption = T("&Soạn thảo"),
+         .hint = T("Soạn thảo File số liệu dạng Text một cách trực tiếp"),
+         .menu = MenuOf::Bar,
+         .icon = own("edit-data"),
+         .run = [this] { EditDataFile(); },
+         .button = 8,
+         .buttonName = "tbEdit",
+         .buttonHint = T("Soạn thảo tệp tin số liệu dạng văn bản một cách trực tiếp")},
+        {.name = "mnutinh",
+         .caption = T("Tính toán và &xử lý"),
+         .hint = T("Xác định khả năng chịu lực của đất , của móng ..."),
+         .menu = MenuOf::Bar,
+         .icon = own("calculate"),
+         .run = [this] { Calculate(); },
+         .button = 9,
+         .buttonName = "tbCalc",
+         .separatorBeforeButton = true},
+
+        {.name = "mnuRtc",
+         .caption = T("Kiểm tra Rtc"),
+         .hint = T("So sánh ứng suất đáy móng với áp lực tính toán qui ước"),
+         .menu = MenuOf::Results,
+         .icon = own("report-rtc"),
+         .run = [this] { ShowReport(0); },
+         .button = 11,
+         .buttonName = "tbRtc",
+         .followsResults = true,
+         .report = 0},
+        {.name = "mnukqnen",
+         .caption = T("Khả năng chịu lực của &nền"),
+         .hint = T("Khả năng chịu lực của nền đất dưới móng do tải trọng tương ứng "),
+         .menu = MenuOf::Results,
+         .icon = own("report-bearing"),
+         .run = [this] { ShowReport(1); },
+         .followsResults = true,
+         .report = 1},
+        {.name = "mnukqlun",
+         .caption = T("Kết quả &lún của nền đất"),
+         .hint = T("Kết quả lún của nền đất dưới móng"),
+         .menu = MenuOf::Results,
+         .icon = own("report-settlement"),
+         .run = [this] { ShowReport(2); },
+         .button = 10,
+         .buttonName = "tbLun",
+         .separatorBeforeButton = true,
+         .followsResults = true,
+         .report = 2},
+        {.name = "mnukqmd",
+         .caption = T("Khả năng chịu lực của &móng đơn"),
+         .hint = T("Khả năng chịu uốn và chịu cắt của móng đơn"),
+         .menu = MenuOf::Results,
+         .icon = own("report-footing"),
+         .run = [this] { ShowReport(3); },
+         .button = 12,
+         .buttonName = "tbClm",
+         .buttonHint = T("Khả năng chịu lực (chọc thủng , lực cắt , mô men) của móng đơn"),
+         .followsResults = true,
+         .report = 3},
+        {.name = "mnuusuat",
+         .caption = T("Sơ đồ ứn&g suất đáy móng"),
+         .hint = T("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng"),
+         .menu = MenuOf::Results,
+         .before = Before::Separator,
+         .icon = own("stress-diagram"),
+         .run =
+             withPoints("Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ", [this] { stressWindow_->exec(); }),
+         .button = 13,
+         .buttonName = "tbStress",
+         .followsResults = true},
+        {.name = "mnuchonthep",
+         .caption = T("Chọn &các thông số cho bản vẽ"),
+         .hint = T("Chọn số lượng thanh thép và đường kính thanh"),
+         .menu = MenuOf::Drawing,
+         .icon = own("drawing-parameters"),
+         .run =
+             withPoints("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại", [this] { drawingParametersDialog_->Choose(); }),
+         .button = 14,
+         .buttonName = "tbChooseBars",
+         .buttonHint = T("Chọn các thông số để thể hiện bản vẽ chi tiết cấu tạo móng "),
+         .followsResults = true},
+        {.name = "mnuve",
+         .caption = T("Thể hiện &bản vẽ"),
+         .hint = T("Thể hiện bản vẽ chi tiết cấu tạo móng "),
+         .menu = MenuOf::Drawing,
+         .icon = own("drawing"),
+         .run = withPoints("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại", [this] { sheetWindow_->exec(); }),
+         .button = 15,
+         .buttonName = "tbDrawing",
+         .followsResults = true},
+
+        {.name = "mnuabout",
+         .caption = T("Về &chương trình"),
+         .hint = T("Thông tin về chương trình"),
+         .menu = MenuOf::Help,
+         .run = [this] { ShowAbout(); }},
+        {.name = "mnucontent",
+         .caption = T("&Nội dung trợ giúp"),
+         .hint = T("Hiển thị nội dung trợ giúp"),
+         .menu = MenuOf::Help,
+         .before = Before::Separator,
+         .icon = themed("help-contents", "help"),
+         .run = [this] { help_->ShowContents(); },
+         .button = 16,
+         .buttonName = "tbHelp",
+         .separatorBeforeButton = true},
+
+        // The toolbar's exit closes without the menu's question.
+        {.name = "tbExit",
+         .caption = T("Thoát khỏi chương trình Fundo2000"),
+         .hint = T("Thoát khỏi chương trình Fundo2000"),
+         .icon = themed("application-exit", "exit"),
+         .run = [this] { close(); },
+         .button = 17,
+         .buttonName = "tbExit"},
+        {.name = "tbbBlank",
+         .caption = T("Hỗ trợ từ xa"),
+         .hint = T("Hỗ trợ từ xa qua Teamview"),
+         .icon = own("remote-support"),
+         .run = [this] { RemoteSupport(); },
+         .button = 18,
+         .buttonName = "tbbBlank",
+         .buttonShowsCaption = true},
+        {.name = "TbChatonline",
+         .caption = T("Chat trực tuyến"),
+         .hint = T("Chat trực tuyến với kỹ thuật Kora"),
+         .icon = own("chat"),
+         .run = [this] { OpenOnlineChat(settings_.chatUrl, *ui_); },
+         .button = 19,
+         .buttonName = "TbChatonline",
+         .separatorBeforeButton = true,
+         .buttonShowsCaption = true},
     };
-    for (const auto& [menuItem, toolButton] : sameCommand) {
-        auto* item = findChild<QAction*>(QString::fromLatin1(menuItem));
-        auto* buttonAction = findChild<QAction*>(QString::fromLatin1(toolButton));
-        if (item != nullptr && buttonAction != nullptr) {
-            item->setIcon(buttonAction->icon());
+
+    // Menus are made as the commands first reach them, so they stand in
+    // the menu bar in the order of the table.
+    QMenuBar* bar = menuBar();
+    std::map<MenuOf, QMenu*> menus;
+    auto menuOf = [&](MenuOf place, auto& self) -> QMenu* {
+        if (auto found = menus.find(place); found != menus.end()) {
+            return found->second;
+        }
+        const MenuEntry& entry = *std::find_if(std::begin(kMenus), std::end(kMenus),
+                                               [place](const MenuEntry& m) { return m.menu == place; });
+        const QString caption = QString::fromUtf8(entry.caption);
+        QMenu* menu = entry.parent == MenuOf::Bar ? bar->addMenu(caption) : self(entry.parent, self)->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(entry.name));
+        if (entry.actionName != nullptr) {
+            menu->menuAction()->setObjectName(QString::fromLatin1(entry.actionName));
+        }
+        menu->menuAction()->setStatusTip(QString::fromUtf8(entry.hint));
+        menus[place] = menu;
+        return menu;
+    };
+
+    QToolBar* toolBar = addToolBar(QStringLiteral("Thanh công cụ"));
+    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setMovable(true);
+    toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    std::vector<std::pair<const Command*, QAction*>> buttons;
+
+    for (const Command& c : commands) {
+        auto* action = new QAction(c.caption, this);
+        action->setObjectName(QString::fromLatin1(c.name));
+        action->setStatusTip(c.hint);
+        // Menus show no tooltips: the tooltip carries the button's wording.
+        action->setToolTip(c.buttonHint.isEmpty() ? c.hint : c.buttonHint);
+        if (c.menu != MenuOf::Bar) {
+            action->setIcon(c.icon);
+        }
+        connect(action, &QAction::triggered, this, c.run);
+        if (c.menu == MenuOf::Bar) {
+            bar->addAction(action);
+        } else if (c.menu != MenuOf::None) {
+            QMenu* menu = menuOf(c.menu, menuOf);
+            if (c.before == Before::Separator) {
+                menu->addSeparator();
+            } else if (c.before == Before::RecentFiles) {
+                menu->addSeparator();
+                recentTop_ = menu->addSeparator();
+                recentBottom_ = menu->addSeparator();
+            }
+            menu->addAction(action);
+        }
+        if (c.followsResults) {
+            resultActions_ << action;
+        }
+        if (c.report >= 0) {
+            reportActions_[c.report] = action;
+        }
+        if (c.button > 0) {
+            buttons.emplace_back(&c, action);
         }
     }
-    if (auto* bearing = findChild<QAction*>(QStringLiteral("mnukqnen"))) {
-        bearing->setIcon(own("report-bearing"));
-    }
-    if (auto* saveAs = findChild<QAction*>(QStringLiteral("mnughimoi"))) {
-        saveAs->setIcon(themed("document-save-as", "save-as"));
+    fileMenu_ = menus.at(MenuOf::File);
+    resultsMenu_ = menus.at(MenuOf::Results);
+
+    std::sort(buttons.begin(), buttons.end(),
+              [](const auto& a, const auto& b) { return a.first->button < b.first->button; });
+    for (const auto& [c, action] : buttons) {
+        if (c->separatorBeforeButton) {
+            toolBar->addSeparator();
+        }
+        toolBar->addAction(action);
+        auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+        if (button == nullptr) {
+            continue;
+        }
+        // Tests and the help find the button by the name it has always had.
+        button->setObjectName(QString::fromLatin1(c->buttonName));
+        if (c->buttonShowsCaption) {
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
+        const bool ownHint = !c->buttonHint.isEmpty() && c->buttonHint != c->hint;
+        const bool ownIcon = c->menu == MenuOf::Bar;
+        if (ownHint || ownIcon) {
+            KeepButtonLooks(button, action, ownHint ? c->buttonHint : QString(), ownIcon ? c->icon : QIcon());
+        }
     }
 }
+
+QToolButton* MainWindow::toolButton(const QString& name) const { return findChild<QToolButton*>(name); }
 
 void MainWindow::BuildStatusBar() {
     hintPanel_ = new QLabel(this);
@@ -464,6 +630,10 @@ void MainWindow::WriteMarker(const QString& path) { WriteLastFileMarker(FolderOf
 void MainWindow::DisableResults() {
     resultsMenu_->setEnabled(false);
     resultsMenu_->menuAction()->setEnabled(false);
+    // Their toolbar buttons with them: the same actions.
+    for (QAction* a : resultActions_) {
+        a->setEnabled(false);
+    }
 }
 
 void MainWindow::AskSaveIfModified() {
@@ -628,6 +798,9 @@ void MainWindow::Calculate() {
     }
     resultsMenu_->setEnabled(true);
     resultsMenu_->menuAction()->setEnabled(true);
+    for (QAction* a : resultActions_) {
+        a->setEnabled(true);
+    }
     const auto paths = ReportPaths();
     for (int i = 0; i < 4; ++i) {
         reportActions_[i]->setEnabled(!paths[i].isEmpty() && QFileInfo(paths[i]).isFile());

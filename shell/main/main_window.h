@@ -18,6 +18,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace fundo {
 
@@ -68,6 +69,8 @@ public:
     const Settings& settings() const { return settings_; }
     QString programVersion() const { return programVersion_; }
     QString statusText(int panel) const;
+    // The toolbar's button of that name ("tbNew", "tbLun", ...).
+    QToolButton* toolButton(const QString& name) const;
 
     // Replaceable dialogs (tests answer them without a window).
     std::function<QString(const QString& title, const QString& folder, const QString& filter)> askOpenFileName;
@@ -102,9 +105,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QAction* AddAction(QMenu* menu, const char* name, const QString& caption, const QString& hint);
-    void BuildMenus();
-    void BuildToolBar();
+    // Every command from one table: one action each, put in its menu and
+    // on its toolbar button.
+    void BuildCommands();
     void BuildStatusBar();
     void RebuildRecentMenu();
     void AddRecent(const QString& path);
@@ -155,6 +158,8 @@ private:
     QList<QAction*> recentActions_;
     QMenu* resultsMenu_ = nullptr;
     QAction* reportActions_[4] = {};
+    // The report, diagram and drawing commands, in their menu and on the toolbar.
+    QList<QAction*> resultActions_;
     QString startupPath_;
     bool startupOpened_ = false;
     bool closeAsked_ = false;

@@ -21,6 +21,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 #include "model/file_io.h"
 #include "shell/dialogs/dialog_kit.h"
 #include "shell/dialogs/save_as.h"
@@ -124,47 +127,80 @@ TextWindow::TextWindow(AppState& state, UserInterface& ui, HelpSystem& help, QWi
     UpdateCaption();
 }
 
-QAction* TextWindow::AddAction(const char* name, const QString& caption, const QString& hint, const QString& toolHint,
-                               const QIcon& icon) {
-    auto* action = new QAction(icon, caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setStatusTip(hint);
-    // Menus show no tooltips, so the tooltip carries the toolbar's wording.
-    action->setToolTip(toolHint.isEmpty() ? hint : toolHint);
-    return action;
-}
+namespace {
+
+enum class TextMenu { File, Edit };
+
+// One command of the window: one action, in its menu and, when it has a
+// place there, on the toolbar.
+struct TextCommand {
+    QAction* TextWindow::*action;
+    const char* name;
+    const char* caption;
+    const char* hint;      // in the status tip
+    const char* toolHint;  // the toolbar's wording, in the tooltip; null: the hint
+    QIcon icon;
+    TextMenu menu;
+    bool separatorBefore;  // in the menu
+    int button;            // place on the toolbar from the left, 0 none
+    bool separatorBeforeButton;
+};
+
+}  // namespace
 
 void TextWindow::BuildMenusAndToolBar() {
-    newAction_ = AddAction("FileNewItem", QStringLiteral("Số liệu &mới"), QStringLiteral("Tạo một File mới"),
-                           QStringLiteral("Tạo tệp mới"), ThemeIcon("document-new", "new"));
-    openAction_ = AddAction("FileOpenItem", QStringLiteral("Số liệu &cũ..."), QStringLiteral("Mở một File đã tồn tại"),
-                            QStringLiteral("Mở tệp đã có"), ThemeIcon("document-open", "open"));
-    saveAction_ = AddAction("FileSaveItem", QStringLiteral("&Ghi tệp"), QStringLiteral("Ghi lại File đang soạn thảo"),
-                            QStringLiteral("Ghi tệp đang soạn thảo"), ThemeIcon("document-save", "save"));
-    saveAsAction_ = AddAction("FileSaveAsItem", QStringLiteral("Ghi với tên &khác..."),
-                              QStringLiteral("Ghi lại File đang soạn thảo với tên mới"), QString(),
-                              ThemeIcon("document-save-as", "save-as"));
-    printAction_ = AddAction("FilePrintItem", QStringLiteral("&In ấn..."),
-                             QStringLiteral("In nội dung file văn bản hiện thời"),
-                             QStringLiteral("In nội dung văn bản hiện thời"), ThemeIcon("document-print", "print"));
     // Back returns to the main window: an icon of its own, not the theme's
     // "previous page" arrow.
-    exitAction_ = AddAction("FileExitItem", QStringLiteral("&Quay về chương trình chính"),
-                            QStringLiteral("Exit this application"),
-                            QStringLiteral("Quay trở lại chương trình Fundo2000"), OwnIcon(QStringLiteral("back")));
-    undoAction_ = AddAction("EditUndoItem", QStringLiteral("&Huỷ thao tác"),
-                            QStringLiteral("Huỷ bỏ thao tác vừa thực hiện"),
-                            QStringLiteral("Huỷ thao tác vừa thực hiện"), ThemeIcon("edit-undo", "undo"));
-    cutAction_ = AddAction("EditCutItem", QStringLiteral("&Xoá"), QStringLiteral("Xoá đi đối tượng đang chọn"),
-                           QStringLiteral("Xoá đối tượng đang lựa chọn"), ThemeIcon("edit-cut", "cut"));
-    copyAction_ = AddAction("EditCopyItem", QStringLiteral("&Chép"),
-                            QStringLiteral("Chép đối tượng đang lựa chọn vào vùng đệm"),
-                            QStringLiteral("Chép đối tượng đang lựa chọn vào vùng đệm"),
-                            ThemeIcon("edit-copy", "copy"));
-    pasteAction_ = AddAction("EditPasteItem", QStringLiteral("&Dán"),
-                             QStringLiteral("Dán nội dung trong vùng đệm vào văn bản"),
-                             QStringLiteral("Dán nội dung trong vùng đệm vào"), ThemeIcon("edit-paste", "paste"));
+    const TextCommand commands[] = {
+        {&TextWindow::newAction_, "FileNewItem", "Số liệu &mới", "Tạo một File mới", "Tạo tệp mới",
+         ThemeIcon("document-new", "new"), TextMenu::File, false, 1, false},
+        {&TextWindow::openAction_, "FileOpenItem", "Số liệu &cũ...", "Mở một File đã tồn tại", "Mở tệp đã có",
+         ThemeIcon("document-open", "open"), TextMenu::File, false, 2, false},
+        {&TextWindow::saveAction_, "FileSaveItem", "&Ghi tệp", "Ghi lại File đang soạn thảo", "Ghi tệp đang soạn thảo",
+         ThemeIcon("document-save", "save"), TextMenu::File, false, 3, false},
+        {&TextWindow::saveAsAction_, "FileSaveAsItem", "Ghi với tên &khác...",
+         "Ghi lại File đang soạn thảo với tên mới", nullptr, ThemeIcon("document-save-as", "save-as"), TextMenu::File,
+         false, 0, false},
+        {&TextWindow::printAction_, "FilePrintItem", "&In ấn...", "In nội dung file văn bản hiện thời",
+         "In nội dung văn bản hiện thời", ThemeIcon("document-print", "print"), TextMenu::File, true, 4, false},
+        {&TextWindow::exitAction_, "FileExitItem", "&Quay về chương trình chính", "Exit this application",
+         "Quay trở lại chương trình Fundo2000", OwnIcon(QStringLiteral("back")), TextMenu::File, true, 9, true},
+        {&TextWindow::undoAction_, "EditUndoItem", "&Huỷ thao tác", "Huỷ bỏ thao tác vừa thực hiện",
+         "Huỷ thao tác vừa thực hiện", ThemeIcon("edit-undo", "undo"), TextMenu::Edit, false, 5, true},
+        {&TextWindow::cutAction_, "EditCutItem", "&Xoá", "Xoá đi đối tượng đang chọn", "Xoá đối tượng đang lựa chọn",
+         ThemeIcon("edit-cut", "cut"), TextMenu::Edit, true, 6, false},
+        {&TextWindow::copyAction_, "EditCopyItem", "&Chép", "Chép đối tượng đang lựa chọn vào vùng đệm",
+         "Chép đối tượng đang lựa chọn vào vùng đệm", ThemeIcon("edit-copy", "copy"), TextMenu::Edit, false, 7, false},
+        {&TextWindow::pasteAction_, "EditPasteItem", "&Dán", "Dán nội dung trong vùng đệm vào văn bản",
+         "Dán nội dung trong vùng đệm vào", ThemeIcon("edit-paste", "paste"), TextMenu::Edit, false, 8, false},
+    };
 
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("MainMenu"));
+    QMenu* fileMenu = menuBar_->addMenu(QStringLiteral("&Tệp tin"));
+    fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    fileMenu->menuAction()->setObjectName(QStringLiteral("FileMenu"));
+    QMenu* editMenu = menuBar_->addMenu(QStringLiteral("&Soạn thảo"));
+    editMenu->setObjectName(QStringLiteral("EditMenu"));
+    editMenu->menuAction()->setObjectName(QStringLiteral("EditMenu"));
+
+    std::vector<const TextCommand*> buttons;
+    for (const TextCommand& c : commands) {
+        auto* action = new QAction(c.icon, QString::fromUtf8(c.caption), this);
+        action->setObjectName(QString::fromLatin1(c.name));
+        action->setStatusTip(QString::fromUtf8(c.hint));
+        // Menus show no tooltips, so the tooltip carries the toolbar's wording.
+        action->setToolTip(QString::fromUtf8(c.toolHint != nullptr ? c.toolHint : c.hint));
+        this->*c.action = action;
+        QMenu* menu = c.menu == TextMenu::File ? fileMenu : editMenu;
+        if (c.separatorBefore) {
+            menu->addSeparator();
+        }
+        menu->addAction(action);
+        if (c.button > 0) {
+            buttons.push_back(&c);
+        }
+    }
     connect(newAction_, &QAction::triggered, this, &TextWindow::FileNew);
     connect(openAction_, &QAction::triggered, this, &TextWindow::FileOpen);
     connect(saveAction_, &QAction::triggered, this, &TextWindow::FileSave);
@@ -176,24 +212,6 @@ void TextWindow::BuildMenusAndToolBar() {
     connect(copyAction_, &QAction::triggered, editor_, &QPlainTextEdit::copy);
     connect(pasteAction_, &QAction::triggered, editor_, &QPlainTextEdit::paste);
 
-    menuBar_ = new QMenuBar(this);
-    menuBar_->setObjectName(QStringLiteral("MainMenu"));
-    QMenu* fileMenu = menuBar_->addMenu(QStringLiteral("&Tệp tin"));
-    fileMenu->setObjectName(QStringLiteral("FileMenu"));
-    fileMenu->menuAction()->setObjectName(QStringLiteral("FileMenu"));
-    fileMenu->addActions({newAction_, openAction_, saveAction_, saveAsAction_});
-    fileMenu->addSeparator();
-    fileMenu->addAction(printAction_);
-    fileMenu->addSeparator();
-    fileMenu->addAction(exitAction_);
-
-    QMenu* editMenu = menuBar_->addMenu(QStringLiteral("&Soạn thảo"));
-    editMenu->setObjectName(QStringLiteral("EditMenu"));
-    editMenu->menuAction()->setObjectName(QStringLiteral("EditMenu"));
-    editMenu->addAction(undoAction_);
-    editMenu->addSeparator();
-    editMenu->addActions({cutAction_, copyAction_, pasteAction_});
-
     // Help is a command of the menu bar itself, without a submenu.
     helpAction_ = menuBar_->addAction(QStringLiteral("&Giúp đỡ"));
     helpAction_->setObjectName(QStringLiteral("HelpMenu"));
@@ -201,11 +219,14 @@ void TextWindow::BuildMenusAndToolBar() {
 
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar_->addActions({newAction_, openAction_, saveAction_, printAction_});
-    toolBar_->addSeparator();
-    toolBar_->addActions({undoAction_, cutAction_, copyAction_, pasteAction_});
-    toolBar_->addSeparator();
-    toolBar_->addAction(exitAction_);
+    std::sort(buttons.begin(), buttons.end(),
+              [](const TextCommand* x, const TextCommand* y) { return x->button < y->button; });
+    for (const TextCommand* c : buttons) {
+        if (c->separatorBeforeButton) {
+            toolBar_->addSeparator();
+        }
+        toolBar_->addAction(this->*c->action);
+    }
 }
 
 QString TextWindow::NamedFile() const { return captionFile_.isEmpty() ? shownFile_ : captionFile_; }

@@ -73,8 +73,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QAction* AddAction(const char* name, const QString& caption, const QString& hint, const QString& toolHint,
-                       const QIcon& icon);
     void BuildMenusAndToolBar();
     void UpdateCaption();
     // The file the text comes from, as the caption names it.

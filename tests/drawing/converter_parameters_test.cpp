@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace fundo {
 namespace {
 
@@ -44,6 +49,38 @@ TEST(ConverterParameters, DialogPositions) {
     EXPECT_EQ(DxfTextHeightAt(2), 3.0);
     EXPECT_EQ(DxfTextHeightAt(-1), 2.5);
     EXPECT_EQ(Example().Text({50, 3.0}).substr(0, 11), "1=50\r\n2=3\r\n");
+}
+
+// The dialog's lists as they show, the command line's texts, and the
+// defaults the parameter file starts from.
+TEST(ConverterParameters, OneTableOfChoices) {
+    const std::string listed[] = {kDxfScales[0].listed, kDxfScales[1].listed, kDxfScales[2].listed,
+                                  kDxfTextHeights[0].listed, kDxfTextHeights[1].listed, kDxfTextHeights[2].listed};
+    EXPECT_EQ(std::vector<std::string>(std::begin(listed), std::end(listed)),
+              (std::vector<std::string>{"20", "25", "50", "   2", "2.5", "   3"}));
+    EXPECT_EQ(DxfOptions().scale, 20);
+    EXPECT_EQ(DxfOptions().textHeight, 2.5);
+    EXPECT_EQ(DxfScaleChoices(ChoiceListing::Usage), "20|25|50");
+    EXPECT_EQ(DxfScaleChoices(ChoiceListing::Message), "20, 25 hoặc 50");
+    EXPECT_EQ(DxfTextHeightChoices(ChoiceListing::Usage), "2|2.5|3");
+    EXPECT_EQ(DxfTextHeightChoices(ChoiceListing::Message), "2, 2.5 hoặc 3");
+    // Only the exact texts: not as the list pads them, nor another spelling
+    // of the same number.
+    const struct {
+        const char* text;
+        std::optional<int> scale;
+        std::optional<double> height;
+    } cases[] = {
+        {"20", 20, std::nullopt},  {"25", 25, std::nullopt},   {"50", 50, std::nullopt},
+        {"2", std::nullopt, 2.0},  {"2.5", std::nullopt, 2.5}, {"3", std::nullopt, 3.0},
+        {"   2", std::nullopt, std::nullopt}, {"20.0", std::nullopt, std::nullopt},
+        {"2.50", std::nullopt, std::nullopt}, {"30", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DxfScaleTyped(c.text), c.scale) << '"' << c.text << '"';
+        EXPECT_EQ(DxfTextHeightTyped(c.text), c.height) << '"' << c.text << '"';
+    }
 }
 
 TEST(ConverterParameters, SizesAreMetresInEveryLengthUnit) {

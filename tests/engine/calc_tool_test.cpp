@@ -54,6 +54,22 @@ TEST(CalcTool, ArgumentsAndUnreadableFiles) {
     EXPECT_NE(missing.err.find("/nonexistent/x.FDO"), std::string::npos);
 }
 
+// The usage names every option; --help prints it on standard output and
+// ends well, a refusal prints it on standard error after the reason.
+TEST(CalcTool, UsageListsEveryOption) {
+    const std::string usage =
+        "Cách dùng: fundo-calc [--answers TỆP] [--notices TỆP] [--json] [--resave RA.FDO] [--] TỆP.FDO\n";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"--json", "--help"}}) {
+        const ToolRun help = Calc(args);
+        EXPECT_EQ(help.code, 0);
+        EXPECT_EQ(help.out, usage);
+        EXPECT_EQ(help.err, "");
+    }
+    const ToolRun unknown = Calc({"--bogus", "x.FDO"});
+    EXPECT_EQ(unknown.err, "Tham số không hợp lệ: --bogus\n" + usage);
+    EXPECT_EQ(Calc({"--resave"}).err, usage);
+}
+
 // Each option at most once: a second use is refused before the data file is
 // read, so nothing is written; the option once is accepted.
 TEST(CalcTool, AnOptionGivenTwiceIsRefused) {

@@ -473,9 +473,9 @@ private slots:
         fundo::testing::ScratchMainWindow m;
         fundo::MainWindow& window = *m.window;
         fundo::ScriptedUserInterface& ui = m.ui;
-        // Before a calculation: the notice only.
+        // Before a calculation the command is disabled: nothing opens.
         m.Trigger("mnuchonthep");
-        QCOMPARE(ui.notices.back(), std::string("Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại"));
+        QVERIFY(ui.notices.empty());
         QVERIFY(!window.drawingParametersDialog().isVisible());
 
         m.OpenAndCalculate("design_rect_basic");

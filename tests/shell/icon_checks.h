@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <utility>
 #include <vector>
@@ -50,8 +51,13 @@ inline QStringList ToolbarIconFaults(const QToolBar* bar) {
         if (action->isSeparator()) {
             continue;
         }
-        const QString name = action->objectName();
-        const QIcon icon = action->icon();
+        // What the button shows: a command standing in a menu bar as well
+        // keeps its icon on the button only.
+        const QWidget* widget = bar->widgetForAction(action);
+        const auto* button = qobject_cast<const QToolButton*>(widget);
+        const QString name =
+            widget != nullptr && !widget->objectName().isEmpty() ? widget->objectName() : action->objectName();
+        const QIcon icon = button != nullptr ? button->icon() : action->icon();
         if (icon.isNull()) {
             faults << name + QStringLiteral(": no icon");
             continue;

@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <QTimer>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <array>
 #include <optional>
@@ -196,14 +198,134 @@ private slots:
         QVERIFY(!f.Menu("mnuketqua")->isEnabled());
     }
 
+    // Before any calculation the diagram and drawing commands are disabled,
+    // in the menu and on the toolbar; a calculation that ran to its end
+    // with one stress point only enables them, and they answer with their
+    // notices.
     void drawingCommandsNeedSettlementPoints() {
         Fixture f;
-        f.Action("mnuusuat")->trigger();
-        f.Action("mnuchonthep")->trigger();
-        f.Action("mnuve")->trigger();
+        for (const char* name : {"mnuusuat", "mnuchonthep", "mnuve"}) {
+            f.Action(name)->trigger();
+        }
+        QVERIFY(f.ui.notices.empty());
+        f.CopyExample("check_rect_ok", "a.FDO");
+        f.nextOpen = f.File("a.FDO");
+        f.Action("mnuopen")->trigger();
+        // No load to speak of: the footing's weight alone, lighter than the
+        // soil dug out, leaves p_gl below zero at the base, and the
+        // settlement table stops at its first point.
+        f.window->state().problem.loads.Nz = "0.0001";
+        f.window->state().problem.params.meanUnitWeight = "1";
+        f.Action("mnutinh")->trigger();
+        QCOMPARE(f.window->state().problem.results.pointCount, 1);
+        f.ui.notices.clear();
+        for (const char* name : {"mnuusuat", "mnuchonthep", "mnuve"}) {
+            f.Action(name)->trigger();
+        }
         QCOMPARE(f.ui.notices, (std::vector<std::string>{"Số lớp phân tố phải lớn hơn 2 mới vẽ đựoc . Kết thúc vẽ",
                                                           "Chưa có dữ liệu để vẽ. Bạn cần kiểm tra lại",
                                                           "Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại"}));
+    }
+
+    // Each command is one action: its menu item and its toolbar button are
+    // enabled and disabled together. The results follow the calculation.
+    void toolbarButtonsFollowTheResults() {
+        Fixture f;
+        const char* results[][2] = {{"mnuRtc", "tbRtc"},     {"mnukqlun", "tbLun"},
+                                    {"mnukqmd", "tbClm"},    {"mnuusuat", "tbStress"},
+                                    {"mnuchonthep", "tbChooseBars"}, {"mnuve", "tbDrawing"}};
+        const auto buttonsEnabled = [&](bool enabled) {
+            for (const auto& [item, button] : results) {
+                QToolButton* b = f.window->toolButton(QString::fromLatin1(button));
+                if (b == nullptr || b->defaultAction() != f.Action(item) || b->isEnabled() != enabled ||
+                    f.Action(item)->isEnabled() != enabled) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(buttonsEnabled(false));
+        // A report button pressed before any calculation opens nothing.
+        f.window->toolButton(QStringLiteral("tbRtc"))->click();
+        QVERIFY(!f.window->textWindow().isVisible());
+
+        f.CopyExample("design_pu_not_computed", "mong.FDO");
+        f.nextOpen = f.File("mong.FDO");
+        f.Action("mnuopen")->trigger();
+        f.window->state().problem.loads.Nz = "-1";
+        f.Action("mnutinh")->trigger();  // stopped: nothing enabled
+        QVERIFY(buttonsEnabled(false));
+        f.Action("mnuopen")->trigger();
+        f.Action("mnutinh")->trigger();
+        QVERIFY(f.Menu("mnuketqua")->isEnabled());
+        QVERIFY(buttonsEnabled(true));
+        // The report without a file has neither a menu item nor a button.
+        QVERIFY(!f.Action("mnukqnen")->isEnabled());
+
+        f.window->state().problem.problemModified = false;
+        f.Action("mnunew")->trigger();
+        QVERIFY(buttonsEnabled(false));
+        QVERIFY(!f.Menu("mnuketqua")->isEnabled());
+    }
+
+    // The buttons whose hint the toolbar words otherwise keep their own
+    // wording in the status bar and the tooltip, whatever their action
+    // goes through; the others show the menu item's hint.
+    void toolbarButtonsKeepTheirHints() {
+        Fixture f;
+        const struct {
+            const char* button;
+            const char* hint;
+        } buttons[] = {
+            {"tbNew", "Thực hiện một bài toán mới"},
+            {"tbSave", "Ghi lại tệp tin đang làm việc với nội dung hiện thời"},
+            {"tbUnits", "Xác  định đơn vị sử dụng trong bài toán"},
+            {"tbEdit", "Soạn thảo tệp tin số liệu dạng văn bản một cách trực tiếp"},
+            {"tbCalc", "Xác định khả năng chịu lực của đất , của móng ..."},
+            {"tbClm", "Khả năng chịu lực (chọc thủng , lực cắt , mô men) của móng đơn"},
+            {"tbChooseBars", "Chọn các thông số để thể hiện bản vẽ chi tiết cấu tạo móng "},
+            {"tbExit", "Thoát khỏi chương trình Fundo2000"},
+            {"tbbBlank", "Hỗ trợ từ xa qua Teamview"},
+            {"TbChatonline", "Chat trực tuyến với kỹ thuật Kora"},
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (const auto& b : buttons) {
+                QToolButton* button = f.window->toolButton(QString::fromLatin1(b.button));
+                QVERIFY2(button != nullptr, b.button);
+                QCOMPARE(button->toolTip(), QString::fromUtf8(b.hint));
+                QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+                QApplication::sendEvent(button, &enter);
+                QCOMPARE(f.window->statusText(0), QString::fromUtf8(b.hint));
+            }
+            // A change of every action (the results are disabled and
+            // enabled by a calculation) must not bring the menu's wording.
+            for (QAction* a : f.window->findChildren<QAction*>()) {
+                a->setEnabled(!a->isEnabled());
+                a->setEnabled(!a->isEnabled());
+            }
+        }
+        // The menu item keeps its own wording.
+        QCOMPARE(f.Action("mnughi")->statusTip(), QString("Ghi lại File đang làm việc với nội dung hiện thời"));
+        // Only the remote support and the chat show their captions.
+        QCOMPARE(f.window->toolButton(QStringLiteral("tbbBlank"))->text(), QString("Hỗ trợ từ xa"));
+        QCOMPARE(f.window->toolButton(QStringLiteral("tbbBlank"))->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(f.window->toolButton(QStringLiteral("tbNew"))->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+
+    // The toolbar, left to right, with its separators ("|").
+    void toolbarOrder() {
+        Fixture f;
+        auto* bar = f.window->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+        QStringList names;
+        for (QAction* a : bar->actions()) {
+            names << (a->isSeparator() ? QStringLiteral("|") : bar->widgetForAction(a)->objectName());
+        }
+        QCOMPARE(names.join(' '), QString("tbNew tbOpen tbSave | tbUnits tbFooting tbSoil tbParams tbEdit | tbCalc | "
+                                          "tbLun tbRtc tbClm tbStress tbChooseBars tbDrawing | tbHelp tbExit "
+                                          "tbbBlank | TbChatonline"));
+        // The menu's exit asks, the toolbar's does not: two commands.
+        QVERIFY(f.window->toolButton(QStringLiteral("tbExit"))->defaultAction() != f.Action("mnuthoat"));
+        QCOMPARE(f.window->toolButton(QStringLiteral("tbHelp"))->defaultAction(), f.Action("mnucontent"));
     }
 
     void unsavedWorkIsNeverDroppedSilently() {
@@ -467,7 +589,7 @@ private slots:
         // The bearing-capacity report has a menu item only; its icon is its own too.
         const QImage bearing = f.Action("mnukqnen")->icon().pixmap(32, 32).toImage();
         for (const char* report : {"tbLun", "tbRtc", "tbClm"}) {
-            QVERIFY2(f.Action(report)->icon().pixmap(32, 32).toImage() != bearing, report);
+            QVERIFY2(f.window->toolButton(report)->icon().pixmap(32, 32).toImage() != bearing, report);
         }
         // The menu bar shows an action's icon instead of its caption: the
         // commands standing in it keep their captions.
@@ -514,11 +636,11 @@ private slots:
                                    "<rect width=\"32\" height=\"32\" fill=\"#ff0000\"/></svg>");
         fundo::testing::IconThemeSwitch useTheme(QStringLiteral("chude"), {Q(themes.path())});
         Fixture f;
-        const QIcon fromTheme = f.Action("tbNew")->icon();
+        const QIcon fromTheme = f.window->toolButton(QStringLiteral("tbNew"))->icon();
         QCOMPARE(fromTheme.name(), QString("document-new"));
         QCOMPARE(fromTheme.pixmap(32, 32).toImage().pixel(16, 16), qRgb(255, 0, 0));
         // The theme has no "document-open": the program's own folder is shown.
-        QCOMPARE(f.Action("tbOpen")->icon().pixmap(32, 32).toImage(),
+        QCOMPARE(f.window->toolButton(QStringLiteral("tbOpen"))->icon().pixmap(32, 32).toImage(),
                  fundo::OwnIcon(QStringLiteral("open")).pixmap(32, 32).toImage());
         QCOMPARE(f.Action("mnunew")->icon().name(), QString("document-new"));
     }

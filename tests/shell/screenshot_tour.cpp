@@ -1,6 +1,7 @@
 // A tour of the main window and its message windows for a person to look
 // at; part of shell_screenshots, which puts the folder in FUNDO_SHOTS_DIR.
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
@@ -54,6 +55,17 @@ private slots:
             text.close();
         });
         window.findChild<QAction*>("mnukqlun")->trigger();
+
+        // Each menu open, with its icons and separators, once the results
+        // are there; the drawing submenu on its own.
+        for (const char* name : {"mnufile", "mnunhap", "mnuketqua", "mnubanve", "mnuhelp"}) {
+            auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
+            QVERIFY2(menu != nullptr, name);
+            menu->popup(window.mapToGlobal(QPoint(40, 40)));
+            QTest::qWait(100);
+            menu->grab().save(out + "/menu_" + QString::fromLatin1(name) + ".png");
+            menu->hide();
+        }
 
         // After the calculation the stress diagram opens.
         QTimer::singleShot(200, [&] {

@@ -24,6 +24,7 @@ const char* kRound = "vidu_thietke_cottron.FDO";
 
 struct Run {
     int code = -1;
+    QString out;
     QString err;
 };
 
@@ -46,6 +47,7 @@ struct Folder {
         if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit) {
             r.code = process.exitCode();
         }
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
         r.err = QString::fromUtf8(process.readAllStandardError());
         return r;
     }
@@ -506,6 +508,36 @@ private slots:
         for (const std::string& name : folder.dir.Names()) {
             QVERIFY2(!QString::fromStdString(name).endsWith(".kqv") || name == "mong.kqv", name.c_str());
         }
+    }
+
+    // --help or -h prints the usage on standard output and stops, wherever
+    // it stands among the options (even after one that is wrong further
+    // on): nothing is calculated or written. After "--" it is a file name.
+    void helpPrintsTheUsageAndStops() {
+        const Folder folder;
+        const QStringList cases[] = {
+            {"--help"}, {"-h"}, {"--sheet", "a.svg", "--help", kRect}, {"--help", "--khong-co"},
+        };
+        for (const QStringList& args : cases) {
+            const Run r = folder.Draw(args);
+            QVERIFY2(r.code == 0, qPrintable(args.join(' ') + " -> " + r.err));
+            QVERIFY2(r.out.startsWith(Q("Cách dùng: fundo-draw [--answers TỆP] [--screen RỘNGxCAO]\n")),
+                     qPrintable(r.out));
+            QVERIFY(r.out.contains(Q("[--kqv RA.kqv] [--dxf RA.dxf] [--scale 20|25|50] [--text-height 2|2.5|3]\n")));
+            QVERIFY(r.out.contains(Q("  --notes TỆP          các ghi chú trong bản vẽ")));
+            QVERIFY(r.out.endsWith(Q("                       nhỏ hơn trong tính toán (mặc định: \"không\")\n")));
+            QVERIFY(!QFile::exists(folder.File("a.svg")));
+            QVERIFY(!QFile::exists(folder.File("vidu_thietke_cotchunhat.RTC")));
+        }
+        // A refusal before it is told, with the usage on standard error.
+        Run r = folder.Draw({"--khong-co", "--help"});
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(Q("Tham số không hợp lệ: --khong-co\nCách dùng: fundo-draw ")), qPrintable(r.err));
+        r = folder.Draw({"--sheet", "a.svg", "--", "--help"});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("--help"), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
     }
 
     void dxfOptionsAreTheDialogsChoices() {

@@ -451,8 +451,9 @@ private slots:
     void mainWindowOpensItAfterACalculation() {
         fundo::testing::ScratchMainWindow m;
         fundo::MainWindow& window = *m.window;
+        // Before a calculation the command is disabled: nothing opens.
         m.Trigger("mnuve");
-        QCOMPARE(m.ui.notices.back(), std::string("Chưa có dữ liệu để vẽ . Bạn cần kiểm tra lại"));
+        QVERIFY(m.ui.notices.empty());
         QVERIFY(window.sheetWindow().picture().Empty());
 
         m.OpenAndCalculate("design_rect_basic");
