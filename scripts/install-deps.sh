@@ -2,7 +2,10 @@
 # Installs every Debian package the build, the tests and the program need.
 # Idempotent: packages already installed are skipped, so a warm machine does nothing.
 # `install-deps.sh fuzz` installs instead what `make fuzz` needs: clang and its
-# sanitizer and libFuzzer runtimes.
+# sanitizer and libFuzzer runtimes; `install-deps.sh windows` what the Windows
+# build needs (`make windows-sdk`, `make windows`, `make test-windows`): the
+# mingw-w64 cross-compiler, the host's Qt tools (moc, rcc, uic, lrelease),
+# dpkg-dev for Debian's sources, NSIS, wine and Xvfb to run what is built.
 set -eu
 
 case "${1:-}" in
@@ -19,8 +22,12 @@ librsvg2-bin"
     fuzz)
         PACKAGES="cmake make clang libclang-rt-dev"
         ;;
+    windows)
+        PACKAGES="cmake make gcc g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build dpkg-dev xz-utils \
+qt6-base-dev qt6-base-dev-tools qt6-l10n-tools librsvg2-bin nsis wine wine64 xvfb xauth poppler-utils"
+        ;;
     *)
-        echo "Cách dùng: $0 [fuzz]" >&2
+        echo "Cách dùng: $0 [fuzz|windows]" >&2
         exit 2
         ;;
 esac
