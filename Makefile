@@ -1,5 +1,7 @@
 # Thin wrapper over CMake: `make run` and `make test`; `make fuzz` builds the
-# fuzz target apart (clang, its own build folder, never part of the above).
+# fuzz target apart (clang, its own build folder, never part of the above);
+# `make windows` cross-builds the Windows programs (mingw-w64, the SDK that
+# `make windows-sdk` builds once outside the tree), never part of them either.
 MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -8,8 +10,11 @@ CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 LTO_BUILD ?= build-lto
 FUZZ_TIME ?= 60
+WINDOWS_BUILD ?= build-windows
+FUNDO_WINDOWS_SDK ?= $(HOME)/.cache/fundo/windows-sdk
+WINDOWS_PROGRAMS = fundo fundo-calc fundo-draw sheetconv
 
-.PHONY: all deps build run test clean fuzz fuzz-run lto-check
+.PHONY: all deps build run test clean fuzz fuzz-run lto-check windows-sdk windows
 
 all: build
 
@@ -46,6 +51,20 @@ fuzz:
 fuzz-run: fuzz
 	@$(FUZZ_BUILD)/bin/fuzz_calc -max_total_time=$(FUZZ_TIME) -timeout=10 \
 		-artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+
+# Qt, libUEMF, dxflib and GoogleTest for Windows, built once into the SDK folder.
+windows-sdk:
+	@./scripts/install-deps.sh windows
+	@FUNDO_WINDOWS_SDK=$(FUNDO_WINDOWS_SDK) ./scripts/windows-sdk.sh
+
+# Qt's qt-cmake loads its toolchain file and, chained, ours (the SDK's Qt may
+# have been unpacked elsewhere than it was built); FUNDO_WINDOWS_SDK lets
+# ours find the SDK's libraries.
+windows: windows-sdk
+	@$(FUNDO_WINDOWS_SDK)/qt6/bin/qt-cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw64-toolchain.cmake \
+		-DFUNDO_WINDOWS_SDK=$(FUNDO_WINDOWS_SDK) -DFUNDO_WERROR=ON -DFUNDO_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_PROGRAMS)
 
 clean:
 	rm -rf $(BUILD)

@@ -642,7 +642,7 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     // Figures need fonts, not a display.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     try {
         QGuiApplication app(argc, argv);

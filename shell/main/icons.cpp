@@ -12,7 +12,12 @@ QString OwnIconPath(const QString& name) {
         return true;
     }();
     (void)initialised;
+#ifdef FUNDO_PNG_ICONS
+    // Built without QtSvg (Windows): the drawings come as PNG made from them.
+    return QStringLiteral(":/icons/") + name + QStringLiteral(".png");
+#else
     return QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
+#endif
 }
 
 QIcon OwnIcon(const QString& name) { return QIcon(OwnIconPath(name)); }

@@ -9,7 +9,8 @@
 
 namespace fundo {
 
-// The resource path of the program's own icon `name`: ":/icons/NAME.svg".
+// The resource path of the program's own icon `name`: ":/icons/NAME.svg"
+// (":/icons/NAME.png" in a build without QtSvg, on Windows).
 QString OwnIconPath(const QString& name);
 
 // The program's own icon `name`.

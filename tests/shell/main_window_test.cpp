@@ -608,7 +608,11 @@ private slots:
             const QIcon icon = fundo::OwnIcon(name);
             QFile compiled(fundo::OwnIconPath(name));
             QVERIFY2(compiled.open(QIODevice::ReadOnly), qPrintable(file));
+#ifdef FUNDO_PNG_ICONS
+            QVERIFY2(compiled.readAll().startsWith("\x89PNG\r\n\x1a\n"), qPrintable(file));
+#else
             QCOMPARE(compiled.readAll(), QByteArray::fromStdString(fundo::ReadWholeFile(S(folder.filePath(file)))));
+#endif
             const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
             int painted = 0;
             for (int y = 0; y < image.height(); ++y) {
