@@ -1,13 +1,16 @@
 // A temporary folder for a test, removed with everything in it at the end.
 #pragma once
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/file_io.h"
@@ -15,17 +18,42 @@
 
 namespace fundo::testing {
 
+// A path from UTF-8 text, whatever the system's narrow encoding.
+inline std::filesystem::path Utf8Path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 class ScratchDir {
 public:
     ScratchDir() {
+#ifdef _WIN32
+        // No mkdtemp: a random name in the temporary folder, made only if new.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && !made_; ++attempt) {
+            const std::filesystem::path p = base / ("fundo-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(p, ec)) {
+                const std::u8string utf8 = p.generic_u8string();
+                path_.assign(utf8.begin(), utf8.end());
+                made_ = true;
+            }
+        }
+#else
         char tmpl[] = "/tmp/fundo-test-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        path_ = made != nullptr ? made : "/tmp";
+        if (const char* made = ::mkdtemp(tmpl)) {
+            path_ = made;
+            made_ = true;
+        }
+#endif
+        if (!made_) {
+            path_ = std::filesystem::temp_directory_path().generic_string();
+        }
     }
     ~ScratchDir() {
-        if (path_ != "/tmp") {
+        if (made_) {
             std::error_code ignored;
-            std::filesystem::remove_all(path_, ignored);
+            std::filesystem::remove_all(Utf8Path(path_), ignored);
         }
     }
     ScratchDir(const ScratchDir&) = delete;
@@ -37,8 +65,9 @@ public:
     // The names of the files in the folder, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) {
-            names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(Utf8Path(path_))) {
+            const std::u8string name = e.path().filename().u8string();
+            names.emplace_back(name.begin(), name.end());
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -46,6 +75,7 @@ public:
 
 private:
     std::string path_;
+    bool made_ = false;
 };
 
 }  // namespace fundo::testing

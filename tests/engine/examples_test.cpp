@@ -2,18 +2,14 @@
 // exit code must match the expected ones byte for byte.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "cli/calc_tool.h"
 #include "model/file_io.h"
 #include "model/text.h"
+#include "tests/common/scratch_dir.h"
 
 using namespace fundo;
 
@@ -21,16 +17,13 @@ namespace {
 
 std::vector<std::string> ExampleNames() {
     std::vector<std::string> names;
-    DIR* d = ::opendir(FUNDO_EXAMPLES_DIR);
-    if (d == nullptr) {
-        return names;
-    }
-    while (dirent* e = ::readdir(d)) {
-        if (e->d_name[0] != '.') {
-            names.emplace_back(e->d_name);
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(FUNDO_EXAMPLES_DIR, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!name.empty() && name[0] != '.') {
+            names.push_back(name);
         }
     }
-    ::closedir(d);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -42,8 +35,8 @@ class Examples : public ::testing::TestWithParam<std::string> {};
 TEST_P(Examples, ReportsMatch) {
     const std::string name = GetParam();
     const std::string from = std::string(FUNDO_EXAMPLES_DIR) + "/" + name + "/";
-    char tmpl[] = "/tmp/fundo-example-XXXXXX";
-    const std::string dir = ::mkdtemp(tmpl);
+    const fundo::testing::ScratchDir scratch;
+    const std::string& dir = scratch.path();
     const std::string data = dir + "/" + name + ".FDO";
     WriteFileAtomically(data, ReadWholeFile(from + name + ".FDO"));
     std::vector<std::string> args = {"--notices", dir + "/notices.txt"};
@@ -64,7 +57,6 @@ TEST_P(Examples, ReportsMatch) {
             EXPECT_EQ(ReadWholeFile(actual), ReadWholeFile(expected)) << ext;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Examples, ::testing::ValuesIn(ExampleNames()),
