@@ -58,6 +58,10 @@ bool FileExists(const std::string& path);
 inline constexpr const char* kNotARegularFile =
     "đây không phải là tệp thông thường (thiết bị, ống dẫn hoặc socket) nên không ghi đè";
 
+// The reason given on Windows when a write would replace a file marked
+// read-only (Explorer refuses it too; on POSIX the folder's rights decide).
+inline constexpr const char* kReadOnlyFile = "tệp được đánh dấu chỉ đọc (Read-only) nên không ghi đè";
+
 // The file that a write to `path` replaces: symbolic links followed (also a
 // link to a file that does not exist yet). Throws FileError when that file
 // exists and is not a regular file; every writer here replaces regular
@@ -72,5 +76,20 @@ std::string ErrorReason(int err);
 // an errno value, as QFile::errorString() gives it); any other text is
 // returned as it stands, so a reason is never translated twice.
 std::string ErrorReason(std::string_view platformText);
+
+// The program's arguments after its name, as UTF-8 text: as given on POSIX;
+// on Windows from the wide command line, as the narrow one loses every
+// letter outside the ANSI code page ("Móng đơn M1.FDO").
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+#ifdef _WIN32
+// Paths are UTF-8 everywhere in the program and UTF-16 at the system's
+// boundary. Throws FileError for text that is not UTF-8 or holds a NUL;
+// a long path gets the "\\?\" form that lifts the 260-character limit.
+std::wstring WidePath(const std::string& utf8);
+// The reason for a Windows error code (GetLastError), as ErrorReason for
+// an errno value: Vietnamese with the system's words in brackets.
+std::string SystemErrorReason(unsigned long code);
+#endif
 
 }  // namespace fundo
