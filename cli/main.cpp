@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "cli/calc_tool.h"
+#include "model/file_io.h"
 
 int main(int argc, char** argv) {
     try {
-        std::vector<std::string> args(argv + 1, argv + argc);
+        std::vector<std::string> args = fundo::ProgramArguments(argc, argv);
         return fundo::RunCalcTool(args, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         // Nothing is half-written: every file goes through a temporary file.

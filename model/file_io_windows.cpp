@@ -367,8 +367,8 @@ PreparedFile WriteTemporary(const std::string& path, const std::string& content)
         temporary = stem + RandomLetters(random);
         wideTemporary = WidePath(temporary);
         // No sharing: nobody reads the file half-written.
-        made = ::CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+        made =
+            ::CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (made == INVALID_HANDLE_VALUE) {
             const DWORD err = ::GetLastError();
             if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) {

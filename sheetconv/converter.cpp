@@ -16,12 +16,19 @@ const char* const kUsage =
     "Đọc tệp tham số bản vẽ móng (.kqv) và ghi bản vẽ cốt thép dạng DXF R12,\n"
     "kích thước thật theo mm. Mặc định RA.dxf nằm cạnh tệp tham số, cùng tên.\n";
 
+// Names are UTF-8 text; a path made from narrow text would read it in
+// Windows' ANSI code page and lose the Vietnamese letters.
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 }  // namespace
 
 std::string DefaultDxfPath(const std::string& parameterFile) {
-    std::filesystem::path path(parameterFile);
+    std::filesystem::path path = PathOf(parameterFile);
     path.replace_extension(".dxf");
-    return path.string();
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
 }
 
 int RunSheetConverter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -48,7 +55,7 @@ int RunSheetConverter(const std::vector<std::string>& args, std::ostream& out, s
     const std::string& input = files[0];
     const std::string output = files.size() == 2 ? files[1] : DefaultDxfPath(input);
     std::error_code ec;
-    if (std::filesystem::equivalent(input, output, ec)) {
+    if (std::filesystem::equivalent(PathOf(input), PathOf(output), ec)) {
         err << "Tệp DXF không được trùng với tệp tham số: " << output << "\n";
         return 2;
     }

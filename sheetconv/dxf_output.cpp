@@ -5,11 +5,13 @@
 #include <dl_dxf.h>
 #include <dl_entities.h>
 #include <dl_writer_ascii.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -246,6 +248,7 @@ void WriteContent(const Drawing& d, DL_WriterA& dw) {
     dw.dxfEOF();
 }
 
+#ifndef _WIN32
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -457,15 +460,25 @@ private:
     bool handlersSet_ = false;
 };
 
+#endif  // !_WIN32
+
 // dxflib's ASCII writer with its output going to a descriptor through a
 // buffer, every write checked: dxflib's own writer takes only a file name
 // and says nothing of a full disk. The numbers and strings come out as
-// dxflib writes them.
+// dxflib writes them. On Windows the whole text stays in the buffer and
+// goes to the file layer at the end.
 class DescriptorWriter final : public DL_WriterA {
 public:
+#ifdef _WIN32
+    explicit DescriptorWriter(std::string path) : DL_WriterA("", DL_Codes::AC1009), path_(std::move(path)) {
+        buffer_.reserve(kBufferBytes);
+    }
+    const std::string& Text() const { return buffer_; }
+#else
     DescriptorWriter(int fd, std::string path) : DL_WriterA("", DL_Codes::AC1009), fd_(fd), path_(std::move(path)) {
         buffer_.reserve(kBufferBytes);
     }
+#endif
 
     void dxfReal(int gc, double value) const override {
         // dxflib: "%.16f", cut after the last digit that is not 0 but keep
@@ -500,6 +513,7 @@ public:
     }
     void dxfString(int gc, const std::string& value) const override { Group(gc, value); }
 
+#ifndef _WIN32
     // Writes out what is still in the buffer and checks that the file holds
     // every byte; throws FileError.
     void Finish() const {
@@ -512,6 +526,7 @@ public:
             throw FileError(path_, ErrorReason(EIO));
         }
     }
+#endif
 
 private:
     static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
@@ -522,11 +537,14 @@ private:
         buffer_ += '\n';
         buffer_ += value;
         buffer_ += '\n';
+#ifndef _WIN32
         if (buffer_.size() >= kBufferBytes) {
             Flush();
         }
+#endif
     }
 
+#ifndef _WIN32
     void Flush() const {
         std::size_t done = 0;
         while (done < buffer_.size()) {
@@ -544,9 +562,10 @@ private:
     }
 
     int fd_;
+    mutable std::uintmax_t written_ = 0;
+#endif
     std::string path_;
     mutable std::string buffer_;
-    mutable std::uintmax_t written_ = 0;
 };
 
 }  // namespace
@@ -569,6 +588,18 @@ std::string DxfText(std::string_view utf8) {
     return out;
 }
 
+#ifdef _WIN32
+// Windows has neither anonymous files nor signals to clean up after: the
+// drawing is made in memory (a sheet is a few hundred kilobytes) and the
+// file layer writes it to a named temporary file beside the target, removed
+// on every error, and renames it over the target (MoveFileExW).
+void WriteDxf(const Drawing& drawing, const std::string& path, TemporaryKind) {
+    ReplaceableTarget(path);
+    DescriptorWriter writer(path);
+    WriteContent(drawing, writer);
+    WriteFileAtomically(path, writer.Text());
+}
+#else
 void WriteDxf(const Drawing& drawing, const std::string& path, TemporaryKind kind) {
     OutputFile file(path, kind);
     DescriptorWriter writer(file.fd(), path);
@@ -576,5 +607,6 @@ void WriteDxf(const Drawing& drawing, const std::string& path, TemporaryKind kin
     writer.Finish();
     file.Commit();
 }
+#endif
 
 }  // namespace fundo

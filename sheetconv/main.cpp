@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "model/file_io.h"
 #include "sheetconv/converter.h"
 
 int main(int argc, char** argv) {
     try {
-        const std::vector<std::string> args(argv + 1, argv + argc);
+        const std::vector<std::string> args = fundo::ProgramArguments(argc, argv);
         return fundo::RunSheetConverter(args, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         // Nothing is half-written: the DXF goes through a temporary file.
