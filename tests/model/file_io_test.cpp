@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -31,8 +33,10 @@ TEST(FileIo, ReadsUpToSixteenMebibytesAndRefusesMore) {
     EXPECT_THROW(ReadWholeFile(path), FileTooLargeError);
     // A smaller bound of the caller's own, also kept while reading.
     EXPECT_THROW(ReadWholeFile(path, 10), FileTooLargeError);
+#ifndef _WIN32
     EXPECT_EQ(ReadWholeFile("/proc/self/cmdline", 1 << 20).empty(), false);
     EXPECT_THROW(ReadWholeFile("/proc/self/maps", 4), FileTooLargeError);  // size 0 until read
+#endif
 }
 
 TEST(FileIo, TooLargeDataAndLibraryFiles) {
@@ -50,6 +54,9 @@ TEST(FileIo, TooLargeDataAndLibraryFiles) {
     EXPECT_THROW(ReadLibraryFile(path), FileTooLargeError);
 }
 
+// Symbolic links, fifos, devices and errno texts as POSIX has them; the
+// Windows side has its own cases in file_layer_test.cpp.
+#ifndef _WIN32
 TEST(FileIo, WritingThroughASymbolicLinkReplacesItsTarget) {
     ScratchDir s;
     WriteFileAtomically(s.File("real.FDO"), "old");
@@ -72,6 +79,8 @@ TEST(FileIo, WritingThroughASymbolicLinkReplacesItsTarget) {
     EXPECT_TRUE(std::filesystem::is_symlink(s.File("loop1")));
 }
 
+#endif  // !_WIN32
+
 TEST(FileIo, ASetOfFilesIsReplacedWholeOrNotAtAll) {
     ScratchDir s;
     WriteFileAtomically(s.File("a"), "old a");
@@ -92,6 +101,7 @@ TEST(FileIo, ASetOfFilesIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(ReadWholeFile(s.File("b")), "new b");
 }
 
+#ifndef _WIN32
 TEST(FileIo, ErrorReasonsAreVietnameseAndKeepThePlatformsWords) {
     // gtest's main leaves the C locale, so the platform's words are English.
     struct Case {
@@ -168,3 +178,4 @@ TEST(FileIo, FailedReadsAndWritesCarryTheVietnameseReason) {
     EXPECT_EQ(s.Names(), (std::vector<std::string>{"null.FDO", "ong", "thu muc"}));  // no temporary file left
     EXPECT_EQ(ReplaceableTarget(s.File("moi.FDO")), s.File("moi.FDO"));  // a new file may be made
 }
+#endif  // !_WIN32
