@@ -1,6 +1,7 @@
 // The sending and receiving sides of "open this file in the running program"
-// and "bring the program to the front", over a user-private local socket
-// named after "TavexCV".
+// and "bring the program to the front". On Windows these are window
+// messages to a hidden window of the class "TavexCV" (forwarding_windows.cpp
+// has the layout); elsewhere a user-private local socket named after it:
 //
 // One message per connection. The sender writes one frame, all integers
 // big-endian:
@@ -58,6 +59,9 @@ private:
     QLocalServer* server_ = nullptr;
     int readTimeoutMs_ = 2000;
     int openConnections_ = 0;
+    // Windows: the hidden window (an HWND) and its class's name.
+    quintptr window_ = 0;
+    QString className_;
 };
 
 // Sending side (`fundo --send FILE`): true when a running instance took it.
