@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -13,9 +14,19 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 
@@ -147,6 +158,7 @@ QString UniqueServerName() {
     return QStringLiteral("fwd-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
 }
 
+#ifndef _WIN32
 // A frame as another program would write it, independent of our sender.
 QByteArray RawFrame(quint32 id, quint8 kind, const QByteArray& payload, qint64 declaredLength = -1) {
     QByteArray frame(9, '\0');
@@ -177,6 +189,8 @@ public:
     QByteArray received;
 };
 
+#endif  // !_WIN32
+
 }  // namespace
 
 class ForwardingTest : public QObject {
@@ -201,6 +215,7 @@ private slots:
         QCOMPARE(opened[1][0].toString(), wide);
     }
 
+#ifndef _WIN32
     void eightBitNamesAndSplitFramesAreAccepted() {
         const QString name = UniqueServerName();
         fundo::ForwardingServer server;
@@ -222,6 +237,8 @@ private slots:
         QCOMPARE(opened[0][0].toString(), path);
     }
 
+#endif  // !_WIN32
+
     void raiseMessage() {
         const QString name = UniqueServerName();
         fundo::ForwardingServer server;
@@ -233,6 +250,7 @@ private slots:
         QCOMPARE(opened.count(), 0);
     }
 
+#ifndef _WIN32
     void badFramesAreDroppedAtOnce_data() {
         QTest::addColumn<QByteArray>("frame");
         const QByteArray good = Utf16Payload("/tmp/a.FDO");
@@ -296,6 +314,8 @@ private slots:
         QTRY_COMPARE(opened.count(), 1);
     }
 
+#endif  // !_WIN32
+
     void oneListenerPerName() {
         const QString name = UniqueServerName();
         auto first = std::make_unique<fundo::ForwardingServer>();
@@ -315,6 +335,7 @@ private slots:
         QTRY_COMPARE(raisedSecond.count(), 1);
     }
 
+#ifndef _WIN32
     void socketLeftBehindIsReplaced() {
         const QString name = UniqueServerName();
         const QByteArray path = QFile::encodeName(fundo::ForwardingSocketName(name));
@@ -347,6 +368,81 @@ private slots:
         QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                          QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
+    }
+
+#endif  // !_WIN32
+
+    // Another program, as it forwards on Windows: FindWindowW on the class,
+    // then WM_COPYDATA with the identifier and the flagged name.
+    void windowMessagesFromAnotherProgram() {
+#ifdef _WIN32
+        const QString name = UniqueServerName();
+        fundo::ForwardingServer server;
+        QVERIFY(server.Listen(name));
+        QSignalSpy opened(&server, &fundo::ForwardingServer::openFileRequested);
+        QSignalSpy raised(&server, &fundo::ForwardingServer::raiseRequested);
+        HWND window = ::FindWindowW(reinterpret_cast<const wchar_t*>(name.utf16()), nullptr);
+        QVERIFY(window != nullptr);
+        const auto send = [window](ULONG_PTR id, const QByteArray& block) {
+            COPYDATASTRUCT data{};
+            data.dwData = id;
+            data.cbData = static_cast<DWORD>(block.size());
+            data.lpData = const_cast<char*>(block.constData());
+            return ::SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        };
+        const auto utf16 = [](const QString& text) {
+            QByteArray block(1, '\1');
+            block.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            return block + QByteArray(2, '\0');
+        };
+        const quint32 id = fundo::kForwardingId;
+        const QString path = QStringLiteral("C:\\Công trình\\Móng đơn M1.FDO");
+        QCOMPARE(send(id, utf16(path)), LRESULT(1));
+        // 8-bit text in the system code page, as older programs send it.
+        QCOMPARE(send(id, QByteArray("\0C:\\Mong M2.FDO\0", 16)), LRESULT(1));
+        // Refused with 0, nothing opened.
+        QCOMPARE(send(id ^ 1u, utf16(path)), LRESULT(0));                           // foreign identifier
+        QCOMPARE(send(id, QByteArray("\1\0\0", 3)), LRESULT(0));                    // empty name
+        QCOMPARE(send(id, utf16(QString("C:\\a") + QChar(0) + "b.FDO")), LRESULT(0));  // NUL in the name
+        QCOMPARE(send(id, utf16(QString(40000, QChar('a')))), LRESULT(0));          // beyond 64 KiB
+        QCOMPARE(send(id, QByteArray()), LRESULT(0));
+        QTRY_COMPARE(opened.count(), 2);
+        QCOMPARE(opened[0][0].toString(), path);
+        QCOMPARE(opened[1][0].toString(), QStringLiteral("C:\\Mong M2.FDO"));
+        QCOMPARE(::SendMessageW(window, WM_USER + 1, 0, 0), LRESULT(1));
+        QTRY_COMPARE(raised.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(opened.count(), 2);
+#else
+        QSKIP("window messages are Windows' forwarding");
+#endif
+    }
+
+    // Two processes: `fundo --send FILE` reaches the program that runs.
+    void anotherProcessForwardsTheName() {
+#ifdef _WIN32
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/fundo.exe");
+#else
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/fundo");
+#endif
+        if (!QFileInfo::exists(program)) {
+            QSKIP("the program is not built beside the tests");
+        }
+        fundo::ForwardingServer server;
+        if (!server.Listen()) {
+            QSKIP("a running program holds the forwarding name");
+        }
+        QSignalSpy opened(&server, &fundo::ForwardingServer::openFileRequested);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Móng đơn M1.FDO"));
+        QProcess sender;
+        QSignalSpy finished(&sender, &QProcess::finished);
+        sender.start(program, {QStringLiteral("--send"), path});
+        // The event loop runs while the sender waits for the answer.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+        QCOMPARE(sender.exitCode(), 0);
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(QFileInfo(opened[0][0].toString()), QFileInfo(path));
     }
 
     void unusableNamesAndArguments() {
