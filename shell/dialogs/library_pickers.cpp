@@ -141,9 +141,17 @@ private:
 // A file is replaced through a temporary file in its folder, so both must
 // be writable.
 bool CanReplaceInPlace(const QString& path) {
+#ifdef Q_OS_WIN
+    // The installed libraries lie under Program Files, which is not the
+    // user's (and whose NTFS rights QFileInfo does not read): a change
+    // always goes to his own copy in the application-data folder.
+    Q_UNUSED(path);
+    return false;
+#else
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     return folder.isDir() && folder.isWritable() && (!file.exists() || file.isWritable());
+#endif
 }
 
 }  // namespace

@@ -10,6 +10,21 @@
 
 namespace fundo {
 
+namespace {
+
+// A path as the file layer takes it: UTF-8 on Windows (the local 8-bit
+// code page would lose the Vietnamese letters), the file system's bytes
+// elsewhere.
+std::string FileLayerPath(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+}  // namespace
+
 IniFile IniFile::Load(const QString& path) {
     // A device or pipe could block or never end.
     const QFileInfo info(path);
@@ -174,7 +189,7 @@ void IniFile::Save(const QString& path) const {
         bytes.push_back(static_cast<char>(u & 0xFF));
         bytes.push_back(static_cast<char>(u >> 8));
     }
-    WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes);
+    WriteFileAtomically(FileLayerPath(path), bytes);
 }
 
 Settings Settings::FromIni(const IniFile& ini) {
@@ -216,6 +231,16 @@ void Settings::ToIni(IniFile& ini) const {
 }
 
 QString SettingsPath(const QString& programDir, const QString& programName) {
+#ifdef Q_OS_WIN
+    // Program Files is not the user's to write, and Qt sees no NTFS rights
+    // unless asked: the settings are the user's own, in his roaming
+    // application-data folder.
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!appData.isEmpty()) {
+        QDir().mkpath(appData);
+        return appData + QLatin1Char('/') + programName + QStringLiteral(".INI");
+    }
+#endif
     const QString beside = programDir + programName + QStringLiteral(".INI");
     const QFileInfo dir(programDir);
     if (dir.isDir() && dir.isWritable() && (!QFileInfo::exists(beside) || QFileInfo(beside).isWritable())) {
@@ -247,7 +272,7 @@ QString StartFolder(const QString& lastDir, const QString& programDir, const QSt
 
 void WriteLastFileMarker(const QString& folder, const QString& dataFile) {
     try {
-        WriteFileAtomically(QFile::encodeName(folder + QStringLiteral("fundo2000.sys")).toStdString(),
+        WriteFileAtomically(FileLayerPath(folder + QStringLiteral("fundo2000.sys")),
                             dataFile.toStdString() + "\r\n");
     } catch (const FileError&) {
         // Only a trace for outside tools: the program never reads it back.

@@ -2,6 +2,8 @@
 // left unread, and the program starts with its defaults.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
@@ -41,6 +43,30 @@ private:
 class SettingsFileTest : public QObject {
     Q_OBJECT
 private slots:
+    // Windows: always the user's application-data folder, as Program Files
+    // is not his; elsewhere beside the program when its folder is writable.
+    void settingsFileIsTheUsersOwn() {
+        fundo::testing::ScratchDir dir;
+        const QDir root(QString::fromStdString(dir.path()));
+        QVERIFY(root.mkpath("Chương trình"));
+        const QString programDir = root.filePath("Chương trình") + "/";
+        const QString path = fundo::SettingsPath(programDir, "fundo");
+#ifdef Q_OS_WIN
+        const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY(!appData.isEmpty());
+        QCOMPARE(path, appData + "/fundo.INI");
+        QVERIFY(QFileInfo(appData).isDir());
+        // Saved and read back there, the Vietnamese of the recent files intact.
+        fundo::IniFile ini;
+        ini.Set("Files", "MRU1", "C:\\Công trình\\Móng đơn M1.FDO");
+        ini.Save(path);
+        QCOMPARE(fundo::IniFile::Load(path).Value("Files", "MRU1"), QString("C:\\Công trình\\Móng đơn M1.FDO"));
+        QFile::remove(path);
+#else
+        QCOMPARE(path, programDir + "fundo.INI");
+#endif
+    }
+
     void sizeBound_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("read");
