@@ -38,6 +38,18 @@ private:
     QByteArray old_;
 };
 
+// The folder the program starts in for that home. Windows has its documents
+// folder from the system, whatever HOME says: there it is the user's own.
+QString DocumentsUnder(const QString& home, bool hasDocuments) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(home);
+    Q_UNUSED(hasDocuments);
+    return fundo::UserDocumentsFolder();
+#else
+    return hasDocuments ? home + "/Documents" : home;
+#endif
+}
+
 }  // namespace
 
 class SettingsFileTest : public QObject {
@@ -114,7 +126,7 @@ private slots:
         {
             fundo::MainWindow window(options, &ui);
             QVERIFY(window.settings().recentFiles.isEmpty());
-            QCOMPARE(window.state().lastDir, homeDir + "/Documents");
+            QCOMPARE(window.state().lastDir, DocumentsUnder(homeDir, true));
             window.close();
         }
         QVERIFY(QFile(path).size() < 4096);
@@ -175,7 +187,7 @@ private slots:
         ini.Save(options.settingsPath);
         fundo::ScriptedUserInterface ui;
         fundo::MainWindow window(options, &ui);
-        QCOMPARE(window.state().lastDir, root.filePath(hasDocuments ? "home/Documents" : "home"));
+        QCOMPARE(window.state().lastDir, DocumentsUnder(root.filePath("home"), hasDocuments));
     }
 };
 FUNDO_SHELL_TEST(SettingsFileTest);
