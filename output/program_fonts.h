@@ -12,7 +12,10 @@ inline constexpr const char* kProgramSansFamily = "DejaVu Sans";
 inline constexpr const char* kProgramMonoFamily = "Liberation Mono";
 
 // Pins the fonts asked for by name to the families above, so the look does
-// not depend on the other fonts of the machine.
+// not depend on the other fonts of the machine. On Windows the two families
+// come with the program (its fonts/ folder) and are registered here first;
+// "Tahoma" is substituted only where it is not installed. Needs the
+// application object.
 void SubstituteProgramFonts();
 
 }  // namespace fundo

@@ -61,7 +61,15 @@ private slots:
         const QFontInfo mono(QFont(QStringLiteral("vnMono"), 8));
         QCOMPARE(mono.family(), QString::fromUtf8(fundo::kProgramMonoFamily));
         QVERIFY(mono.fixedPitch());
-        QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"), 8)).family(), QString::fromUtf8(fundo::kProgramSansFamily));
+        const QString sans = QFontInfo(QFont(QStringLiteral("Tahoma"), 8)).family();
+#ifdef Q_OS_WIN
+        // Windows' own Tahoma where it is installed, the shipped stand-in
+        // elsewhere (wine).
+        QVERIFY2(sans == QStringLiteral("Tahoma") || sans == QString::fromUtf8(fundo::kProgramSansFamily),
+                 qPrintable(sans));
+#else
+        QCOMPARE(sans, QString::fromUtf8(fundo::kProgramSansFamily));
+#endif
     }
 
     void everyShownCharacterHasItsGlyph_data() {
