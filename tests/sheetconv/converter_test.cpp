@@ -3,9 +3,19 @@
 #include "sheetconv/converter.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -42,7 +52,8 @@ TEST(SheetConverter, DefaultPathIsBesideTheParameterFile) {
         const char* out;
     };
     for (const Case& c : {Case{"/a/b/mong.kqv", "/a/b/mong.dxf"}, Case{"/du.an/mong", "/du.an/mong.dxf"},
-                          Case{"mong.v2.kqv", "mong.v2.dxf"}, Case{"Baitoan1.kqv", "Baitoan1.dxf"}}) {
+                          Case{"mong.v2.kqv", "mong.v2.dxf"}, Case{"Baitoan1.kqv", "Baitoan1.dxf"},
+                          Case{"/Công trình/Móng đơn M1.kqv", "/Công trình/Móng đơn M1.dxf"}}) {
         EXPECT_EQ(DefaultDxfPath(c.in), c.out) << c.in;
     }
 }
@@ -105,6 +116,53 @@ TEST(SheetConverter, FailuresExitWithTwoAndSayWhy) {
     EXPECT_EQ(ReadWholeFile(good), Kqv());
 }
 
+// A Vietnamese name in a Vietnamese folder, beside and named; on Windows a
+// drawing another program holds open is refused and kept, and a device name
+// is no file.
+TEST(SheetConverter, VietnameseNamesAndAHeldDrawing) {
+    const ScratchDir dir;
+    const std::string folder = dir.File("Bản vẽ Đà Nẵng");
+    std::filesystem::create_directory(testing::Utf8Path(folder));
+    const std::string kqv = folder + "/Móng đơn M1.kqv";
+    WriteFileAtomically(kqv, Kqv());
+    const Outcome beside = Convert({kqv});
+    EXPECT_EQ(beside.code, 0) << beside.err;
+    EXPECT_EQ(beside.out, folder + "/Móng đơn M1.dxf\n");
+    const std::string dxf = ReadWholeFile(folder + "/Móng đơn M1.dxf", std::size_t{1} << 30);
+    EXPECT_EQ(dxf.rfind("EOF\n"), dxf.size() - 4);
+#ifdef _WIN32
+    const std::string held = folder + "/Móng đơn đang mở.dxf";
+    WriteFileAtomically(held, "old");
+    {
+        HANDLE h = ::CreateFileW(WidePath(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        const Outcome r = Convert({kqv, held});
+        ::CloseHandle(h);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.rfind("Không ghi được tệp DXF: " + held +
+                                  " (tệp đang được một chương trình khác mở; hãy đóng tệp ở chương trình đó rồi làm lại (",
+                              0),
+                  0U)
+            << r.err;
+    }
+    EXPECT_EQ(ReadWholeFile(held), "old");
+    const Outcome device = Convert({kqv, folder + "/NUL"});
+    EXPECT_EQ(device.code, 2);
+    EXPECT_EQ(device.err, "Không ghi được tệp DXF: " + folder + "/NUL (" + kNotARegularFile + ")\n");
+    EXPECT_EQ(Convert({kqv, held}).code, 0);  // closed: replaced
+    EXPECT_EQ(ReadWholeFile(held, std::size_t{1} << 30), dxf);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(testing::Utf8Path(folder))) {
+        const std::u8string name = e.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Móng đơn M1.dxf", "Móng đơn M1.kqv", "Móng đơn đang mở.dxf"}));
+#endif
+}
+
+#ifndef _WIN32
 // Only a regular file is replaced: a device node, a fifo or a folder as the
 // output is refused before anything is drawn and left as it was.
 TEST(SheetConverter, OutputThatIsNotARegularFileIsRefused) {
@@ -183,6 +241,8 @@ TEST(SheetConverter, LinksWriteTheirTargetAndModesAreKept) {
     std::sort(inFolder.begin(), inFolder.end());
     EXPECT_EQ(inFolder, (std::vector<std::string>{"cu.dxf", "moi.dxf"}));
 }
+
+#endif  // !_WIN32
 
 TEST(SheetConverter, HelpPrintsUsage) {
     for (const char* flag : {"--help", "-h"}) {
