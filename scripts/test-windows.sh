@@ -207,7 +207,16 @@ EOF
         record PASS "lối tắt Start-menu trỏ tới $target"
     else
         record FAIL "lối tắt Start-menu Fundo.lnk (thấy: '${lnk:-không có}', đích '${target}')"
+        # The rest is still checked, in the folder the setup recorded.
+        installed=$(timeout 60 wine reg query 'HKEY_LOCAL_MACHINE\Software\Fundo' /v InstallDir 2>/dev/null |
+            tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')
         program_dir=""
+        if [ -n "$installed" ]; then
+            program_dir=$(timeout 60 winepath -u "$installed" 2>/dev/null)
+            target="$installed\\fundo.exe"
+            exe_unix=$program_dir/fundo.exe
+        fi
+        [ -d "$program_dir" ] || program_dir=""
     fi
 
     if [ -n "$program_dir" ]; then
@@ -306,13 +315,17 @@ if [ -n "$program_dir" ]; then
             wait "$gui_pid" 2>/dev/null
             [ -n "$seen" ]
         }
-        if gui_run main wine "$exe_unix"; then
+        if [ ! -f "$exe_unix" ]; then
+            record FAIL "thiếu fundo.exe trong $program_dir"
+        elif gui_run main wine "$exe_unix"; then
             record PASS "fundo.exe (đích của lối tắt) mở cửa sổ chính (ảnh: $out/shots/main.png)"
         else
             record FAIL "fundo.exe: không thấy cửa sổ chính sau 90 s (xem $out/logs/gui-main.log)"
         fi
         # Opening the data file as Explorer does: the ".FDO" type starts the program.
-        if gui_run open-fdo wine start /wait /unix "$data"; then
+        if [ ! -f "$exe_unix" ]; then
+            :
+        elif gui_run open-fdo wine start /wait /unix "$data"; then
             record PASS "mở \"Móng đơn M1.FDO\" theo kiểu tệp: cửa sổ chính hiện (ảnh: $out/shots/open-fdo.png)"
         else
             record FAIL "mở \"Móng đơn M1.FDO\" theo kiểu tệp: không thấy cửa sổ chính (xem $out/logs/gui-open-fdo.log)"
