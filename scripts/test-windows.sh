@@ -162,7 +162,8 @@ if [ -z "$setup_exe" ]; then
 elif ! new_prefix "$prefix"; then
     record FAIL "tạo wine prefix $prefix"
 else
-    export WINEPREFIX=$prefix
+    WINEPREFIX="$prefix"
+    export WINEPREFIX
     timeout -k 10 300 wine "$setup_exe" /S >"$out/logs/setup.log" 2>&1
     code=$?
     timeout 120 wineserver -w
@@ -287,7 +288,8 @@ if [ -n "$program_dir" ]; then
         n=$((n + 1))
     done
     if [ -s "$fdfile" ]; then
-        export DISPLAY=":$(head -n 1 "$fdfile")"
+        DISPLAY=":$(head -n 1 "$fdfile")"
+        export DISPLAY
         # gui_run NAME COMMAND...: starts it, waits at most 90 s for the main
         # window, takes a screenshot, ends the prefix's processes.
         gui_run() {
