@@ -68,3 +68,14 @@ windows: windows-sdk
 
 clean:
 	rm -rf $(BUILD)
+
+# The Windows setup program (NSIS) from the cross build: `make windows` ends
+# with it. `make test-windows` tests the cross build, the setup and the
+# installed programs under wine (scripts/test-windows.sh).
+.PHONY: windows-setup test-windows
+
+windows-setup:
+	@FUNDO_WINDOWS_SDK=$(FUNDO_WINDOWS_SDK) ./scripts/windows-deploy.sh --setup $(WINDOWS_BUILD)
+
+test-windows: windows
+	@JOBS=$(JOBS) ./scripts/test-windows.sh $(WINDOWS_BUILD)
