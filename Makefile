@@ -65,6 +65,7 @@ windows: windows-sdk
 		-DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw64-toolchain.cmake \
 		-DFUNDO_WINDOWS_SDK=$(FUNDO_WINDOWS_SDK) -DFUNDO_WERROR=ON -DFUNDO_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_PROGRAMS)
+	@$(MAKE) windows-setup
 
 clean:
 	rm -rf $(BUILD)
