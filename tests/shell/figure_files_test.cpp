@@ -365,6 +365,9 @@ private slots:
     // In a PDF each text is one run that pdftotext (poppler-utils) gives
     // back whole, Vietnamese included.
     void pdfTextsComeOutWhole() {
+#ifdef _WIN32
+        QSKIP("the outside reader is a Linux program run through the POSIX shell");
+#endif
         if (QProcess::execute(QStringLiteral("sh"), {"-c", "command -v pdftotext >/dev/null"}) != 0) {
             QSKIP("pdftotext is not installed (Debian poppler-utils)");
         }
