@@ -154,7 +154,8 @@ TEST(CalcTool, DoubleDashEndsTheOptions) {
 TEST(CalcTool, JsonListsOnlyReportsThatExist) {
     Scratch s;
     const std::string in = s.Example("check_rect_ok");
-    ASSERT_TRUE(std::filesystem::create_directory(fundo::testing::Utf8Path(s.File("check_rect_ok.CLM"))));  // the set cannot be written
+    // The set cannot be written.
+    ASSERT_TRUE(std::filesystem::create_directory(fundo::testing::Utf8Path(s.File("check_rect_ok.CLM"))));
     const ToolRun run = Calc({"--json", in});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find("\"reports\": {}"), std::string::npos) << run.out;

@@ -3,7 +3,6 @@
 // reports of one run replace the previous ones as a set or not at all.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
