@@ -3,8 +3,6 @@
 #include "tests/common/scratch_dir.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -346,7 +344,7 @@ TEST(DataFile, FailedSaveLeavesTheOldFile) {
     const std::string before = ReadWholeFile(path);
     EXPECT_THROW(WriteDataFile(p, dir.File("no such folder/mong.FDO")), FileError);
     // Replacing a folder fails at the rename: nothing left behind.
-    ::mkdir(dir.File("folder.FDO").c_str(), 0755);
+    std::filesystem::create_directory(fundo::testing::Utf8Path(dir.File("folder.FDO")));
     EXPECT_THROW(WriteDataFile(p, dir.File("folder.FDO")), FileError);
     EXPECT_EQ(ReadWholeFile(path), before);
     int entries = 0;

@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 
@@ -316,6 +318,10 @@ private slots:
     }
 
     void socketLeftBehindIsReplaced() {
+#ifdef _WIN32
+        // A local socket is a file in a folder only on POSIX systems.
+        QSKIP("no socket file to leave behind on Windows");
+#else
         const QString name = UniqueServerName();
         const QByteArray path = QFile::encodeName(fundo::ForwardingSocketName(name));
         QVERIFY(path.startsWith('/'));
@@ -336,9 +342,14 @@ private slots:
         QSignalSpy raised(&server, &fundo::ForwardingServer::raiseRequested);
         QVERIFY(fundo::SendRaise(name));
         QTRY_COMPARE(raised.count(), 1);
+#endif
     }
 
     void socketIsPrivateToTheUser() {
+#ifdef _WIN32
+        // Kept private by the file's POSIX permissions, which Windows has not.
+        QSKIP("no socket file with POSIX permissions on Windows");
+#else
         const QString name = UniqueServerName();
         fundo::ForwardingServer server;
         QVERIFY(server.Listen(name));
@@ -347,6 +358,7 @@ private slots:
         QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                          QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
+#endif
     }
 
     void unusableNamesAndArguments() {

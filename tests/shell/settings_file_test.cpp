@@ -2,6 +2,7 @@
 // left unread, and the program starts with its defaults.
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
@@ -88,7 +89,12 @@ private slots:
         {
             fundo::MainWindow window(options, &ui);
             QVERIFY(window.settings().recentFiles.isEmpty());
+#ifdef _WIN32
+            // Windows names the documents folder itself, whatever HOME says.
+            QCOMPARE(window.state().lastDir, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+#else
             QCOMPARE(window.state().lastDir, homeDir + "/Documents");
+#endif
             window.close();
         }
         QVERIFY(QFile(path).size() < 4096);
@@ -132,6 +138,11 @@ private slots:
         QTest::newRow("without one") << false;
     }
     void mainWindowStartsInTheDocumentsFolder() {
+#ifdef _WIN32
+        // Windows names the documents folder itself, whatever HOME says: a
+        // test can neither move it nor take it away.
+        QSKIP("the documents folder does not follow HOME on Windows");
+#endif
         QFETCH(bool, hasDocuments);
         fundo::testing::ScratchDir dir;
         const QDir root(QString::fromStdString(dir.path()));
