@@ -65,6 +65,18 @@ windows: windows-sdk
 		-DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw64-toolchain.cmake \
 		-DFUNDO_WINDOWS_SDK=$(FUNDO_WINDOWS_SDK) -DFUNDO_WERROR=ON -DFUNDO_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_PROGRAMS)
+	@$(MAKE) windows-setup
 
 clean:
 	rm -rf $(BUILD)
+
+# The Windows setup program (NSIS) from the cross build: `make windows` ends
+# with it. `make test-windows` tests the cross build, the setup and the
+# installed programs under wine (scripts/test-windows.sh).
+.PHONY: windows-setup test-windows
+
+windows-setup:
+	@FUNDO_WINDOWS_SDK=$(FUNDO_WINDOWS_SDK) ./scripts/windows-deploy.sh --setup $(WINDOWS_BUILD)
+
+test-windows: windows
+	@JOBS=$(JOBS) ./scripts/test-windows.sh $(WINDOWS_BUILD)

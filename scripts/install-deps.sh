@@ -24,7 +24,8 @@ librsvg2-bin"
         ;;
     windows)
         PACKAGES="cmake make gcc g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build dpkg-dev xz-utils \
-qt6-base-dev qt6-base-dev-tools qt6-l10n-tools librsvg2-bin nsis wine wine64 xvfb xauth poppler-utils"
+qt6-base-dev qt6-base-dev-tools qt6-l10n-tools librsvg2-bin nsis wine wine64 xvfb xauth poppler-utils \
+x11-utils x11-apps netpbm"
         ;;
     *)
         echo "Cách dùng: $0 [fuzz|windows]" >&2

@@ -145,8 +145,11 @@ if [ -f "$QT_ARCHIVE" ]; then
 else
     QT_WHAT="6.4.2 ${QT_SOURCE#*=} built from source"
 fi
-if has_stamp qt6 "$QT_WHAT" && [ -x "$SDK/qt6/bin/qt-cmake" ]; then
-    say "qt6: present ($QT_WHAT)"
+# A Qt of the same version and source already in the SDK is kept, whichever
+# way it came: a missing archive never throws a ready Qt away.
+if { has_stamp qt6 "$QT_WHAT" || grep -q "^6.4.2 ${QT_SOURCE#*=} " "$SDK/stamps/qt6" 2>/dev/null; } &&
+    [ -x "$SDK/qt6/bin/qt-cmake" ]; then
+    say "qt6: present ($(cat "$SDK/stamps/qt6"))"
 elif [ -f "$QT_ARCHIVE" ]; then
     started qt6 "unpacking $QT_ARCHIVE"
     sum=$(sha256sum "$QT_ARCHIVE" | cut -d' ' -f1)

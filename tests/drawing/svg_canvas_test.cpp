@@ -157,6 +157,9 @@ TEST(SvgCanvas, EveryTextOfTheStressDiagramIsOneElement) {
 // An outside reader takes the document: rsvg-convert (librsvg2-bin) renders
 // it without a complaint.
 TEST(SvgCanvas, AnOutsideReaderRendersIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the outside reader is a Linux program run through the POSIX shell";
+#endif
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "rsvg-convert is not installed (Debian librsvg2-bin)";
     }

@@ -2,9 +2,10 @@
 
 #include "tests/common/scratch_dir.h"
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -153,7 +154,8 @@ TEST(CalcTool, DoubleDashEndsTheOptions) {
 TEST(CalcTool, JsonListsOnlyReportsThatExist) {
     Scratch s;
     const std::string in = s.Example("check_rect_ok");
-    ASSERT_EQ(::mkdir(s.File("check_rect_ok.CLM").c_str(), 0755), 0);  // the set cannot be written
+    // The set cannot be written.
+    ASSERT_TRUE(std::filesystem::create_directory(fundo::testing::Utf8Path(s.File("check_rect_ok.CLM"))));
     const ToolRun run = Calc({"--json", in});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find("\"reports\": {}"), std::string::npos) << run.out;
@@ -181,6 +183,10 @@ TEST(CalcTool, FilesBeyondSixteenMebibytesAreRefused) {
 }
 
 TEST(CalcTool, ResaveOntoASymbolicLinkKeepsTheLink) {
+#ifdef _WIN32
+    // A symbolic link needs a privilege (or developer mode) on Windows.
+    GTEST_SKIP() << "no symbolic link without a privilege on Windows";
+#else
     Scratch s;
     const std::string in = s.Example("design_circular_4layers");
     WriteFileAtomically(s.File("that.FDO"), "cũ\r\n");
@@ -188,11 +194,17 @@ TEST(CalcTool, ResaveOntoASymbolicLinkKeepsTheLink) {
     EXPECT_EQ(Calc({"--resave", s.File("link.FDO"), in}).code, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(s.File("link.FDO")));
     EXPECT_EQ(SplitLines(ReadWholeFile(s.File("that.FDO")))[1], " Tệp dữ liệu của bài toán : " + s.File("link.FDO"));
+#endif
 }
 
 // Out of memory is a message and exit code 2, not an abort: a data file of
 // millions of empty lines read under a small address-space limit.
 TEST(CalcTool, RunningOutOfMemoryEndsWithAMessage) {
+#ifdef _WIN32
+    // The limit is set by the POSIX shell's ulimit; Windows has no such
+    // per-process address-space limit to start a program under.
+    GTEST_SKIP() << "no address-space limit (ulimit -v) on Windows";
+#else
     Scratch s;
     const std::string big = s.File("dong.FDO");
     WriteFileAtomically(big, std::string(kMaxInputFileBytes - 2, '\n'));
@@ -202,4 +214,5 @@ TEST(CalcTool, RunningOutOfMemoryEndsWithAMessage) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(ReadWholeFile(s.File("err.txt")), "Không đủ bộ nhớ để tiếp tục\n");
+#endif
 }

@@ -3,8 +3,6 @@
 // reports of one run replace the previous ones as a set or not at all.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -218,7 +216,7 @@ TEST(CalculationBounds, ReportsAreReplacedAsASet) {
     }
     // The .LUN cannot be written (a folder stands in its place), as on a
     // disk that fills up in the middle of the set.
-    ASSERT_EQ(::mkdir(s.File("bai.LUN").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(fundo::testing::Utf8Path(s.File("bai.LUN"))));
     Problem p = CheckProblem(s, "2", "2", "0.5");
     p.loads.Nz = "60";
     ScriptedUserInterface ui;

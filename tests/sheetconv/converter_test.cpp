@@ -162,13 +162,21 @@ TEST(SheetConverter, VietnameseNamesAndAHeldDrawing) {
 #endif
 }
 
-#ifndef _WIN32
 // Only a regular file is replaced: a device node, a fifo or a folder as the
 // output is refused before anything is drawn and left as it was.
 TEST(SheetConverter, OutputThatIsNotARegularFileIsRefused) {
     const ScratchDir dir;
     const std::string kqv = dir.File("mong.kqv");
     WriteFileAtomically(kqv, Kqv());
+    struct Case {
+        std::string output;
+        std::filesystem::file_type type;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+#ifndef _WIN32
+    // Device nodes and fifos are POSIX's, and a symbolic link needs a
+    // privilege on Windows: there only the folder is tried.
     // A node of its own (the null device's numbers) where the test may make
     // one, so that a fault would replace that and not the system's.
     std::string node = dir.File("thiet-bi");
@@ -176,28 +184,22 @@ TEST(SheetConverter, OutputThatIsNotARegularFileIsRefused) {
         node = "/dev/null";
     }
     ASSERT_EQ(::mkfifo(dir.File("ong").c_str(), 0600), 0);
-    ASSERT_EQ(::mkdir(dir.File("thu muc").c_str(), 0700), 0);
     ASSERT_EQ(::symlink("ong", dir.File("lien-ket.dxf").c_str()), 0);
-    struct Case {
-        std::string output;
-        mode_t type;
-        std::string reason;
+    cases = {
+        {node, std::filesystem::file_type::character, kNotARegularFile},
+        {dir.File("ong"), std::filesystem::file_type::fifo, kNotARegularFile},
+        {dir.File("lien-ket.dxf"), std::filesystem::file_type::fifo, kNotARegularFile},  // a link to the fifo
     };
-    const Case cases[] = {
-        {node, S_IFCHR, kNotARegularFile},
-        {dir.File("ong"), S_IFIFO, kNotARegularFile},
-        {dir.File("lien-ket.dxf"), S_IFIFO, kNotARegularFile},  // a link to the fifo
-        {dir.File("thu muc"), S_IFDIR, ErrorReason(EISDIR)},
-    };
+#endif
+    ASSERT_TRUE(std::filesystem::create_directory(fundo::testing::Utf8Path(dir.File("thu muc"))));
+    cases.push_back({dir.File("thu muc"), std::filesystem::file_type::directory, ErrorReason(EISDIR)});
     const std::vector<std::string> names = dir.Names();
     for (const Case& c : cases) {
         const Outcome r = Convert({kqv, c.output});
         EXPECT_EQ(r.code, 2) << c.output;
         EXPECT_EQ(r.out, "") << c.output;
         EXPECT_EQ(r.err, "Không ghi được tệp DXF: " + c.output + " (" + c.reason + ")\n");
-        struct stat st {};
-        ASSERT_EQ(::stat(c.output.c_str(), &st), 0) << c.output;
-        EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.output;
+        EXPECT_EQ(std::filesystem::status(fundo::testing::Utf8Path(c.output)).type(), c.type) << c.output;
     }
     EXPECT_EQ(dir.Names(), names);
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("thu muc")));
@@ -207,6 +209,11 @@ TEST(SheetConverter, OutputThatIsNotARegularFileIsRefused) {
 // drawing, also a link to a file not yet there; a replaced file keeps its
 // mode, a new one gets 0666 under the umask.
 TEST(SheetConverter, LinksWriteTheirTargetAndModesAreKept) {
+#ifdef _WIN32
+    // A symbolic link needs a privilege on Windows, and its files have no
+    // POSIX modes to keep.
+    GTEST_SKIP() << "no symbolic links without a privilege, no file modes on Windows";
+#else
     const ScratchDir dir;
     const std::string kqv = dir.File("mong.kqv");
     WriteFileAtomically(kqv, Kqv());
@@ -240,9 +247,8 @@ TEST(SheetConverter, LinksWriteTheirTargetAndModesAreKept) {
     }
     std::sort(inFolder.begin(), inFolder.end());
     EXPECT_EQ(inFolder, (std::vector<std::string>{"cu.dxf", "moi.dxf"}));
+#endif
 }
-
-#endif  // !_WIN32
 
 TEST(SheetConverter, HelpPrintsUsage) {
     for (const char* flag : {"--help", "-h"}) {

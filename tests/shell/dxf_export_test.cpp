@@ -162,12 +162,25 @@ private slots:
     }
 
     void runConverterWaitsBoundedAndReadsTheOutput() {
-        const fundo::ConverterRun ok = fundo::RunConverter("/bin/sh", {"-c", "echo out; echo err >&2; exit 3"});
+#ifdef _WIN32
+        // Windows' command interpreter in the POSIX shell's place; its echo
+        // ends a line with CR LF.
+        const QString shell = QStringLiteral("cmd.exe");
+        const QStringList talks = {"/c", "echo out&echo err>&2&exit 3"};
+        const QStringList waits = {"/c", "ping -n 6 127.0.0.1 >nul"};
+        const std::string lineEnd = "\r\n";
+#else
+        const QString shell = QStringLiteral("/bin/sh");
+        const QStringList talks = {"-c", "echo out; echo err >&2; exit 3"};
+        const QStringList waits = {"-c", "sleep 5"};
+        const std::string lineEnd = "\n";
+#endif
+        const fundo::ConverterRun ok = fundo::RunConverter(shell, talks);
         QVERIFY(ok.started);
         QCOMPARE(ok.exitCode, 3);
-        QCOMPARE(ok.output, std::string("out\n"));
-        QCOMPARE(ok.errors, std::string("err\n"));
-        const fundo::ConverterRun late = fundo::RunConverter("/bin/sh", {"-c", "sleep 5"}, 200);
+        QCOMPARE(ok.output, "out" + lineEnd);
+        QCOMPARE(ok.errors, "err" + lineEnd);
+        const fundo::ConverterRun late = fundo::RunConverter(shell, waits, 200);
         QVERIFY(late.started);
         QVERIFY(late.timedOut);
         QVERIFY(!fundo::RunConverter("/nonexistent/sheetconv", {}, 2000).started);

@@ -5,15 +5,18 @@
 // around one call or in a fundo-draw child; no root and no seam in the
 // writer itself, so the code under test is the code that runs. The rename is
 // failed by making the old file immutable, which needs root: skipped
-// without it.
+// without it. Windows has neither the limit nor the flag, nor fifos and
+// devices as files: there only the folder cases run.
 #include <QProcess>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -39,6 +42,7 @@ namespace {
 const char* kRect = "vidu_thietke_cotchunhat.FDO";
 const QStringList kEnoughBars = {"--bars-bxm", "20/120", "--bars-aym", "20/120"};
 
+#ifndef _WIN32
 // Writes that would make a file larger than `limit` bytes fail while it
 // lives; everything is put back afterwards.
 class FileSizeLimit {
@@ -89,6 +93,7 @@ private:
     std::string path_;
     bool ok_ = false;
 };
+#endif
 
 struct Calculated {
     ScratchDir dir;
@@ -134,6 +139,8 @@ std::vector<Writer> Writers() {
     };
 }
 
+#ifndef _WIN32
+// For the tests of failing writes, which Windows goes without.
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
@@ -144,6 +151,7 @@ std::vector<std::string> Names(const std::string& folder) {
 }
 
 std::uintmax_t Size(const std::string& path) { return std::filesystem::file_size(path); }
+#endif
 
 struct Run {
     int code = -1;
@@ -151,9 +159,10 @@ struct Run {
 };
 
 // fundo-draw in `folder`; `limit` bounds the size of every file it writes.
-Run Draw(const std::string& folder, const QStringList& args, std::optional<rlim_t> limit = std::nullopt) {
+Run Draw(const std::string& folder, const QStringList& args, std::optional<std::uintmax_t> limit = std::nullopt) {
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(folder));
+#ifndef _WIN32
     if (limit) {
         const rlim_t bytes = *limit;
         process.setChildProcessModifier([bytes] {
@@ -164,6 +173,9 @@ Run Draw(const std::string& folder, const QStringList& args, std::optional<rlim_
             ::setrlimit(RLIMIT_FSIZE, &r);
         });
     }
+#else
+    (void)limit;  // no file-size limit for a child on Windows
+#endif
     process.start(QStringLiteral(FUNDO_DRAW_BIN), args);
     Run r;
     if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit) {
@@ -208,6 +220,9 @@ private slots:
     // First byte, middle, last byte: each fails, the old file stays and no
     // temporary file is left; a limit exactly the file's size writes it.
     void aWriteThatFailsKeepsTheOldFile() {
+#ifdef _WIN32
+        QSKIP("no file-size limit (RLIMIT_FSIZE) on Windows to fail a write with");
+#else
         const Calculated c;
         for (const Writer& w : Writers()) {
             const std::string probe = c.dir.File(std::string("probe ") + w.name);
@@ -242,9 +257,13 @@ private slots:
             QCOMPARE(Size(path), size);
             QCOMPARE(Names(c.dir.path()), before);
         }
+#endif
     }
 
     void aRenameThatFailsKeepsTheOldFile() {
+#ifdef _WIN32
+        QSKIP("no immutable flag on Windows to fail a rename with");
+#else
         const Calculated c;
         for (const Writer& w : Writers()) {
             const std::string path = c.dir.File(w.name);
@@ -258,6 +277,7 @@ private slots:
             QCOMPARE(fundo::ReadWholeFile(path), std::string("old"));
             QCOMPARE(Names(c.dir.path()), before);
         }
+#endif
     }
 
     // Only regular files are replaced; a link writes its target.
@@ -265,16 +285,20 @@ private slots:
         const Calculated c;
         const std::string folder = c.dir.File("thu muc.svg");
         std::filesystem::create_directory(folder);
+        struct Refused {
+            std::string path;
+            std::string reason;
+        };
+        std::vector<Refused> refused = {{folder, fundo::ErrorReason(EISDIR)}};
+#ifndef _WIN32
+        // No fifos and no device files on Windows, and a symbolic link needs a privilege.
         const std::string fifo = c.dir.File("ong.pdf");
         QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
         const std::string device = c.dir.File("null.png");
         std::filesystem::create_symlink("/dev/null", device);
-        const struct {
-            std::string path;
-            std::string reason;
-        } refused[] = {{folder, fundo::ErrorReason(EISDIR)},
-                       {fifo, fundo::kNotARegularFile},
-                       {device, fundo::kNotARegularFile}};
+        refused.push_back({fifo, fundo::kNotARegularFile});
+        refused.push_back({device, fundo::kNotARegularFile});
+#endif
         for (const auto& r : refused) {
             for (const Writer& w : Writers()) {
                 try {
@@ -286,6 +310,7 @@ private slots:
             }
         }
         QVERIFY(std::filesystem::is_directory(folder));
+#ifndef _WIN32
         QVERIFY(std::filesystem::is_fifo(fifo));
         QVERIFY(std::filesystem::is_symlink(device));
 
@@ -294,9 +319,13 @@ private slots:
         fundo::WriteFigureFile(c.stress, c.metrics, c.dir.File("link.svg"));
         QVERIFY(std::filesystem::is_symlink(c.dir.File("link.svg")));
         QCOMPARE(fundo::ReadWholeFile(c.dir.File("that.svg")).substr(0, 5), std::string("<?xml"));
+#endif
     }
 
     void theWindowsExportSaysSoAndKeepsTheOldFile() {
+#ifdef _WIN32
+        QSKIP("no file-size limit (RLIMIT_FSIZE) on Windows, and no /dev/null to link to");
+#else
         const Calculated c;
         fundo::AppState state;
         state.lastDir = QString::fromStdString(c.dir.path());
@@ -330,11 +359,15 @@ private slots:
         QCOMPARE(asked, 0);
         QCOMPARE(ui.notices.size(), std::size_t{2});
         QCOMPARE(ui.notices[1], "Không ghi được tệp " + c.dir.File("null.svg") + " : " + fundo::kNotARegularFile);
+#endif
     }
 
     // In a PDF each text is one run that pdftotext (poppler-utils) gives
     // back whole, Vietnamese included.
     void pdfTextsComeOutWhole() {
+#ifdef _WIN32
+        QSKIP("the outside reader is a Linux program run through the POSIX shell");
+#endif
         if (QProcess::execute(QStringLiteral("sh"), {"-c", "command -v pdftotext >/dev/null"}) != 0) {
             QSKIP("pdftotext is not installed (Debian poppler-utils)");
         }
@@ -379,16 +412,20 @@ private slots:
             const std::string ext = std::filesystem::path(out.name).extension().string();
             const std::string folder = dir.File("folder" + ext);
             std::filesystem::create_directory(folder);
+            struct Target {
+                std::string path;
+                std::string reason;
+            };
+            std::vector<Target> targets = {{folder, fundo::ErrorReason(EISDIR)}};
+#ifndef _WIN32
+            // No fifos and no device files on Windows, and a symbolic link needs a privilege.
             const std::string fifo = dir.File("fifo" + ext);
             QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
             const std::string device = dir.File("null" + ext);
             std::filesystem::create_symlink("/dev/null", device);
-            const struct {
-                std::string path;
-                std::string reason;
-            } targets[] = {{folder, fundo::ErrorReason(EISDIR)},
-                           {fifo, fundo::kNotARegularFile},
-                           {device, fundo::kNotARegularFile}};
+            targets.push_back({fifo, fundo::kNotARegularFile});
+            targets.push_back({device, fundo::kNotARegularFile});
+#endif
             for (const auto& t : targets) {
                 const Run r = Draw(dir.path(), ArgsFor(out, QString::fromStdString(t.path)));
                 QCOMPARE(r.code, 2);
@@ -397,6 +434,7 @@ private slots:
                 QVERIFY(!std::filesystem::exists(dir.File("bai.RTC")));
             }
             QVERIFY(std::filesystem::is_directory(folder));
+#ifndef _WIN32
             QVERIFY(std::filesystem::is_fifo(fifo));
             QVERIFY(std::filesystem::is_symlink(device));
 
@@ -406,7 +444,9 @@ private slots:
             QVERIFY2(r.code == 0, qPrintable(r.err));
             QVERIFY(std::filesystem::is_symlink(dir.File(out.name)));
             QVERIFY2(fundo::ReadWholeFile(dir.File(std::string("target") + ext)) != "old", out.name);
+#endif
         }
+#ifndef _WIN32
         // /dev/null itself, where no extension is asked for.
         const ScratchDir dir;
         PutDataFile(dir);
@@ -417,12 +457,16 @@ private slots:
                                                            fundo::kNotARegularFile)),
                      qPrintable(r.err));
         }
+#endif
     }
 
     // A write that fails in the middle or at the last byte: exit 2 with the
     // reason, the old file kept, no temporary file. The limit stays above
     // the reports' sizes, which the calculation writes first.
     void fundoDrawSaysSoWhenAWriteFails() {
+#ifdef _WIN32
+        QSKIP("no file-size limit (RLIMIT_FSIZE) on Windows to fail a write with");
+#else
         for (const Output& out : kOutputs) {
             if (out.option[0] == QStringLiteral("--dxf") || out.option[0] == QStringLiteral("--kqv")) {
                 continue;  // the converter's own and a few hundred bytes: the writer test above
@@ -457,6 +501,7 @@ private slots:
                 QCOMPARE(Names(dir.path()), before);
             }
         }
+#endif
     }
 };
 FUNDO_SHELL_TEST(FigureFilesTest);

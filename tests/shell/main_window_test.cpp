@@ -635,9 +635,16 @@ private slots:
         fundo::WriteFileAtomically(S(theme + "/index.theme"),
                                    "[Icon Theme]\nName=chude\nDirectories=scalable\n\n"
                                    "[scalable]\nSize=32\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+#ifdef _WIN32
+        // No SVG reader in the Windows build (no QtSvg): the theme's icon is a PNG there.
+        QImage red(32, 32, QImage::Format_RGB32);
+        red.fill(qRgb(255, 0, 0));
+        QVERIFY(red.save(theme + "/scalable/document-new.png"));
+#else
         fundo::WriteFileAtomically(S(theme + "/scalable/document-new.svg"),
                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
                                    "<rect width=\"32\" height=\"32\" fill=\"#ff0000\"/></svg>");
+#endif
         fundo::testing::IconThemeSwitch useTheme(QStringLiteral("chude"), {Q(themes.path())});
         Fixture f;
         const QIcon fromTheme = f.window->toolButton(QStringLiteral("tbNew"))->icon();

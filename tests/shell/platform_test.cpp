@@ -335,8 +335,11 @@ private slots:
         QTRY_COMPARE(raisedSecond.count(), 1);
     }
 
-#ifndef _WIN32
     void socketLeftBehindIsReplaced() {
+#ifdef _WIN32
+        // A local socket is a file in a folder only on POSIX systems.
+        QSKIP("no socket file to leave behind on Windows");
+#else
         const QString name = UniqueServerName();
         const QByteArray path = QFile::encodeName(fundo::ForwardingSocketName(name));
         QVERIFY(path.startsWith('/'));
@@ -357,9 +360,14 @@ private slots:
         QSignalSpy raised(&server, &fundo::ForwardingServer::raiseRequested);
         QVERIFY(fundo::SendRaise(name));
         QTRY_COMPARE(raised.count(), 1);
+#endif
     }
 
     void socketIsPrivateToTheUser() {
+#ifdef _WIN32
+        // Kept private by the file's POSIX permissions, which Windows has not.
+        QSKIP("no socket file with POSIX permissions on Windows");
+#else
         const QString name = UniqueServerName();
         fundo::ForwardingServer server;
         QVERIFY(server.Listen(name));
@@ -368,9 +376,8 @@ private slots:
         QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                          QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
+#endif
     }
-
-#endif  // !_WIN32
 
     // Another program, as it forwards on Windows: FindWindowW on the class,
     // then WM_COPYDATA with the identifier and the flagged name.

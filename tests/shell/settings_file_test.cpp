@@ -38,18 +38,6 @@ private:
     QByteArray old_;
 };
 
-// The folder the program starts in for that home. Windows has its documents
-// folder from the system, whatever HOME says: there it is the user's own.
-QString DocumentsUnder(const QString& home, bool hasDocuments) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(home);
-    Q_UNUSED(hasDocuments);
-    return fundo::UserDocumentsFolder();
-#else
-    return hasDocuments ? home + "/Documents" : home;
-#endif
-}
-
 }  // namespace
 
 class SettingsFileTest : public QObject {
@@ -126,7 +114,12 @@ private slots:
         {
             fundo::MainWindow window(options, &ui);
             QVERIFY(window.settings().recentFiles.isEmpty());
-            QCOMPARE(window.state().lastDir, DocumentsUnder(homeDir, true));
+#ifdef _WIN32
+            // Windows names the documents folder itself, whatever HOME says.
+            QCOMPARE(window.state().lastDir, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+#else
+            QCOMPARE(window.state().lastDir, homeDir + "/Documents");
+#endif
             window.close();
         }
         QVERIFY(QFile(path).size() < 4096);
@@ -170,6 +163,11 @@ private slots:
         QTest::newRow("without one") << false;
     }
     void mainWindowStartsInTheDocumentsFolder() {
+#ifdef _WIN32
+        // Windows names the documents folder itself, whatever HOME says: a
+        // test can neither move it nor take it away.
+        QSKIP("the documents folder does not follow HOME on Windows");
+#endif
         QFETCH(bool, hasDocuments);
         fundo::testing::ScratchDir dir;
         const QDir root(QString::fromStdString(dir.path()));
@@ -187,7 +185,7 @@ private slots:
         ini.Save(options.settingsPath);
         fundo::ScriptedUserInterface ui;
         fundo::MainWindow window(options, &ui);
-        QCOMPARE(window.state().lastDir, DocumentsUnder(root.filePath("home"), hasDocuments));
+        QCOMPARE(window.state().lastDir, root.filePath(hasDocuments ? "home/Documents" : "home"));
     }
 };
 FUNDO_SHELL_TEST(SettingsFileTest);

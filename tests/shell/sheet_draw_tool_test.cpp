@@ -49,6 +49,11 @@ struct Folder {
         }
         r.out = QString::fromUtf8(process.readAllStandardOutput());
         r.err = QString::fromUtf8(process.readAllStandardError());
+#ifdef _WIN32
+        // A Windows program's console output ends its lines with CR LF.
+        r.out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        r.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
         return r;
     }
 };

@@ -607,6 +607,11 @@ private slots:
         QTest::newRow("read-only folder") << false;
     }
     void unwritableFolderGivesANoticeAndNoReport() {
+#ifdef _WIN32
+        // Windows removes no folder that is a program's current one, and a
+        // folder's mode does not make it read-only there.
+        QSKIP("no deleted current folder and no chmod-made read-only folder on Windows");
+#else
         QFETCH(bool, deleted);
         if (!deleted && ::geteuid() == 0) {
             QSKIP("permissions do not stop the superuser from writing");
@@ -640,6 +645,7 @@ private slots:
         const std::string reason = std::string(deleted ? "không có tệp hoặc thư mục này (" : "không có quyền truy cập (") +
                                    std::strerror(deleted ? ENOENT : EACCES) + ")";
         QCOMPARE(f.ui.notices[0], "Không ghi được tệp fdo$.fdo$: " + reason);
+#endif
     }
 };
 FUNDO_SHELL_TEST(SoilIndexWindowsTest);

@@ -329,14 +329,14 @@ private slots:
 
     void failedSaveIsShownAndKeepsTheWindowOpen() {
         Fixture f;
-        // Not "con": on Windows that names the console in every folder.
-        QDir(Q(f.dir.path())).mkdir("thu muc con");
-        const QString path = f.File("thu muc con/mong.FDO");
+        // Not "con": that name is a device on Windows.
+        QDir(Q(f.dir.path())).mkdir("thumuc");
+        const QString path = f.File("thumuc/mong.FDO");
         Write(path, "M\r\n");
         const std::string failure = "Không ghi được tệp " + S(path) + ": ";
         f.ui.yesNoAnswers = {true, false};
         f.WhileShown([&] {
-            QVERIFY(QDir(f.File("thu muc con")).removeRecursively());
+            QVERIFY(QDir(f.File("thumuc")).removeRecursively());
             Type(f.window.editor(), "Z");
             f.Trigger("FileSaveItem");
             QCOMPARE(f.ui.notices.size(), std::size_t{1});

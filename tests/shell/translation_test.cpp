@@ -146,12 +146,15 @@ private slots:
         for (const char* caption : {"Trang sau", "Trang trước", "Phóng to", "Thu nhỏ", "In", "Thiết lập trang"}) {
             QVERIFY2(actions.contains(QString::fromUtf8(caption)), caption);
         }
+#ifndef _WIN32
+        // Windows' print dialog is the system's own, in the system's language.
         QPrintDialog print(&printer);
         QCOMPARE(print.windowTitle(), QString("In"));
         auto* box = print.findChild<QDialogButtonBox*>();
         QVERIFY(box != nullptr);
         QCOMPARE(box->button(QDialogButtonBox::Ok)->text(), QString("&In"));
         QCOMPARE(box->button(QDialogButtonBox::Cancel)->text(), QString("Huỷ bỏ"));
+#endif
     }
 
     // Every text of the translation file reaches the program (the build
