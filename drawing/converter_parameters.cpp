@@ -51,7 +51,13 @@ std::string DxfScaleChoices(ChoiceListing listing) { return Listed(kDxfScales, l
 std::string DxfTextHeightChoices(ChoiceListing listing) { return Listed(kDxfTextHeights, listing); }
 
 std::string ConverterParameterPath(const std::string& currentDataFile) {
+    // On Windows a folder ends at a slash or a backslash; elsewhere a
+    // backslash is a letter of the name.
+#ifdef _WIN32
+    const std::size_t slash = currentDataFile.find_last_of("/\\");
+#else
     const std::size_t slash = currentDataFile.find_last_of('/');
+#endif
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = currentDataFile.find_last_of('.');
     const std::size_t end = dot != std::string::npos && dot >= nameStart ? dot : currentDataFile.size();

@@ -90,6 +90,38 @@ end_prefix() {  # end_prefix DIR: every process of that prefix ended
 }
 
 # --- 2. the test programs -------------------------------------------------
+# The QtTest classes, each in a process of its own with its report in a file:
+# under wine QtTest writes nothing to the console, and -o starts its file
+# afresh for every class.
+run_shell_tests() {  # run_shell_tests EXE
+    shell_logs=$out/logs/shell
+    mkdir -p "$shell_logs"
+    classes=$(cd "$build/bin" && WINEPREFIX=$tests_prefix WINEPATH=$winepath_list \
+        timeout -k 10 120 wine "$1" --classes 2>/dev/null | tr -d '\r')
+    if [ -z "$classes" ]; then
+        record FAIL "shell_tests.exe: không đọc được danh sách lớp thử"
+        return
+    fi
+    shell_failed=""
+    for class in $classes; do
+        report=$shell_logs/$class.txt
+        rm -f "$report"
+        (cd "$build/bin" && WINEPREFIX=$tests_prefix WINEPATH=$winepath_list \
+            QT_PLUGIN_PATH=$(winpath "$qt_prefix/plugins") \
+            timeout -k 10 600 wine "$1" "$class" -o "$(winpath "$report"),txt") >"$shell_logs/$class.log" 2>&1
+        code=$?
+        if [ "$code" -ne 0 ] || ! grep -q "^Totals: .* 0 failed" "$report" 2>/dev/null; then
+            shell_failed="$shell_failed $class"
+            grep -E "^(FAIL|QFATAL|Totals)" "$report" 2>/dev/null | head -n 20
+        fi
+    done
+    if [ -z "$shell_failed" ]; then
+        record PASS "shell_tests.exe ($(echo $classes | wc -w) lớp)"
+    else
+        record FAIL "shell_tests.exe:$shell_failed (xem $shell_logs)"
+    fi
+}
+
 tests_prefix=$out/prefix-tests
 if new_prefix "$tests_prefix"; then
     found=0
@@ -97,6 +129,10 @@ if new_prefix "$tests_prefix"; then
         [ -f "$exe" ] || continue
         found=1
         name=$(basename "$exe" .exe)
+        if [ "$name" = shell_tests ]; then
+            run_shell_tests "$exe"
+            continue
+        fi
         # The test programs read their fixtures by the Unix paths compiled in:
         # run from drive Z:, where "/work/..." is that same file.
         if (cd "$build/bin" && WINEPREFIX=$tests_prefix WINEPATH=$winepath_list QT_QPA_PLATFORM=offscreen \
