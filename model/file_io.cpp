@@ -18,7 +18,9 @@ struct ErrorWords {
     const char* text;
 };
 
-// Windows' C library knows no quota, stale handles and a few more.
+// Windows' C library knows no quota and no stale handles; mingw-w64 names
+// ETXTBSY and ELOOP, but the C library has no words for them ("Unknown
+// error"), which would make every unknown error one of those.
 constexpr ErrorWords kErrorWords[] = {
     {EACCES, "không có quyền truy cập"},
     {EPERM, "thao tác không được phép"},
@@ -30,13 +32,13 @@ constexpr ErrorWords kErrorWords[] = {
     {EDQUOT, "đã hết hạn mức dung lượng đĩa của người dùng"},
 #endif
     {EROFS, "hệ thống tệp chỉ cho phép đọc"},
-#ifdef ETXTBSY
+#if defined(ETXTBSY) && !defined(_WIN32)
     {ETXTBSY, "tệp đang được sử dụng"},
 #endif
     {EBUSY, "tệp hoặc thiết bị đang bận"},
     {EEXIST, "tệp đã có"},
     {ENAMETOOLONG, "tên tệp quá dài"},
-#ifdef ELOOP
+#if defined(ELOOP) && !defined(_WIN32)
     {ELOOP, "quá nhiều liên kết tượng trưng nối tiếp nhau"},
 #endif
     {EIO, "lỗi đọc ghi thiết bị"},

@@ -27,6 +27,7 @@
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/icon_checks.h"
 #include "tests/shell/shell_test.h"
+#include "tests/shell/system_windows.h"
 
 using fundo::Q;
 using fundo::S;
@@ -556,6 +557,7 @@ private slots:
         QCOMPARE(f.window->state().problem.options.problemKind, fundo::ProblemKind::Check);
 
         f.CopyExample("design_circular_4layers", "tròn.FDO");
+        FUNDO_SKIP_WITHOUT_SYSTEM_WINDOWS();  // the forwarding's window on Windows
         fundo::ForwardingServer server;
         const QString name = QStringLiteral("fundo-test-%1").arg(QCoreApplication::applicationPid());
         QVERIFY(server.Listen(name));

@@ -36,6 +36,7 @@
 #include "shell/main/help_system.h"
 #include "shell/main/version_check.h"
 #include "tests/shell/shell_test.h"
+#include "tests/shell/system_windows.h"
 
 using fundo::ScriptedUserInterface;
 
@@ -196,6 +197,9 @@ public:
 class ForwardingTest : public QObject {
     Q_OBJECT
 private slots:
+    // On Windows every case needs the hidden window.
+    void init() { FUNDO_SKIP_WITHOUT_SYSTEM_WINDOWS(); }
+
     void openFileCarriesTheWholeName() {
         const QString name = UniqueServerName();
         fundo::ForwardingServer server;
