@@ -124,6 +124,10 @@ run_shell_tests() {  # run_shell_tests EXE
 
 tests_prefix=$out/prefix-tests
 if new_prefix "$tests_prefix"; then
+    # Wine's null display driver: windows are made without a display, so the
+    # forwarding through window messages is tested here too.
+    WINEPREFIX=$tests_prefix timeout -k 10 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+        >"$out/logs/null-driver.log" 2>&1 && WINEPREFIX=$tests_prefix timeout -k 10 60 wineserver -w
     found=0
     for exe in "$build"/bin/*_tests.exe; do
         [ -f "$exe" ] || continue
