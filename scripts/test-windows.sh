@@ -188,6 +188,41 @@ if [ -f "$calc" ] && [ -d "$tests_prefix" ]; then
     else
         record FAIL "ví dụ khác bản Linux:$bad (xem $out/work/examples)"
     fi
+    # The problems shipped in data/ have no stored reports: the Linux build's
+    # own fundo-calc gives them, when it is built beside (as in CI).
+    linux_calc=$here/build/bin/fundo-calc
+    if [ -x "$linux_calc" ]; then
+        bad=""
+        count=0
+        for data in "$here"/data/*.FDO; do
+            name=$(basename "$data" .FDO)
+            count=$((count + 1))
+            for side in linux windows; do
+                mkdir -p "$out/work/data/$side"
+                cp "$data" "$out/work/data/$side/"
+            done
+            (cd "$out/work/data/linux" && timeout -k 10 120 "$linux_calc" "$name.FDO") >/dev/null 2>&1
+            linux_code=$?
+            (cd "$out/work/data/windows" && WINEPREFIX=$tests_prefix WINEPATH=$winepath_list timeout -k 10 120 \
+                wine "$calc" "$name.FDO") >/dev/null 2>&1
+            code=$?
+            why=""
+            [ "$code" = "$linux_code" ] || why="$why mã thoát $code/$linux_code"
+            for ext in RTC CLN LUN CLM; do
+                if [ -f "$out/work/data/linux/$name.$ext" ] || [ -f "$out/work/data/windows/$name.$ext" ]; then
+                    cmp -s "$out/work/data/linux/$name.$ext" "$out/work/data/windows/$name.$ext" || why="$why .$ext"
+                fi
+            done
+            [ -z "$why" ] || bad="$bad $name:[$why ]"
+        done
+        if [ -z "$bad" ]; then
+            record PASS "$count bài mẫu trong data/: báo cáo giống hệt bản Linux"
+        else
+            record FAIL "bài mẫu khác bản Linux:$bad (xem $out/work/data)"
+        fi
+    else
+        record SKIP "bài mẫu trong data/: chưa dựng bản Linux ($linux_calc)"
+    fi
 else
     record FAIL "thiếu $calc"
 fi
