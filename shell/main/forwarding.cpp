@@ -146,16 +146,11 @@ QString ForwardingSocketName(const QString& name) {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
         return {};
     }
-#if defined(Q_OS_WIN)
-    // Pipe names are machine-wide: the user's name keeps two users apart.
-    return name + QLatin1Char('-') + qEnvironmentVariable("USERNAME");
-#else
     const QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtimeDir.isEmpty()) {
         return runtimeDir + QLatin1Char('/') + name;
     }
     return name + QLatin1Char('-') + QString::number(::getuid());
-#endif
 }
 
 ForwardingServer::ForwardingServer(QObject* parent) : QObject(parent) {}
