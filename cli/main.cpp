@@ -10,6 +10,7 @@
 #include "model/file_io.h"
 
 int main(int argc, char** argv) {
+    fundo::UseUtf8Console();
     try {
         std::vector<std::string> args = fundo::ProgramArguments(argc, argv);
         return fundo::RunCalcTool(args, std::cout, std::cerr);

@@ -82,6 +82,11 @@ std::string ErrorReason(std::string_view platformText);
 // letter outside the ANSI code page ("Móng đơn M1.FDO").
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// The console shows the program's UTF-8 output as it is: on Windows the
+// console is told so (it would read the bytes in its OEM code page); on
+// POSIX nothing is to be done.
+void UseUtf8Console();
+
 #ifdef _WIN32
 // Paths are UTF-8 everywhere in the program and UTF-16 at the system's
 // boundary. Throws FileError for text that is not UTF-8 or holds a NUL;

@@ -464,6 +464,10 @@ std::optional<std::string> ReasonForSystemText(std::string_view platformText) {
 
 }  // namespace file_system
 
+void UseUtf8Console() {
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);

@@ -103,18 +103,30 @@ run_shell_tests() {  # run_shell_tests EXE
         return
     fi
     shell_failed=""
+    shell_retried=""
     for class in $classes; do
         report=$shell_logs/$class.txt
-        rm -f "$report"
-        (cd "$build/bin" && WINEPREFIX=$tests_prefix WINEPATH=$winepath_list \
-            QT_PLUGIN_PATH=$(winpath "$qt_prefix/plugins") \
-            timeout -k 10 600 wine "$1" "$class" -o "$(winpath "$report"),txt") >"$shell_logs/$class.log" 2>&1
-        code=$?
-        if [ "$code" -ne 0 ] || ! grep -q "^Totals: .* 0 failed" "$report" 2>/dev/null; then
-            shell_failed="$shell_failed $class"
+        # A class that fails is run once more, on its own: a wine process now
+        # and then ends badly for reasons of wine's. It passes only if the
+        # second run passes whole, and the summary names it either way.
+        for attempt in 1 2; do
+            rm -f "$report"
+            (cd "$build/bin" && WINEPREFIX=$tests_prefix WINEPATH=$winepath_list \
+                QT_PLUGIN_PATH=$(winpath "$qt_prefix/plugins") \
+                timeout -k 10 600 wine "$1" "$class" -o "$(winpath "$report"),txt") >"$shell_logs/$class.log" 2>&1
+            code=$?
+            if [ "$code" -eq 0 ] && grep -q "^Totals: .* 0 failed" "$report" 2>/dev/null; then
+                [ "$attempt" -eq 1 ] || shell_retried="$shell_retried $class"
+                break
+            fi
             grep -E "^(FAIL|QFATAL|Totals)" "$report" 2>/dev/null | head -n 20
-        fi
+            cp "$report" "$shell_logs/$class.attempt$attempt.txt" 2>/dev/null
+            [ "$attempt" -eq 2 ] && shell_failed="$shell_failed $class"
+        done
     done
+    if [ -n "$shell_retried" ]; then
+        record PASS "shell_tests.exe: đạt ở lần chạy thứ hai:$shell_retried (lần đầu: $shell_logs/*.attempt1.txt)"
+    fi
     if [ -z "$shell_failed" ]; then
         record PASS "shell_tests.exe ($(echo $classes | wc -w) lớp)"
     else

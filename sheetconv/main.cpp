@@ -10,6 +10,7 @@
 #include "sheetconv/converter.h"
 
 int main(int argc, char** argv) {
+    fundo::UseUtf8Console();
     try {
         const std::vector<std::string> args = fundo::ProgramArguments(argc, argv);
         return fundo::RunSheetConverter(args, std::cout, std::cerr);
