@@ -51,32 +51,9 @@ std::string Usage() {
     return s + " [--] TỆP.FDO\n";
 }
 
-std::string JsonString(const std::string& s) {
-    std::string out = "\"";
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    return out + "\"";
-}
-
 std::string JsonNumber(double v) { return FormatGeneral(v); }
 
-void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd) {
+void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd, const CalculationRecord& record) {
     const auto& w = p.work;
     const auto& r = p.results;
     out << "{\n";
@@ -96,10 +73,11 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd) {
         if (path->empty() || !FileExists(*path)) {
             continue;
         }
-        out << (first ? "\n" : ",\n") << "    \"" << name << "\": " << JsonString(*path);
+        out << (first ? "\n" : ",\n") << "    \"" << name << "\": " << JsonQuoted(*path);
         first = false;
     }
-    out << (first ? "}\n" : "\n  }\n");
+    out << (first ? "}," : "\n  },") << "\n";
+    out << "  \"record\": " << RecordJson(record, 2) << "\n";
     out << "}\n";
 }
 
@@ -237,9 +215,10 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
         return writeNotices() ? 0 : 2;
     }
 
-    const bool ranToEnd = RunCalculation(problem, ui);
+    CalculationRecord record;
+    const bool ranToEnd = RunCalculation(problem, ui, &record);
     if (json) {
-        PrintJson(out, problem, ranToEnd);
+        PrintJson(out, problem, ranToEnd, record);
     }
     if (!writeNotices()) {
         return 2;

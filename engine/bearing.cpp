@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "engine/engine_common.h"
 #include "engine/report.h"
@@ -75,6 +77,60 @@ void WriteCheckReport(Problem& p, ReportSet& reports, const char* ext, const cha
     r.Close();
 }
 
+// Records the two comparisons of a bearing check: the mean pressure against
+// the bearing value `limit` and the corner pressure against 1.2 times it.
+// `limitFormula` names the limit ("Rtc", "Pu/Fs").
+void RecordBearingChecks(const Problem& p, CalculationRecord& record, const char* id, const char* limitFormula,
+                         const std::string& derivation, std::vector<RecordValue> bearing, double limit,
+                         const BaseStress& s) {
+    const auto& w = p.work;
+    const std::string L = LengthUnitText(p.units);
+    const std::string F = ForceUnitText(p.units);
+    const std::string stress = StressUnitText(p.units);
+    const std::string idText(id);
+    const std::string limitText(limitFormula);
+
+    RecordCheck mean;
+    mean.id = idText + ".mean";
+    mean.step = record.step;
+    mean.name = "Ứng suất tại tâm móng so với " + limitText;
+    mean.formula = "σtb = N/(BXM·AYM) + γtb·H < " + limitText + derivation;
+    mean.values = {{"N", w.Nz, F},
+                   {"BXM", w.BXM, L},
+                   {"AYM", w.AYM, L},
+                   {"γtb", w.meanUnitWeight, F + "/" + L + "³"},
+                   {"H", w.depth, L}};
+    mean.values.insert(mean.values.end(), bearing.begin(), bearing.end());
+    mean.result = {"σtb", s.mean, stress};
+    mean.limit = {limitText, limit, stress};
+    mean.comparison = "<";
+    mean.ratio = limit / s.mean;
+    mean.holds = limit > s.mean;
+
+    RecordCheck corner;
+    corner.id = idText + ".corner";
+    corner.step = record.step;
+    corner.name = "Ứng suất tại góc móng so với 1.2" + limitText;
+    corner.formula = "σmax = σtb + 6·|Mx − Qy·HZM|/(BXM·AYM²) + 6·|My + Qx·HZM|/(AYM·BXM²) < 1.2·" + limitText + derivation;
+    corner.values = {{"σtb", s.mean, stress}, {"Mx", w.Mx, F + "." + L}, {"My", w.My, F + "." + L},
+                     {"Qx", w.Qx, F},         {"Qy", w.Qy, F},         {"HZM", w.HZM, L},
+                     {"BXM", w.BXM, L},       {"AYM", w.AYM, L}};
+    corner.result = {"σmax", s.corner, stress};
+    corner.limit = {"1.2·" + limitText, 1.2 * limit, stress};
+    corner.comparison = "<";
+    corner.ratio = 1.2 * limit / s.corner;
+    corner.holds = 1.2 * limit > s.corner;
+
+    record.checks.push_back(std::move(mean));
+    record.checks.push_back(std::move(corner));
+}
+
+void RecordSizes(const Problem& p, CalculationRecord* record, const char* reason) {
+    if (record) {
+        record->Pass(record->step, reason, p.work.BXM, p.work.AYM, p.work.HZM);
+    }
+}
+
 }  // namespace
 
 bool SizeAccepted(double R, const BaseStress& s) { return R >= s.mean && (1.2 * R >= s.corner || s.mean >= s.corner); }
@@ -112,7 +168,7 @@ double PuOfWidth(const Problem& p, double b) {
     return FiniteOrStop(0.5 * f.Ngamma * layer.unitWeight * b + f.Nc * layer.cohesion + f.Nq * q);
 }
 
-void SizeByRtc(Problem& p, UserInterface& ui) {
+void SizeByRtc(Problem& p, UserInterface& ui, CalculationRecord* record) {
     auto& w = p.work;
     const double gammaH = w.meanUnitWeight * w.depth;
     double R = 0.0;
@@ -138,15 +194,18 @@ void SizeByRtc(Problem& p, UserInterface& ui) {
         SetBaseWidth(p, CubicRootByHalving(FiniteOrStop(a3), FiniteOrStop(a2), FiniteOrStop(a0)));
         R = RtcOfWidth(p, w.BXM);
     }
+    RecordSizes(p, record, "Kích thước đáy móng từ áp lực tính toán qui ước");
     for (LoopGuard passes; !SizeAccepted(R, BasePressures(p));) {
         passes.Pass();
         GrowBase(p, 1.01);
         if (p.options.rtcMethod != RtcMethod::UserValue) {
             R = RtcOfWidth(p, w.BXM);
         }
+        RecordSizes(p, record, "Ứng suất đáy móng vượt Rtc: tăng kích thước đáy móng 1%");
     }
     if (StepMode(p)) {
         AskWidth(p, ui, "Rtc");
+        RecordSizes(p, record, "Kích thước BXM do người dùng chọn");
     }
 }
 
@@ -158,12 +217,27 @@ bool CheckRtc(Problem& p, ReportSet& reports) {
     const BaseStress s = BasePressures(p);
     const double k = std::min(rtc / s.mean, 1.2 * rtc / s.corner);
     const bool verdict = rtc > s.mean && 1.2 * rtc > s.corner;
+    std::vector<RecordValue> bearing;
+    std::string derivation = "; Rtc do người dùng cho";
+    if (p.options.rtcMethod != RtcMethod::UserValue) {
+        const auto& layer = BearingLayer(p);
+        const std::string L = LengthUnitText(p.units);
+        const std::string F = ForceUnitText(p.units);
+        derivation = "; Rtc = π·(c·cotφ + γ·b/4 + γ·H)/(cotφ + φ − π/2) + γ·H, b = min(BXM, AYM)";
+        bearing = {{"Rtc", rtc, StressUnitText(p.units)},
+                   {"c", layer.cohesion, StressUnitText(p.units)},
+                   {"φ", layer.frictionAngle, "độ"},
+                   {"γ", layer.unitWeight, F + "/" + L + "³"}};
+    } else {
+        bearing = {{"Rtc", rtc, StressUnitText(p.units)}};
+    }
+    RecordBearingChecks(p, reports.record(), "rtc", "Rtc", derivation, std::move(bearing), rtc, s);
     WriteCheckReport(p, reports, ".RTC", "Kết quả kiểm tra ứng suất đáy móng so với Rtc",
                      "3. Xác định áp lực tính toán qui ước", "Rtc", rtc, s, k);
     return verdict;
 }
 
-void SizeByPu(Problem& p, UserInterface& ui) {
+void SizeByPu(Problem& p, UserInterface& ui, CalculationRecord* record) {
     if (p.options.puMethod == PuMethod::NotComputed) {
         return;
     }
@@ -193,15 +267,18 @@ void SizeByPu(Problem& p, UserInterface& ui) {
     if (p.options.puMethod == PuMethod::Computed) {
         P = PuOfWidth(p, w.BXM) / w.safetyFactor;
     }
+    RecordSizes(p, record, "Kích thước đáy móng từ sức chịu tải của nền");
     for (LoopGuard passes; !SizeAccepted(P, BasePressures(p));) {
         passes.Pass();
         GrowBase(p, 1.01);
         if (p.options.puMethod == PuMethod::Computed) {
             P = PuOfWidth(p, w.BXM) / w.safetyFactor;
         }
+        RecordSizes(p, record, "Ứng suất đáy móng vượt Pu/Fs: tăng kích thước đáy móng 1%");
     }
     if (StepMode(p)) {
         AskWidth(p, ui, "Pu");
+        RecordSizes(p, record, "Kích thước BXM do người dùng chọn");
     }
 }
 
@@ -216,6 +293,11 @@ bool CheckPu(Problem& p, ReportSet& reports) {
     const double k = std::min(pu / s.mean, 1.2 * pu / s.corner);
     const double Fs = w.safetyFactor;
     const bool verdict = pu / Fs > s.mean && 1.2 * pu / Fs > s.corner;
+    const std::string derivation = p.options.puMethod == PuMethod::UserValue
+                                       ? "; Pu do người dùng cho"
+                                       : "; Pu = 0.5·Nγ·γ·b + Nc·c + Nq·q, b = min(BXM, AYM)";
+    RecordBearingChecks(p, reports.record(), "pu", "Pu/Fs", derivation,
+                        {{"Pu", pu, StressUnitText(p.units)}, {"Fs", Fs, ""}}, pu / Fs, s);
     WriteCheckReport(p, reports, ".CLN", "Kết quả tính toán khả năng chịu lực của nền đất",
                      "3. Khả năng chịu lực cực hạn của nền đất", "Pu", pu, s, k);
     return verdict;

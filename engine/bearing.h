@@ -28,10 +28,12 @@ BearingFactors BearingCapacityFactors(double frictionAngleDegrees);
 double PuOfWidth(const Problem& p, double b);
 
 // Sizing (design mode) and checking against Rtc and Pu. The checks build
-// their report (.RTC, .CLN) into `reports`.
-void SizeByRtc(Problem& p, UserInterface& ui);
+// their report (.RTC, .CLN) into `reports` and record their comparisons in
+// its record; the sizing records each pass that changes the sizes in
+// `record` when one is given.
+void SizeByRtc(Problem& p, UserInterface& ui, CalculationRecord* record = nullptr);
 bool CheckRtc(Problem& p, ReportSet& reports);
-void SizeByPu(Problem& p, UserInterface& ui);
+void SizeByPu(Problem& p, UserInterface& ui, CalculationRecord* record = nullptr);
 bool CheckPu(Problem& p, ReportSet& reports);
 
 }  // namespace fundo

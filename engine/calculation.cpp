@@ -46,6 +46,8 @@ void GrowUntilSettled(Problem& p, UserInterface& ui, ReportSet& reports, Settlem
         passes.Pass();
         ui.SetProgressTask("Độ lún tính toán lớn hơn độ lún cho phép - Chương trình tự động tăng kích thước đáy móng");
         GrowBase(p, 1.05);
+        reports.record().Pass(reports.record().step, "Độ lún vượt độ lún cho phép: tăng kích thước đáy móng 5%",
+                              p.work.BXM, p.work.AYM, p.work.HZM);
         last = SettlementRun(p);
         settlementWork += p.results.pointCount;
     }
@@ -57,21 +59,30 @@ void GrowUntilSettled(Problem& p, UserInterface& ui, ReportSet& reports, Settlem
 
 bool Calculate(Problem& p, UserInterface& ui, ReportSet& reports) {
     auto& w = p.work;
+    CalculationRecord& record = reports.record();
+    // Shows the notice that ends the run and records it as the stop.
+    auto stopWith = [&](const char* notice) {
+        record.Stop(notice);
+        ui.ShowNotice(notice);
+        return false;
+    };
     const bool design = IsDesign(p);
     if (design) {
         ui.SetProgress("Đang tiến hành xác định các kích thước của móng", 40);
-        SizeByRtc(p, ui);
-        SizeByPu(p, ui);
+        record.step = "Xác định kích thước đáy móng";
+        SizeByRtc(p, ui, &record);
+        SizeByPu(p, ui, &record);
     } else {
         ui.SetProgress("Đang tiến hành kiểm tra các kích thước của móng", 40);
+        record.step = "Kiểm tra kích thước đáy móng";
         CheckRtc(p, reports);
         if (!CheckPu(p, reports)) {
-            ui.ShowNotice("Không đảm bảo khả năng chịu lực của đất");
-            return false;
+            return stopWith("Không đảm bảo khả năng chịu lực của đất");
         }
     }
 
     ui.SetProgress("Đang tiến hành xác định độ lún của móng", 60);
+    record.step = "Tính lún";
     SettlementRun settlement(p);
     long settlementWork = 0;  // points computed by the enlargement loops
     if (design && settlement.outcome() != SettlementOutcome::Holds) {
@@ -79,25 +90,25 @@ bool Calculate(Problem& p, UserInterface& ui, ReportSet& reports) {
     } else {
         settlement.WriteReport(p, reports);
         if (settlement.outcome() != SettlementOutcome::Holds) {
-            ui.ShowNotice("Độ lún tính toán lớn hơn độ lún cho phép - Bạn cần tăng kích thước đáy móng");
-            return false;
+            return stopWith("Độ lún tính toán lớn hơn độ lún cho phép - Bạn cần tăng kích thước đáy móng");
         }
     }
 
     ui.SetProgress(design ? "Đang tiến hành xác định chiều cao của móng" : "Đang tiến hành kiểm tra chiều cao của móng",
                    80);
+    record.step = "Chiều cao móng";
     ComputeFootingHeight(p, ui, reports);
     CheckRtc(p, reports);
     CheckPu(p, reports);
     if (!ComputeFootingHeight(p, ui, reports)) {
-        ui.ShowNotice("Chiều cao móng không đảm bảo khả năng chịu lực");
-        return false;
+        return stopWith("Chiều cao móng không đảm bảo khả năng chịu lực");
     }
     const double Mx0 = w.Mx;
     const double My0 = w.My;
 
     if (design) {
         PlaceColumn(p, Mx0, My0);
+        record.step = "Kiểm tra các kích thước cuối cùng";
         // The design ends only when every check holds for the final sizes.
         bool rtcOk = CheckRtc(p, reports);
         bool puOk = CheckPu(p, reports);
@@ -114,10 +125,12 @@ bool Calculate(Problem& p, UserInterface& ui, ReportSet& reports) {
                 }
                 passes.Pass();
                 GrowBase(p, 1.05);
+                record.Pass(record.step, "Chưa đạt mọi kiểm tra: tăng kích thước đáy móng 5%", w.BXM, w.AYM, w.HZM);
                 PlaceColumn(p, Mx0, My0);
                 for (LoopGuard raises; !ComputeFootingHeight(p, ui, reports);) {
                     raises.Pass();
                     w.HZM *= 1.05;
+                    record.Pass(record.step, "Chiều cao móng chưa đạt: tăng chiều cao móng 5%", w.BXM, w.AYM, w.HZM);
                 }
                 rtcOk = CheckRtc(p, reports);
                 puOk = CheckPu(p, reports);
@@ -139,6 +152,7 @@ bool Calculate(Problem& p, UserInterface& ui, ReportSet& reports) {
     }
 
     ui.SetProgress("Đang tiến hành xác định cốt thép cho móng", 100);
+    record.step = "Cốt thép và chống lật";
     if (ReinforcedFooting(p)) {
         ComputeReinforcement(p, reports);
     }
@@ -156,26 +170,43 @@ bool Calculate(Problem& p, UserInterface& ui, ReportSet& reports) {
 
 }  // namespace
 
-bool RunCalculation(Problem& p, UserInterface& ui) {
+bool RunCalculation(Problem& p, UserInterface& ui, CalculationRecord* record) {
+    ReportSet reports;
+    CalculationRecord& rec = reports.record();
+    // The record reaches the caller however the run ends.
+    struct HandOver {
+        CalculationRecord& from;
+        CalculationRecord* to;
+        ~HandOver() {
+            if (to) {
+                *to = std::move(from);
+            }
+        }
+    } handOver{rec, record};
     ui.SetProgressTitle("Chương trình Fundo - Tiến hành tính toán xử lý");
     ui.ShowProgress();
     ui.SetProgress("Đang tiến hành kiểm tra số liệu", 20);
+    rec.step = "Kiểm tra số liệu";
     if (!ValidateProblem(p, ui)) {
+        rec.Stop(kInvalidInputNotice);
         ui.ShowNotice(kInvalidInputNotice);
         return false;
     }
-    ReportSet reports;
     bool ranToEnd = false;
     try {
         ranToEnd = Calculate(p, ui, reports);
     } catch (const CalcStop& stop) {
+        rec.Stop(stop.notice);
         ui.ShowNotice(stop.notice);
     }
     // Every report built so far reaches the disk, also when the run stopped.
     try {
         reports.Write();
     } catch (const FileError& e) {
-        ui.ShowNotice("Không ghi được tệp kết quả " + e.path() + " : " + e.reason());
+        const std::string notice = "Không ghi được tệp kết quả " + e.path() + " : " + e.reason();
+        rec.step = "Ghi tệp kết quả";
+        rec.Stop(notice);
+        ui.ShowNotice(notice);
         return false;
     }
     return ranToEnd;

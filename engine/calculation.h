@@ -2,6 +2,7 @@
 // footing height, enlargement, reinforcement, overturning.
 #pragma once
 
+#include "engine/calculation_record.h"
 #include "model/problem.h"
 #include "model/user_interface.h"
 
@@ -9,7 +10,8 @@ namespace fundo {
 
 inline constexpr const char* kInvalidInputNotice = "Số liệu đưa vào có lỗi . Hãy kiểm tra lại";
 
-// True when the calculation ran to its end.
-bool RunCalculation(Problem& problem, UserInterface& ui);
+// True when the calculation ran to its end. When `record` is given it
+// receives what the run computed, up to its stop.
+bool RunCalculation(Problem& problem, UserInterface& ui, CalculationRecord* record = nullptr);
 
 }  // namespace fundo

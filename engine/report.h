@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/calculation_record.h"
 #include "model/problem.h"
 
 namespace fundo {
@@ -35,8 +36,14 @@ public:
     // none is replaced and FileError names the one that failed.
     void Write();
 
+    // The record of the run these reports come from: the steps that build
+    // a report record their checks and tables here as they compute them.
+    CalculationRecord& record() { return record_; }
+    const CalculationRecord& record() const { return record_; }
+
 private:
     std::vector<std::pair<std::string, std::string>> reports_;  // path, content
+    CalculationRecord record_;
 };
 
 // A report being built: lines kept in memory until Close() puts them into

@@ -176,7 +176,26 @@ void SettlementRun::WriteReport(Problem& p, ReportSet& reports) const {
     }
     const auto& r = p.results;
     ReportFile rep = OpenReport(p, reports, ".LUN", "Kết quả tính lún của móng đơn", true);
+    // The table is recorded as the report prints it, row by row: a table
+    // stopped on a value that is not finite ends where the report ends.
+    CalculationRecord& record = reports.record();
+    const std::string L = LengthUnitText(p.units);
+    const std::string stress = StressUnitText(p.units);
+    RecordTable points{"settlement.points", "Các điểm tính lún tại tâm móng",
+                       {{"STT", 0, ""}, {"Độ sâu", 0, L}, {"Usbt", 0, stress}, {"Usgl", 0, stress}}, {}};
+    RecordTable layers{"settlement.layers", "Các lớp phân tố",
+                       {{"Lớp PT", 0, ""}, {"Chiều dày", 0, L}, {"Usbttb", 0, stress}, {"Usgltb", 0, stress},
+                        {"Độ lún", 0, L}},
+                       {}};
+    auto pointRow = [&](const SettlementPoint& pt) {
+        points.rows.push_back({static_cast<double>(pt.k), pt.z, pt.sigmaBt, pt.sigmaGl});
+    };
+    auto keepTables = [&]() {
+        record.tables.push_back(std::move(points));
+        record.tables.push_back(std::move(layers));
+    };
     auto stop = [&]() {
+        keepTables();
         rep.Close();
         StopNoConvergence();
     };
@@ -201,18 +220,38 @@ void SettlementRun::WriteReport(Problem& p, ReportSet& reports) const {
         }
         rep.Line(PointRow(pt));
         rep.Line(LayerRow(pt.k, s.h, s.sbtMean, s.sglMean, s.s));
+        pointRow(pt);
+        layers.rows.push_back({static_cast<double>(pt.k), s.h, s.sbtMean, s.sglMean, s.s});
     }
     const SettlementPoint& last = r.settlementPoints.back();
     if (stopped_ || !finitePoint(last)) {
         stop();
     }
     rep.Line(PointRow(last));
+    pointRow(last);
+    keepTables();
     rep.Line(kRule);
     rep.Line();
     const double cm = total_ * p.units.lengthToCm();
     rep.Line("      Độ lún tổng cộng của móng đơn = " + FiniteTwoDecimals(cm) + " cm");
     rep.Line("      Phạm vi lún tính từ đáy móng = " + FiniteTwoDecimals(r.compressibleDepth));
     rep.Line();
+    RecordCheck check;
+    check.id = "settlement";
+    check.step = record.step;
+    check.name = "Độ lún tổng cộng của móng đơn so với độ lún cho phép";
+    check.formula = "S = Σ 0.8·hi·Usgltb,i/Ei ≤ [S]";
+    check.values = {{"Usbt tại đáy móng", r.settlementPoints.front().sigmaBt, stress},
+                    {"Áp lực đáy móng", r.serviceBasePressure, stress},
+                    {"Áp lực gây lún", r.additionalBasePressure, stress},
+                    {"Phạm vi lún tính từ đáy móng", r.compressibleDepth, L},
+                    {"Số lớp phân tố", static_cast<double>(slices_.size()), ""}};
+    check.result = {"S", cm, "cm"};
+    check.limit = {"[S]", p.work.allowableSettlement, "cm"};
+    check.comparison = "<=";
+    check.ratio = p.work.allowableSettlement / cm;
+    check.holds = !ExceedsAllowance(p, total_);
+    record.checks.push_back(std::move(check));
     if (ExceedsAllowance(p, total_)) {
         for (int i = 0; i < 3; ++i) {
             rep.Line("  ***Độ lún tính toán lớn hơn độ lún cho phép");

@@ -1,0 +1,164 @@
+#include "engine/calculation_record.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "model/problem.h"
+
+namespace fundo {
+
+void CalculationRecord::Stop(std::string notice) {
+    if (!stop) {
+        stop = RecordStop{step, std::move(notice)};
+    }
+}
+
+void CalculationRecord::Pass(std::string stepName, std::string reason, double bxm, double aym, double hzm) {
+    if (!passes.empty()) {
+        const RecordPass& last = passes.back();
+        if (last.BXM == bxm && last.AYM == aym && last.HZM == hzm) {
+            return;
+        }
+    }
+    passes.push_back({std::move(stepName), std::move(reason), bxm, aym, hzm});
+}
+
+std::string LengthUnitText(const UnitSystem& units) { return units.lengthLabel(); }
+std::string ForceUnitText(const UnitSystem& units) { return units.forceLabel(); }
+std::string StressUnitText(const UnitSystem& units) {
+    return std::string(units.forceLabel()) + "/" + units.lengthLabel() + "²";
+}
+
+std::string JsonQuoted(const std::string& s) {
+    std::string out = "\"";
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonNumberOrNull(double v) {
+    if (!std::isfinite(v)) {
+        return "null";
+    }
+    char buf[32];
+    // The shortest text that reads back as the same double.
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "null";
+}
+
+namespace {
+
+class JsonOut {
+public:
+    explicit JsonOut(int indent) : indent_(indent) {}
+    std::string text;
+
+    void Line(int depth, const std::string& s) {
+        if (!text.empty()) {
+            text += "\n";
+            text.append(static_cast<std::size_t>(indent_ + 2 * depth), ' ');
+        }
+        text += s;
+    }
+
+private:
+    int indent_;
+};
+
+std::string Value(const RecordValue& v) {
+    return "{\"name\": " + JsonQuoted(v.name) + ", \"value\": " + JsonNumberOrNull(v.value) +
+           ", \"unit\": " + JsonQuoted(v.unit) + "}";
+}
+
+std::string Column(const RecordValue& v) {
+    return "{\"name\": " + JsonQuoted(v.name) + ", \"unit\": " + JsonQuoted(v.unit) + "}";
+}
+
+std::string Comma(std::size_t i, std::size_t n) { return i + 1 < n ? "," : ""; }
+
+}  // namespace
+
+std::string RecordJson(const CalculationRecord& record, int indent) {
+    JsonOut j(indent);
+    j.Line(0, "{");
+    j.Line(1, "\"schema\": " + std::to_string(kCalculationRecordSchema) + ",");
+    j.Line(1, "\"checks\": [");
+    for (std::size_t i = 0; i < record.checks.size(); ++i) {
+        const RecordCheck& c = record.checks[i];
+        j.Line(2, "{");
+        j.Line(3, "\"id\": " + JsonQuoted(c.id) + ",");
+        j.Line(3, "\"step\": " + JsonQuoted(c.step) + ",");
+        j.Line(3, "\"name\": " + JsonQuoted(c.name) + ",");
+        j.Line(3, "\"formula\": " + JsonQuoted(c.formula) + ",");
+        j.Line(3, "\"values\": [");
+        for (std::size_t k = 0; k < c.values.size(); ++k) {
+            j.Line(4, Value(c.values[k]) + Comma(k, c.values.size()));
+        }
+        j.Line(3, "],");
+        j.Line(3, "\"result\": " + Value(c.result) + ",");
+        j.Line(3, "\"limit\": " + Value(c.limit) + ",");
+        j.Line(3, "\"comparison\": " + JsonQuoted(c.comparison) + ",");
+        j.Line(3, "\"ratio\": " + JsonNumberOrNull(c.ratio) + ",");
+        j.Line(3, std::string("\"holds\": ") + (c.holds ? "true" : "false"));
+        j.Line(2, "}" + Comma(i, record.checks.size()));
+    }
+    j.Line(1, "],");
+    j.Line(1, "\"passes\": [");
+    for (std::size_t i = 0; i < record.passes.size(); ++i) {
+        const RecordPass& p = record.passes[i];
+        j.Line(2, "{\"step\": " + JsonQuoted(p.step) + ", \"reason\": " + JsonQuoted(p.reason) +
+                      ", \"BXM\": " + JsonNumberOrNull(p.BXM) + ", \"AYM\": " + JsonNumberOrNull(p.AYM) +
+                      ", \"HZM\": " + JsonNumberOrNull(p.HZM) + "}" + Comma(i, record.passes.size()));
+    }
+    j.Line(1, "],");
+    j.Line(1, "\"tables\": [");
+    for (std::size_t i = 0; i < record.tables.size(); ++i) {
+        const RecordTable& t = record.tables[i];
+        j.Line(2, "{");
+        j.Line(3, "\"id\": " + JsonQuoted(t.id) + ",");
+        j.Line(3, "\"name\": " + JsonQuoted(t.name) + ",");
+        j.Line(3, "\"columns\": [");
+        for (std::size_t k = 0; k < t.columns.size(); ++k) {
+            j.Line(4, Column(t.columns[k]) + Comma(k, t.columns.size()));
+        }
+        j.Line(3, "],");
+        j.Line(3, "\"rows\": [");
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            std::string row = "[";
+            for (std::size_t k = 0; k < t.rows[r].size(); ++k) {
+                row += (k ? ", " : "") + JsonNumberOrNull(t.rows[r][k]);
+            }
+            j.Line(4, row + "]" + Comma(r, t.rows.size()));
+        }
+        j.Line(3, "]");
+        j.Line(2, "}" + Comma(i, record.tables.size()));
+    }
+    j.Line(1, "],");
+    if (record.stop) {
+        j.Line(1, "\"stop\": {\"step\": " + JsonQuoted(record.stop->step) +
+                      ", \"notice\": " + JsonQuoted(record.stop->notice) + "}");
+    } else {
+        j.Line(1, "\"stop\": null");
+    }
+    j.Line(0, "}");
+    return j.text;
+}
+
+}  // namespace fundo
