@@ -56,9 +56,78 @@ double MomentPerWidth(double P, double s, double c) {
                   : std::min(P, s) * c2 / 2.0 + std::fabs(P - s) * c2 / 6.0;
 }
 
+// Names of a direction in the record: the axis, the two sides (A then B)
+// and the base length across it.
+struct DirectionNames {
+    const char* axis;   // "x", "y"
+    const char* along;  // "ngang", "dọc"
+    const char* edgeA;  // the edge pressures as the report names them
+    const char* edgeB;
+    const char* sideA;  // the sides, in words
+    const char* sideB;
+    const char* across;  // "AYM", "BXM"
+};
+
+RecordCheck MakeCheck(const CalculationRecord& record, std::string id, std::string name, std::string formula) {
+    RecordCheck c;
+    c.id = std::move(id);
+    c.step = record.step;
+    c.name = std::move(name);
+    c.formula = std::move(formula);
+    return c;
+}
+
+// Records a comparison that holds when result <= limit (or < limit when
+// `strict`), its ratio being limit / result.
+void Compare(RecordCheck& c, RecordValue result, RecordValue limit, bool strict) {
+    c.comparison = strict ? "<" : "<=";
+    c.ratio = limit.value / result.value;
+    c.holds = strict ? result.value < limit.value : result.value <= limit.value;
+    c.result = std::move(result);
+    c.limit = std::move(limit);
+}
+
+// The shear of a direction and the principal compression, as the report
+// prints them.
+void RecordShear(const Problem& p, const Direction& d, const DirectionNames& n, double Q, CalculationRecord& record) {
+    const auto& w = p.work;
+    const std::string L = LengthUnitText(p.units);
+    const std::string F = ForceUnitText(p.units);
+    const std::string stress = StressUnitText(p.units);
+    const std::string axis = n.axis;
+    const std::string across = n.across;
+    const std::vector<RecordValue> values = {
+        {n.edgeA, d.PA, stress},
+        {n.edgeB, d.PB, stress},
+        {"σ mép cột phía " + std::string(n.sideA), d.sA, stress},
+        {"σ mép cột phía " + std::string(n.sideB), d.sB, stress},
+        {"công xôn phía " + std::string(n.sideA), d.cA, L},
+        {"công xôn phía " + std::string(n.sideB), d.cB, L},
+        {"Rk", w.Rk, stress},
+        {"Rn", w.Rn, stress},
+        {"HZM", w.HZM, L},
+        {across, d.Wperp, L},
+    };
+    const std::string shear = "Q = max(min(P, σ)·c + |P − σ|·c/2 mỗi phía)·" + across;
+    RecordCheck cut = MakeCheck(record, "shear." + axis,
+                                std::string("Lực cắt tính toán theo phương ") + n.along + " so với khả năng chịu cắt",
+                                shear + " ≤ 0.8·Rk·HZM·" + across);
+    cut.values = values;
+    Compare(cut, {"Q", Q * d.Wperp, F}, {"0.8·Rk·HZM·" + across, 0.8 * w.Rk * w.HZM * d.Wperp, F}, false);
+    RecordCheck compression =
+        MakeCheck(record, "compression." + axis,
+                  std::string("Lực cắt tính toán theo phương ") + n.along + " so với khả năng chịu ứng suất nén chính",
+                  shear + " ≤ 0.35·Rn·HZM·" + across);
+    compression.values = values;
+    Compare(compression, {"Q", Q * d.Wperp, F}, {"0.35·Rn·HZM·" + across, 0.35 * w.Rn * w.HZM * d.Wperp, F}, false);
+    record.checks.push_back(std::move(cut));
+    record.checks.push_back(std::move(compression));
+}
+
 // Raises the height until the direction's shear can be carried; writes its
 // three lines and an empty line.
-void ShearCheck(Problem& p, Direction& d, const char* const labels[3], std::vector<std::string>& out) {
+void ShearCheck(Problem& p, Direction& d, const char* const labels[3], const DirectionNames& names,
+                std::vector<std::string>& out, CalculationRecord& record) {
     auto& w = p.work;
     FacePressures(d);
     const double Q = FiniteOrStop(std::max(ShearPerWidth(d.PA, d.sA, d.cA), ShearPerWidth(d.PB, d.sB, d.cB)));
@@ -74,10 +143,11 @@ void ShearCheck(Problem& p, Direction& d, const char* const labels[3], std::vect
     out.push_back(std::string(labels[1]) + FiniteTwoDecimals(0.8 * w.Rk * w.HZM * d.Wperp));
     out.push_back(std::string(labels[2]) + FiniteTwoDecimals(0.35 * w.Rn * w.HZM * d.Wperp));
     out.emplace_back();
+    RecordShear(p, d, names, Q, record);
 }
 
 // Punching of the column through the footing; writes lines 23 to 28.
-bool PunchingCheck(Problem& p, std::vector<std::string>& out) {
+bool PunchingCheck(Problem& p, std::vector<std::string>& out, CalculationRecord& record) {
     const auto& w = p.work;
     const double bx = ColumnX(p);
     const double ay = ColumnY(p);
@@ -123,6 +193,17 @@ bool PunchingCheck(Problem& p, std::vector<std::string>& out) {
     out.push_back("   Cường độ tính toán chịu kéo của bê tông           : " + FiniteTwoDecimals(w.Rk));
     out.push_back("   Lực gây ra chọc thủng                             : " + FiniteTwoDecimals(force));
     out.push_back("   Khả năng chống chọc thủng                         : " + FiniteTwoDecimals(resistance));
+
+    const std::string L = LengthUnitText(p.units);
+    const std::string F = ForceUnitText(p.units);
+    const std::string stress = StressUnitText(p.units);
+    RecordCheck c = MakeCheck(record, "punching", "Lực gây ra chọc thủng so với khả năng chống chọc thủng",
+                              "Pct = N − σ·Fđ ≤ Rk·Fxq; Fđ = (2·HZM + bx)·(2·HZM + ay)"
+                              " (trừ phần nằm ngoài đáy móng khi kiểm tra lệch tâm), Fxq = (Fđ − bx·ay)/cos45°");
+    c.values = {{"N", w.Nz, F},     {"σ", pressure, stress}, {"bx", bx, L},           {"ay", ay, L},
+                {"HZM", H, L},      {"Fđ", base, L + "²"},   {"Fxq", lateral, L + "²"}, {"Rk", w.Rk, stress}};
+    Compare(c, {"Pct", force, F}, {"Rk·Fxq", resistance, F}, false);
+    record.checks.push_back(std::move(c));
     return force <= resistance;
 }
 
@@ -248,6 +329,16 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports) {
     out.push_back("         PYtren :" + FiniteTwoDecimals(e.PYtren));
     out.push_back("         PYduoi :" + FiniteTwoDecimals(e.PYduoi));
     out.emplace_back();
+    CalculationRecord& record = reports.record();
+    {
+        RecordTable t;
+        t.id = "footing.edgePressures";
+        t.name = "Các giá trị ứng suất đáy móng";
+        const std::string stress = StressUnitText(p.units);
+        t.columns = {{"PXphai", 0.0, stress}, {"PXtrai", 0.0, stress}, {"PYtren", 0.0, stress}, {"PYduoi", 0.0, stress}};
+        t.rows = {{e.PXphai, e.PXtrai, e.PYtren, e.PYduoi}};
+        record.tables.push_back(std::move(t));
+    }
 
     static const char* const kLabelsX[3] = {
         "   Lực cắt tính toán theo phương ngang               :",
@@ -260,17 +351,19 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports) {
         "   Khả năng chịu ứng suất nén chính theo phương dọc  :",
     };
     // X is settled, loops included, before Y; both use the edge pressures above.
+    static const DirectionNames kNamesX = {"x", "ngang", "PXphai", "PXtrai", "phải", "trái", "AYM"};
+    static const DirectionNames kNamesY = {"y", "dọc", "PYduoi", "PYtren", "dưới", "trên", "BXM"};
     Direction x = DirectionX(p, e, true);
-    ShearCheck(p, x, kLabelsX, out);
+    ShearCheck(p, x, kLabelsX, kNamesX, out, record);
     Direction y = DirectionY(p, e, true);
-    ShearCheck(p, y, kLabelsY, out);
+    ShearCheck(p, y, kLabelsY, kNamesY, out, record);
     // A lifted edge counts as 0 from here on.
     r.edgePressures = {x.PA, y.PA, x.PB, y.PB};
 
     out.emplace_back("3. Tính toán chọc thủng");
     bool verdict = true;
     if (ReinforcedFooting(p)) {
-        verdict = PunchingCheck(p, out);
+        verdict = PunchingCheck(p, out, record);
     } else {
         PlainFootingHeight(p, out);
     }
@@ -324,6 +417,19 @@ void ComputeReinforcement(Problem& p, ReportSet& reports) {
     rep.Line();
     rep.Close();
 
+    // No limit to compare with until bars are chosen: a table, not checks.
+    RecordTable t;
+    t.id = "reinforcement";
+    t.name = "Mô men lớn nhất và diện tích cốt thép As = M/(0.9·Ra·HZM), phương ngang rồi phương dọc";
+    const std::string L = LengthUnitText(p.units);
+    const std::string F = ForceUnitText(p.units);
+    t.columns = {{"Mô men lớn nhất", 0.0, F + "." + L},
+                 {"Ra", 0.0, StressUnitText(p.units)},
+                 {"HZM", 0.0, L},
+                 {"Diện tích cốt thép", 0.0, "cm²"}};
+    t.rows = {{moments[0], w.Ra, w.HZM, r.AsX}, {moments[1], w.Ra, w.HZM, r.AsY}};
+    reports.record().tables.push_back(std::move(t));
+
     r.barProposalsBXM = BarProposals(r.AsX);
     r.barProposalsAYM = BarProposals(r.AsY);
 }
@@ -332,14 +438,39 @@ void ComputeOverturning(Problem& p, ReportSet& reports) {
     const auto& w = p.work;
     const double load = w.meanUnitWeight * w.depth + w.Nz;
     ReportFile rep = AppendReport(p, reports, ".CLM");
+    const double causingX = std::fabs(w.Qx * w.HZM + w.My);
+    const double resistingX = std::fabs(load * w.BXM / 2.0);
+    const double causingY = std::fabs(w.Mx - w.Qy * w.HZM);
+    const double resistingY = std::fabs(load * w.AYM / 2.0);
     rep.Line("6. Tính toán ổn định lật của móng");
     rep.Line("   Theo phương ngang");
-    rep.Line("      Mô men gây lật     : " + FiniteTwoDecimals(std::fabs(w.Qx * w.HZM + w.My)));
-    rep.Line("      Khả năng chống lật : " + FiniteTwoDecimals(std::fabs(load * w.BXM / 2.0)));
+    rep.Line("      Mô men gây lật     : " + FiniteTwoDecimals(causingX));
+    rep.Line("      Khả năng chống lật : " + FiniteTwoDecimals(resistingX));
     rep.Line("   Theo phương dọc");
-    rep.Line("      Mô men gây lật     : " + FiniteTwoDecimals(std::fabs(w.Mx - w.Qy * w.HZM)));
-    rep.Line("      Khả năng chống lật : " + FiniteTwoDecimals(std::fabs(load * w.AYM / 2.0)));
+    rep.Line("      Mô men gây lật     : " + FiniteTwoDecimals(causingY));
+    rep.Line("      Khả năng chống lật : " + FiniteTwoDecimals(resistingY));
     rep.Close();
+
+    CalculationRecord& record = reports.record();
+    const std::string L = LengthUnitText(p.units);
+    const std::string F = ForceUnitText(p.units);
+    const std::string moment = F + "." + L;
+    const std::vector<RecordValue> common = {
+        {"γtb", w.meanUnitWeight, F + "/" + L + "³"}, {"H", w.depth, L}, {"N", w.Nz, F}};
+    RecordCheck x = MakeCheck(record, "overturning.x", "Mô men gây lật theo phương ngang so với khả năng chống lật",
+                              "Mgl = |Qx·HZM + My| < Mcl = |(γtb·H + N)·BXM/2|");
+    x.values = {{"Qx", w.Qx, F}, {"HZM", w.HZM, L}, {"My", w.My, moment}};
+    x.values.insert(x.values.end(), common.begin(), common.end());
+    x.values.push_back({"BXM", w.BXM, L});
+    Compare(x, {"Mgl", causingX, moment}, {"Mcl", resistingX, moment}, true);
+    RecordCheck y = MakeCheck(record, "overturning.y", "Mô men gây lật theo phương dọc so với khả năng chống lật",
+                              "Mgl = |Mx − Qy·HZM| < Mcl = |(γtb·H + N)·AYM/2|");
+    y.values = {{"Mx", w.Mx, moment}, {"Qy", w.Qy, F}, {"HZM", w.HZM, L}};
+    y.values.insert(y.values.end(), common.begin(), common.end());
+    y.values.push_back({"AYM", w.AYM, L});
+    Compare(y, {"Mgl", causingY, moment}, {"Mcl", resistingY, moment}, true);
+    record.checks.push_back(std::move(x));
+    record.checks.push_back(std::move(y));
 }
 
 std::vector<std::string> BarProposals(double areaCm2) {

@@ -2,6 +2,7 @@
 // a run that ends early, and the JSON fundo-calc prints from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -103,9 +104,13 @@ TEST(CalculationRecord, ChecksAndTablesAreTheReportsNumbers) {
 
         // Bearing checks come in pairs, Rtc before Pu, mean before corner;
         // the settlement check comes before the footing height is checked.
+        // (The footing height's own checks come between; the test below
+        // follows them.)
         std::vector<std::string> ids;
         for (const RecordCheck& c : r.checks) {
-            ids.push_back(c.id);
+            if (c.id.rfind("rtc.", 0) == 0 || c.id.rfind("pu.", 0) == 0 || c.id == "settlement") {
+                ids.push_back(c.id);
+            }
         }
         ASSERT_GE(ids.size(), 5u);
         const bool design = run.problem.options.problemKind == ProblemKind::Design;
@@ -172,6 +177,124 @@ TEST(CalculationRecord, ChecksAndTablesAreTheReportsNumbers) {
             EXPECT_EQ(r.passes.back().AYM, run.problem.work.AYM);
         } else {
             EXPECT_TRUE(r.passes.empty());
+        }
+    }
+}
+
+// The footing height, reinforcement and overturning: every number of .CLM
+// from its section 2 on (the sizes of section 4 aside) is a recorded one,
+// line by line, and the checks come in the order of the run.
+TEST(CalculationRecord, FootingStrengthIsTheClmNumbersInRunOrder) {
+    for (const std::string name :
+         {"check_rect_ok", "check_edge_lifted", "design_circular_4layers", "design_ecc_right", "design_cm_kg"}) {
+        SCOPED_TRACE(name);
+        RecordedRun run;
+        RunExample(run, name);
+        ASSERT_TRUE(run.ranToEnd);
+        const CalculationRecord& r = run.record;
+
+        // Each pass of the footing height records its edge pressures and
+        // five checks; the overturning comes last, once.
+        std::vector<std::string> ids;
+        for (const RecordCheck& c : r.checks) {
+            if (c.id.rfind("rtc.", 0) != 0 && c.id.rfind("pu.", 0) != 0 && c.id != "settlement") {
+                ids.push_back(c.id);
+            }
+        }
+        const std::vector<std::string> height = {"shear.x", "compression.x", "shear.y", "compression.y", "punching"};
+        ASSERT_GE(ids.size(), height.size() + 2);
+        ASSERT_EQ((ids.size() - 2) % height.size(), 0u);
+        const std::size_t heightPasses = (ids.size() - 2) / height.size();
+        for (std::size_t i = 0; i + 2 < ids.size(); ++i) {
+            EXPECT_EQ(ids[i], height[i % height.size()]) << i;
+        }
+        EXPECT_EQ(ids[ids.size() - 2], "overturning.x");
+        EXPECT_EQ(ids.back(), "overturning.y");
+        EXPECT_EQ(r.checks.back().id, "overturning.y");
+        // The height is checked after the settlement, before the bearing
+        // checks that depend on it.
+        std::vector<std::string> all;
+        for (const RecordCheck& c : r.checks) {
+            all.push_back(c.id);
+        }
+        const auto afterSettlement = std::find(all.begin(), all.end(), "settlement") - all.begin();
+        ASSERT_LT(afterSettlement + 6, static_cast<long>(all.size()));
+        EXPECT_EQ(std::vector<std::string>(all.begin() + afterSettlement + 1, all.begin() + afterSettlement + 6),
+                  height);
+        EXPECT_EQ(all[afterSettlement + 6], "rtc.mean");
+        std::size_t edgeTables = 0;
+        for (const RecordTable& t : r.tables) {
+            edgeTables += t.id == "footing.edgePressures" ? 1 : 0;
+        }
+        EXPECT_EQ(edgeTables, heightPasses);
+        // A check problem checks the height twice, around the bearing checks.
+        if (run.problem.options.problemKind != ProblemKind::Design) {
+            EXPECT_EQ(heightPasses, 2u);
+        }
+
+        std::vector<double> recorded;
+        const RecordTable* edges = Table(r, "footing.edgePressures");
+        const RecordTable* steel = Table(r, "reinforcement");
+        ASSERT_TRUE(edges && steel);
+        ASSERT_EQ(edges->rows.size(), 1u);
+        ASSERT_EQ(steel->rows.size(), 2u);
+        recorded.insert(recorded.end(), edges->rows[0].begin(), edges->rows[0].end());
+        for (const char* id : {"shear.x", "shear.y"}) {
+            const RecordCheck* shear = LastCheck(r, id);
+            const RecordCheck* compression = LastCheck(r, std::string("compression.") + (id + 6));
+            ASSERT_TRUE(shear && compression);
+            EXPECT_EQ(shear->result.value, compression->result.value);
+            recorded.insert(recorded.end(), {shear->result.value, shear->limit.value, compression->limit.value});
+        }
+        const RecordCheck* punching = LastCheck(r, "punching");
+        ASSERT_TRUE(punching);
+        ASSERT_EQ(punching->values.size(), 8u);
+        recorded.insert(recorded.end(), {punching->values[1].value, punching->values[5].value,
+                                         punching->values[6].value, punching->values[7].value,
+                                         punching->result.value, punching->limit.value});
+        recorded.insert(recorded.end(), {steel->rows[0][0], steel->rows[1][0], steel->rows[0][3], steel->rows[1][3]});
+        for (const char* id : {"overturning.x", "overturning.y"}) {
+            const RecordCheck* c = LastCheck(r, id);
+            ASSERT_TRUE(c);
+            recorded.insert(recorded.end(), {c->result.value, c->limit.value});
+        }
+        EXPECT_EQ(steel->rows[0][3], run.problem.results.AsX);
+        EXPECT_EQ(steel->rows[1][3], run.problem.results.AsY);
+
+        std::vector<std::string> printed;
+        bool inChecks = false;
+        for (const std::string& line : SplitLines(run.Report(".CLM"))) {
+            if (line.rfind("2.", 0) == 0 || line.rfind("5.", 0) == 0) {
+                inChecks = true;
+            } else if (line.rfind("4.", 0) == 0) {
+                inChecks = false;
+            }
+            const auto colon = line.find(':');
+            if (inChecks && colon != std::string::npos) {
+                std::string value = Trim(line.substr(colon + 1));
+                if (value.size() > 4 && value.compare(value.size() - 4, 4, " cm2") == 0) {
+                    value.resize(value.size() - 4);
+                }
+                printed.push_back(value);
+            }
+        }
+        std::vector<std::string> expected;
+        for (const double v : recorded) {
+            expected.push_back(Fixed(v, 2));
+        }
+        EXPECT_EQ(printed, expected);
+
+        for (const RecordCheck& c : r.checks) {
+            SCOPED_TRACE(c.id);
+            const bool strict = c.id.rfind("overturning.", 0) == 0;
+            if (c.id.rfind("rtc.", 0) == 0 || c.id.rfind("pu.", 0) == 0 || c.id == "settlement") {
+                continue;
+            }
+            EXPECT_EQ(c.comparison, strict ? "<" : "<=");
+            EXPECT_EQ(c.holds, strict ? c.result.value < c.limit.value : c.result.value <= c.limit.value);
+            EXPECT_FALSE(c.formula.empty());
+            EXPECT_FALSE(c.result.unit.empty());
+            EXPECT_EQ(c.result.unit, c.limit.unit);
         }
     }
 }
