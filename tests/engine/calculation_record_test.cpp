@@ -57,6 +57,18 @@ std::string After(const std::string& report, const std::string& label) {
     return "(không có " + label + ")";
 }
 
+// The text after "label" on the last line holding it, trimmed.
+std::string AfterLast(const std::string& report, const std::string& label) {
+    std::string found = "(không có " + label + ")";
+    for (const std::string& line : SplitLines(report)) {
+        const auto at = line.find(label);
+        if (at != std::string::npos) {
+            found = Trim(line.substr(at + label.size()));
+        }
+    }
+    return found;
+}
+
 const RecordCheck* LastCheck(const CalculationRecord& r, const std::string& id) {
     const RecordCheck* found = nullptr;
     for (const RecordCheck& c : r.checks) {
@@ -299,6 +311,35 @@ TEST(CalculationRecord, FootingStrengthIsTheClmNumbersInRunOrder) {
     }
 }
 
+// A plain footing's height is sized, not checked: no punching check and no
+// steel, but the shear and the overturning are recorded as for any footing.
+TEST(CalculationRecord, APlainFootingRecordsNoPunchingAndNoSteel) {
+    RecordedRun run;
+    RunExample(run, "check_rect_ok");
+    run.problem.options.constructionForm = ConstructionForm::Plain050;
+    ScriptedUserInterface ui;
+    CalculationRecord record;
+    ASSERT_TRUE(RunCalculation(run.problem, ui, &record));
+    std::vector<std::string> ids;
+    for (const RecordCheck& c : record.checks) {
+        if (c.id.rfind("shear.", 0) == 0 || c.id.rfind("compression.", 0) == 0 || c.id == "punching" ||
+            c.id.rfind("overturning.", 0) == 0) {
+            ids.push_back(c.id);
+        }
+    }
+    const std::vector<std::string> pass = {"shear.x", "compression.x", "shear.y", "compression.y"};
+    std::vector<std::string> expected = pass;
+    expected.insert(expected.end(), pass.begin(), pass.end());
+    expected.insert(expected.end(), {"overturning.x", "overturning.y"});
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(Table(record, "reinforcement"), nullptr);
+    ASSERT_NE(Table(record, "footing.edgePressures"), nullptr);
+    const std::string clm = run.Report(".CLM");
+    const RecordCheck* over = LastCheck(record, "overturning.y");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(Fixed(over->limit.value, 2), AfterLast(clm, "Khả năng chống lật : "));
+}
+
 // A run that stops records where and why, after what it computed before.
 TEST(CalculationRecord, AStoppedRunRecordsWhereAndWhy) {
     RecordedRun run;
@@ -387,6 +428,9 @@ if r["stop"] is not None:
     keys(r["stop"], ["step", "notice"], "stop")
     assert not d["ranToEnd"]
 assert "Ứng suất tại tâm móng so với Rtc" in [c["name"] for c in r["checks"]]
+if d["ranToEnd"]:
+    assert {"shear.x", "compression.y", "punching", "overturning.x", "overturning.y"} <= {c["id"] for c in r["checks"]}
+    assert {"footing.edgePressures", "reinforcement"} <= {t["id"] for t in r["tables"]}
 )";
         WriteFileAtomically(s.File("check.py"), checker);
         EXPECT_EQ(std::system(("python3 '" + s.File("check.py") + "' '" + s.File("out.json") + "'").c_str()), 0)
