@@ -166,6 +166,15 @@ else
 fi
 
 # --- 3. the examples, byte for byte --------------------------------------
+# The reports of NAME that differ between two folders (" .RTC .LUN"), a
+# report missing on one side included.
+report_differences() {  # report_differences EXPECTED ACTUAL NAME
+    for ext in RTC CLN LUN CLM; do
+        if [ -f "$1/$3.$ext" ] || [ -f "$2/$3.$ext" ]; then
+            cmp -s "$1/$3.$ext" "$2/$3.$ext" || printf ' .%s' "$ext"
+        fi
+    done
+}
 calc=$build/bin/fundo-calc.exe
 if [ -f "$calc" ] && [ -d "$tests_prefix" ]; then
     bad=""
@@ -188,11 +197,7 @@ if [ -f "$calc" ] && [ -d "$tests_prefix" ]; then
         why=""
         [ "$code" = "$(tr -d ' \r\n' <"$dir/exit_code")" ] || why="$why mã thoát $code"
         cmp -s "$run/notices.txt" "$dir/notices.txt" || why="$why notices.txt"
-        for ext in RTC CLN LUN CLM; do
-            if [ -f "$dir/$name.$ext" ] || [ -f "$run/$name.$ext" ]; then
-                cmp -s "$dir/$name.$ext" "$run/$name.$ext" || why="$why .$ext"
-            fi
-        done
+        why="$why$(report_differences "$dir" "$run" "$name")"
         [ -z "$why" ] || bad="$bad $name:[$why ]"
     done
     if [ -z "$bad" ]; then
@@ -220,11 +225,7 @@ if [ -f "$calc" ] && [ -d "$tests_prefix" ]; then
             code=$?
             why=""
             [ "$code" = "$linux_code" ] || why="$why mã thoát $code/$linux_code"
-            for ext in RTC CLN LUN CLM; do
-                if [ -f "$out/work/data/linux/$name.$ext" ] || [ -f "$out/work/data/windows/$name.$ext" ]; then
-                    cmp -s "$out/work/data/linux/$name.$ext" "$out/work/data/windows/$name.$ext" || why="$why .$ext"
-                fi
-            done
+            why="$why$(report_differences "$out/work/data/linux" "$out/work/data/windows" "$name")"
             [ -z "$why" ] || bad="$bad $name:[$why ]"
         done
         if [ -z "$bad" ]; then
