@@ -21,6 +21,9 @@ struct RecordValue {
     std::string name;
     double value = 0.0;
     std::string unit;  // empty for a pure number
+    // How many decimals the reports print the value with; -1 when no report
+    // prints it (a dossier then picks its own).
+    int decimals = -1;
 };
 
 struct RecordCheck {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/title_info.h"
+
 namespace fundo {
 
 // Every option is stored in the data file, and shown by its dialog, as its
@@ -169,6 +171,8 @@ struct Problem {
     std::vector<std::string> soilLayers;
     CalcParameters params;
     DrawingTexts drawing;
+    // Stored after the data file's end marker; not an input of the calculation.
+    TitleInfo title;
 
     WorkingValues work;
     CalcResults results;
