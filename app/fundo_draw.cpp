@@ -10,6 +10,7 @@
 // exactly what the form does, with the form's notices.
 #include <QGuiApplication>
 #include <QByteArrayView>
+#include <QDate>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
@@ -37,6 +38,7 @@
 #include "model/problem.h"
 #include "model/scripted_ui.h"
 #include "model/text.h"
+#include "output/dossier.h"
 #include "output/figure_files.h"
 #include "output/program_fonts.h"
 #include "output/qt_canvas.h"
@@ -63,7 +65,7 @@ struct BarEntry {
 };
 
 struct Options {
-    std::string answers, stress, stressPrint, sheet, sheetPrint, kqv, dxf, dataFile;
+    std::string answers, stress, stressPrint, sheet, sheetPrint, kqv, dxf, dossier, dataFile;
     fundo::DxfOptions dxfOptions;
     bool dxfOptionsGiven = false;
     int screenWidth = 800;
@@ -142,7 +144,7 @@ struct DrawOption {
     const char* description = nullptr;
 };
 
-constexpr int kUsageHeadLines = 4;
+constexpr int kUsageHeadLines = 5;
 
 // Every option, setting its part of `o`, in the order the usage lists them.
 std::vector<DrawOption> DrawOptions(Options& o) {
@@ -186,6 +188,7 @@ std::vector<DrawOption> DrawOptions(Options& o) {
         {{"--sheet-print", "RA.pdf", text(o.sheetPrint)}, 3},
         {{"--kqv", "RA.kqv", text(o.kqv)}, 4},
         {{"--dxf", "RA.dxf", text(o.dxf)}, 4},
+        {{"--dossier", "RA.(pdf|odt)", text(o.dossier)}, 5},
         // The choices of the DXF dialog's two lists.
         {{"--scale", fundo::DxfScaleChoices(ChoiceListing::Usage),
           [&o](const std::string& v) {
@@ -335,16 +338,16 @@ Parsed ParseArguments(const std::vector<std::string>& args, Options& o, std::ost
         err << "Chưa nêu tệp số liệu\n";
         return Parsed::Refused;
     }
-    if (o.stress.empty() && o.stressPrint.empty() && !o.SheetWanted()) {
-        err << "Chưa nêu tệp kết quả (--stress, --stress-print, --sheet, --sheet-print, --kqv hoặc --dxf)\n";
+    if (o.stress.empty() && o.stressPrint.empty() && !o.SheetWanted() && o.dossier.empty()) {
+        err << "Chưa nêu tệp kết quả (--stress, --stress-print, --sheet, --sheet-print, --kqv, --dxf hoặc --dossier)\n";
         return Parsed::Refused;
     }
     if ((o.rowBXM != 0 && o.barsBXM) || (o.rowAYM != 0 && o.barsAYM)) {
         err << "Một phương chỉ chọn được theo danh sách (--row-...) hoặc tự chọn (--bars-...), không cả hai\n";
         return Parsed::Refused;
     }
-    if (!o.SheetWanted() && o.ChooserOptionsGiven()) {
-        err << "Các tham số bản vẽ thép chỉ dùng cùng --sheet, --sheet-print, --kqv hoặc --dxf\n";
+    if (!o.SheetWanted() && o.dossier.empty() && o.ChooserOptionsGiven()) {
+        err << "Các tham số bản vẽ thép chỉ dùng cùng --sheet, --sheet-print, --kqv, --dxf hoặc --dossier\n";
         return Parsed::Refused;
     }
     if (o.dxfOptionsGiven && o.kqv.empty() && o.dxf.empty()) {
@@ -362,6 +365,10 @@ Parsed ParseArguments(const std::vector<std::string>& args, Options& o, std::ost
             err << "Trang in chỉ ghi được ra tệp PDF: " << *out << "\n";
             return Parsed::Refused;
         }
+    }
+    if (!o.dossier.empty() && fundo::DossierFormatOf(o.dossier) == fundo::DossierFormat::Unknown) {
+        err << "Thuyết minh chỉ ghi được ra tệp PDF hoặc ODT: " << o.dossier << "\n";
+        return Parsed::Refused;
     }
     return Parsed::Run;
 }
@@ -523,7 +530,7 @@ int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingP
 // is refused before the calculation, with the path and the reason. 0 when
 // all are usable, otherwise 2. The writes refuse them too.
 int CheckOutputPaths(const Options& o, std::ostream& err) {
-    for (const std::string* out : {&o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint, &o.kqv, &o.dxf}) {
+    for (const std::string* out : {&o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint, &o.kqv, &o.dxf, &o.dossier}) {
         if (out->empty()) {
             continue;
         }
@@ -568,6 +575,36 @@ int WriteDxf(const Options& o, const fundo::SheetInput& sheet) {
 #endif
 }
 
+// The dossier of the run: the stress diagram when the settlement has one,
+// the printed sheet and its schedule when bars were chosen. 0 or 2.
+int WriteDossier(const Options& o, const fundo::Problem& calculated, const fundo::CalculationRecord& record,
+                 const fundo::SheetInput* sheet, const fundo::QtTextMetrics* givenMetrics) {
+    fundo::SubstituteProgramFonts();
+    const fundo::QtTextMetrics ownMetrics;
+    const fundo::QtTextMetrics& metrics = givenMetrics ? *givenMetrics : ownMetrics;
+    std::optional<fundo::Picture> stress, drawing;
+    std::optional<fundo::DossierBars> bars;
+    if (record.checks.end() != std::find_if(record.checks.begin(), record.checks.end(),
+                                            [](const fundo::RecordCheck& c) { return c.id == "settlement"; }) &&
+        calculated.results.pointCount >= 2) {
+        stress = fundo::RecordStressDiagram(calculated, fundo::StressLayoutFor(800, 600), metrics);
+    }
+    if (sheet && sheet->params.configChosen) {
+        drawing = fundo::RecordReinforcementPrint(*sheet, fundo::kSheetA4Width, fundo::kSheetA4Height, metrics);
+        bars.emplace(fundo::DossierBars{sheet->params, fundo::ScheduleRows(*sheet)});
+    }
+    const fundo::DossierInput in{calculated, record, stress ? &*stress : nullptr, drawing ? &*drawing : nullptr,
+                                 bars ? &*bars : nullptr,
+                                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString()};
+    try {
+        fundo::WriteDossierFile(in, metrics, o.dossier);
+    } catch (const fundo::FileError& e) {
+        std::cerr << "Không ghi được tệp " << e.path() << " : " << e.reason() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     Options o;
     switch (ParseArguments(args, o, std::cerr)) {
@@ -584,10 +621,13 @@ int Run(const std::vector<std::string>& args) {
     if (!fundo::LoadAnswers(o.answers, ui, std::cerr) || !fundo::LoadProblem(o.dataFile, problem, ui, std::cerr)) {
         return 2;
     }
-    if (!fundo::RunCalculation(problem, ui)) {
-        return 1;
+    fundo::CalculationRecord record;
+    if (!fundo::RunCalculation(problem, ui, &record)) {
+        // A stopped run's dossier says where and why, with what came before.
+        return o.dossier.empty() ? 1 : std::max(1, WriteDossier(o, problem, record, nullptr, nullptr));
     }
-    if (problem.results.pointCount < 2) {
+    const bool figuresWanted = !o.stress.empty() || !o.stressPrint.empty() || o.SheetWanted();
+    if (problem.results.pointCount < 2 && figuresWanted) {
         ui.ShowNotice(kTooFewPoints);
         return 1;
     }
@@ -595,7 +635,9 @@ int Run(const std::vector<std::string>& args) {
     // change the working sizes for the sheet.
     const fundo::Problem calculated = problem;
     fundo::DrawingParameters params;
-    if (o.SheetWanted()) {
+    // A dossier shows the bars the chooser would take, where there are bars.
+    const bool barsToChoose = !problem.results.barProposalsBXM.empty() && !problem.results.barProposalsAYM.empty();
+    if (o.SheetWanted() || (!o.dossier.empty() && barsToChoose)) {
         if (const int code = ChooseDrawingParameters(problem, o, params, std::cerr); code != 0) {
             return code;
         }
@@ -603,6 +645,11 @@ int Run(const std::vector<std::string>& args) {
     fundo::SubstituteProgramFonts();
     const fundo::QtTextMetrics metrics;
     const fundo::SheetInput sheet{problem, params, o.dowels.has_value()};
+    if (!o.dossier.empty()) {
+        if (const int code = WriteDossier(o, calculated, record, &sheet, &metrics); code != 0) {
+            return code;
+        }
+    }
     try {
         if (!o.stress.empty()) {
             const fundo::StressLayout layout = fundo::StressLayoutFor(o.screenWidth, o.screenHeight);

@@ -287,6 +287,10 @@ void ReplayPictureFitted(QPainter& painter, QSize page, const Picture& picture, 
     ReplayFitted<QtCanvas>(painter, page, picture, metrics);
 }
 
+void ReplayPictureFittedAsTextRuns(QPainter& painter, QSize page, const Picture& picture, const TextMetrics& metrics) {
+    ReplayFitted<TextRunCanvas>(painter, page, picture, metrics);
+}
+
 void PrintPictureToPdfFile(const std::string& path, const Picture& picture, const TextMetrics& metrics) {
     ReplaceableTarget(path);
     const QByteArray bytes = PdfBytes(path, SetUpPrintPage, [&](QPainter& painter) {

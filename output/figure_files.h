@@ -50,6 +50,9 @@ PrintedPage PrintedPageOf(const QPageLayout& printerPage);
 // top left). Text keeps the picture's resolution, so a font is as large in
 // picture units as when the picture was recorded.
 void ReplayPictureFitted(QPainter& painter, QSize page, const Picture& picture, const TextMetrics& metrics);
+// The same for a PDF page: each text one run of glyphs, found and selected
+// as the word it is.
+void ReplayPictureFittedAsTextRuns(QPainter& painter, QSize page, const Picture& picture, const TextMetrics& metrics);
 
 // A recorded picture on an A4 landscape page of a PDF file at 600 dpi, made in memory
 // and written as WriteFigureFile writes. Throws FileError.
