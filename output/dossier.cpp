@@ -216,8 +216,20 @@ private:
         }
     }
 
+    // A share of the text's width. The ODF writer writes a table's widths
+    // as points whatever their kind, so the editable copy gets points.
+    QTextLength Share(double percent) const {
+        return figures_ == DossierFigures::Vector
+                   ? QTextLength(QTextLength::PercentageLength, percent)
+                   : QTextLength(QTextLength::FixedLength, percent / 100 * kBodyWidthMm * 72 / 25.4);
+    }
+
+    // Every run names its family: the ODF writer writes no document font.
     static QTextCharFormat Chars(double points, bool bold = false, bool italic = false) {
         QTextCharFormat f;
+        f.setFontFamilies({QString::fromLatin1(kDossierFamily)});
+        // The ODF writer reads the single family of Qt 5 (the same property).
+        f.setProperty(QTextFormat::OldFontFamily, QString::fromLatin1(kDossierFamily));
         f.setFontPointSize(points);
         f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(italic);
@@ -282,12 +294,12 @@ private:
         t.setCellPadding(Pt(3));
         t.setCellSpacing(0);
         t.setHeaderRowCount(headerRow ? 1 : 0);
-        t.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        t.setWidth(Share(100));
         t.setTopMargin(Pt(4));
         t.setBottomMargin(Pt(6));
         QList<QTextLength> lengths;
         for (int i = 0; i < columns; ++i) {
-            lengths << QTextLength(QTextLength::PercentageLength, i < static_cast<int>(widths.size()) ? widths[i] : 10);
+            lengths << Share(i < static_cast<int>(widths.size()) ? widths[i] : 10);
         }
         t.setColumnWidthConstraints(lengths);
         Block(QTextBlockFormat(), Chars(kTablePoints));
@@ -405,7 +417,7 @@ private:
         std::vector<QStringList> rows;
         for (const auto& [role, name] : people) {
             // Blank lines leave room for the signature.
-            rows.push_back({QString::fromUtf8(role), Q(*name), QStringLiteral("\n\n\n")});
+            rows.push_back({QString::fromUtf8(role), Q(*name), QString(3, QChar::LineSeparator)});
         }
         Table({QStringLiteral("Chức danh"), QStringLiteral("Họ và tên"), QStringLiteral("Chữ ký")}, rows, {30, 40, 30},
               {Align::Left, Align::Left, Align::Left});
@@ -426,9 +438,9 @@ private:
         t.setBorder(0);
         t.setCellPadding(Pt(2));
         t.setCellSpacing(0);
-        t.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        t.setWidth(Share(100));
         t.setColumnWidthConstraints(
-            {QTextLength(QTextLength::PercentageLength, 88), QTextLength(QTextLength::PercentageLength, 12)});
+            {Share(88), Share(12)});
         t.setTopMargin(Pt(8));
         QTextTable* table = at.insertTable(static_cast<int>(headings_.size()), 2, t);
         for (std::size_t i = 0; i < headings_.size(); ++i) {
@@ -663,11 +675,17 @@ private:
             Paragraph(QStringLiteral("Biểu đồ ứng suất bản thân và ứng suất gây lún dưới đáy móng"), kTablePoints, false,
                       Align::Center, 0, false, true);
         }
-        if (points && layers) {
+        if (points && layers && figures_ == DossierFigures::Vector) {
             TablesSideBySide(*points, {0, 3, 3, 3}, *layers, {0, 3, 3, 3, 5}, 43);
-        } else if (points) {
-            Paragraph(Q(points->name) + QStringLiteral(":"), kBodyPoints, false, Align::Left, 6);
-            RecordedTable(*points, {0, 3, 3, 3});
+        } else {
+            // The ODF writer drops a table inside a table: one after the other.
+            for (const auto& [table, decimals] : {std::pair{points, std::vector<int>{0, 3, 3, 3}},
+                                                  std::pair{layers, std::vector<int>{0, 3, 3, 3, 5}}}) {
+                if (table) {
+                    Paragraph(Q(table->name) + QStringLiteral(":"), kBodyPoints, false, Align::Left, 6);
+                    RecordedTable(*table, decimals);
+                }
+            }
         }
     }
 
@@ -680,9 +698,9 @@ private:
         outer.setCellPadding(0);
         outer.setCellSpacing(0);
         outer.setTopMargin(Pt(6));
-        outer.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-        outer.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, leftPercent),
-                                         QTextLength(QTextLength::PercentageLength, 100 - leftPercent)});
+        outer.setWidth(Share(100));
+        outer.setColumnWidthConstraints({Share(leftPercent),
+                                         Share(100 - leftPercent)});
         Block(QTextBlockFormat(), Chars(kTablePoints));
         QTextTable* frame = c_.insertTable(1, 2, outer);
         keepTogether_.push_back(frame);
@@ -1071,8 +1089,8 @@ QByteArray DossierPdfBytes(const DossierInput& in, const TextMetrics& metrics, c
 
 QByteArray DossierOdtBytes(const DossierInput& in, const TextMetrics& metrics, const std::string& path) {
     QTextDocument doc;
-    // Laid out by the word processor: lengths in points.
-    Builder builder(in, metrics, DossierFigures::Image, doc, 72 / 25.4);
+    // Laid out by the word processor; the ODF writer takes lengths at 96 to the inch.
+    Builder builder(in, metrics, DossierFigures::Image, doc, 96 / 25.4);
     builder.Build();
     // The contents keep no page numbers: a word processor pages the copy anew.
     QByteArray bytes;
