@@ -160,6 +160,12 @@ public:
         font.setPointSizeF(kBodyPoints);
         doc_.setDefaultFont(font);
         doc_.setDocumentMargin(0);
+        // Each page's text starts a little below the page's top, so that no
+        // accent of its first line reaches into the page before.
+        QTextFrameFormat root = doc_.rootFrame()->frameFormat();
+        root.setTopMargin(Pt(4));
+        root.setBottomMargin(Pt(4));
+        doc_.rootFrame()->setFrameFormat(root);
         doc_.setIndentWidth(Pt(14));
         Cover();
         Signatures();
