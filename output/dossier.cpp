@@ -946,6 +946,30 @@ void KeepTogether(QTextDocument& doc, const std::vector<QTextTable*>& tables) {
     }
 }
 
+// A heading whose text would begin on the next page starts that page.
+void KeepHeadingsWithText(QTextDocument& doc) {
+    const double pageHeight = doc.pageSize().height();
+    auto page = [&](const QTextBlock& b) {
+        return static_cast<int>(std::floor(doc.documentLayout()->blockBoundingRect(b).top() / pageHeight));
+    };
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (!f.property(kHeadingProperty).isValid() || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
+            continue;
+        }
+        // The text after it: the next block that holds some (a table's empty
+        // opening block holds none), a few blocks at most.
+        QTextBlock next = b.next();
+        for (int i = 0; i < 3 && next.isValid() && next.length() <= 1; ++i) {
+            next = next.next();
+        }
+        if (next.isValid() && page(next) != page(b)) {
+            f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(b).setBlockFormat(f);
+        }
+    }
+}
+
 // Writes the page numbers into the contents until they stand still (a
 // number can only move a heading when it makes a line longer, which the
 // fixed column prevents; three rounds bound it anyway).
@@ -1061,6 +1085,7 @@ QByteArray DossierPdfBytes(const DossierInput& in, const TextMetrics& metrics, c
         doc.documentLayout()->setPaintDevice(&writer);
         doc.setPageSize(QSizeF(kBodyWidthMm * unitsPerMm, kBodyHeightMm * unitsPerMm));
         KeepTogether(doc, builder.keepTogether_);
+        KeepHeadingsWithText(doc);
         NumberContents(doc, builder.contents_, builder.Headings().size());
 
         const int pages = std::max(1, doc.pageCount());
