@@ -363,6 +363,20 @@ if [ -n "$program_dir" ]; then
         record FAIL "fundo-draw.exe --sheet-print: mã thoát $code (xem $out/logs/draw.log)"
     fi
 
+    # The dossier in the serif face the program ships, every font embedded.
+    dossier="$folder/Thuyết minh M1.pdf"
+    timeout -k 10 180 wine "$program_dir/fundo-draw.exe" --dossier "$(winpath "$dossier")" "$(winpath "$data")" \
+        >"$out/logs/dossier.log" 2>&1
+    code=$?
+    fonts=$(pdffonts "$dossier" 2>/dev/null | tail -n +3)
+    if [ "$code" -eq 0 ] && printf '%s\n' "$fonts" | grep -q LiberationSerif &&
+        ! printf '%s\n' "$fonts" | awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit !bad }'; then
+        record PASS "fundo-draw.exe đã cài ghi thuyết minh PDF ($(pdfinfo "$dossier" | sed -n 's/^Pages: *//p') trang, phông nhúng đủ)"
+        cp "$dossier" "$out/shots/thuyet-minh.pdf"
+    else
+        record FAIL "fundo-draw.exe --dossier: mã thoát $code, phông [$fonts] (xem $out/logs/dossier.log)"
+    fi
+
     # The desktop program under a display of its own. The prefix's desktop
     # process, started by the runs above without a display, must end first,
     # or the windows go nowhere.
