@@ -380,7 +380,8 @@ TEST(CalculationRecord, JsonNumbersAndStrings) {
     r.checks.push_back({"x", "bước", "tên", "", {{"v", std::nan(""), ""}}, {"S", 1.0, "cm"}, {"[S]", 8.0, "cm"},
                         "<=", std::numeric_limits<double>::infinity(), true});
     const std::string json = RecordJson(r);
-    EXPECT_NE(json.find("{\"name\": \"v\", \"value\": null, \"unit\": \"\"}"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"name\": \"v\", \"value\": null, \"unit\": \"\", \"decimals\": null}"), std::string::npos)
+        << json;
     EXPECT_NE(json.find("\"ratio\": null,"), std::string::npos) << json;
     EXPECT_NE(json.find("\"stop\": null"), std::string::npos) << json;
 }
@@ -415,13 +416,17 @@ assert r["schema"] == 1
 for c in r["checks"]:
     keys(c, ["id", "step", "name", "formula", "values", "result", "limit", "comparison", "ratio", "holds"], "check")
     for v in c["values"] + [c["result"], c["limit"]]:
-        keys(v, ["name", "value", "unit"], "value")
+        keys(v, ["name", "value", "unit", "decimals"], "value")
         assert v["value"] is None or isinstance(v["value"], (int, float))
+        assert v["decimals"] is None or (isinstance(v["decimals"], int) and v["decimals"] >= 0)
     assert c["comparison"] in ("<", "<=") and isinstance(c["holds"], bool)
 for p in r["passes"]:
     keys(p, ["step", "reason", "BXM", "AYM", "HZM"], "pass")
 for t in r["tables"]:
     keys(t, ["id", "name", "columns", "rows"], "table")
+    for col in t["columns"]:
+        keys(col, ["name", "unit", "decimals"], "column")
+        assert col["decimals"] is None or (isinstance(col["decimals"], int) and col["decimals"] >= 0)
     for row in t["rows"]:
         assert len(row) == len(t["columns"])
 if r["stop"] is not None:
