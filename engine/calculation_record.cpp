@@ -91,8 +91,8 @@ std::string Value(const RecordValue& v) {
 }
 
 std::string Column(const RecordValue& v) {
-    return "{\"name\": " + JsonQuoted(v.name) + ", \"unit\": " + JsonQuoted(v.unit) +
-           ", \"decimals\": " + Decimals(v) + "}";
+    return "{\"name\": " + JsonQuoted(v.name) + ", \"unit\": " + JsonQuoted(v.unit) + ", \"decimals\": " + Decimals(v) +
+           "}";
 }
 
 std::string Comma(std::size_t i, std::size_t n) { return i + 1 < n ? "," : ""; }

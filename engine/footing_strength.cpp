@@ -413,9 +413,10 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports) {
         const double before = w.HZM;
         PlainFootingHeight(p, out);
         if (w.HZM != before) {
-            HeightPass(p, record,
-                       "Móng không cốt thép: chiều cao móng bằng công xôn lớn nhất (BXM − bx)/2, (AYM − ay)/2 chia cho " +
-                           FormatGeneral(PlainFootingRatio(p)));
+            HeightPass(
+                p, record,
+                "Móng không cốt thép: chiều cao móng bằng công xôn lớn nhất (BXM − bx)/2, (AYM − ay)/2 chia cho " +
+                    FormatGeneral(PlainFootingRatio(p)));
         }
     }
     out.emplace_back();

@@ -23,16 +23,18 @@ constexpr int kLayerSettlementDecimals = 5;
 std::string PointRow(const SettlementPoint& pt) {
     std::string row;
     row.reserve(64);
-    row.append("  ").append(FormatInt(pt.k, 3)).append(8, ' ').append(FiniteFixed(pt.z, 6, kTableDecimals)).append(12, ' ');
-    row.append(FiniteFixed(pt.sigmaBt, 8, kTableDecimals)).append(10, ' ').append(FiniteFixed(pt.sigmaGl, 8, kTableDecimals));
+    constexpr int T = kTableDecimals;
+    row.append("  ").append(FormatInt(pt.k, 3)).append(8, ' ').append(FiniteFixed(pt.z, 6, T)).append(12, ' ');
+    row.append(FiniteFixed(pt.sigmaBt, 8, T)).append(10, ' ').append(FiniteFixed(pt.sigmaGl, 8, T));
     return row;
 }
 
 std::string LayerRow(int k, double h, double sbtMean, double sglMean, double s) {
     std::string row;
     row.reserve(88);
-    row.append(6, ' ').append(FormatInt(k, 6)).append(8, ' ').append(FiniteFixed(h, 10, kTableDecimals)).append(10, ' ');
-    row.append(FiniteFixed(sbtMean, 8, kTableDecimals)).append(10, ' ').append(FiniteFixed(sglMean, 8, kTableDecimals));
+    constexpr int T = kTableDecimals;
+    row.append(6, ' ').append(FormatInt(k, 6)).append(8, ' ').append(FiniteFixed(h, 10, T)).append(10, ' ');
+    row.append(FiniteFixed(sbtMean, 8, T)).append(10, ' ').append(FiniteFixed(sglMean, 8, T));
     row.append(1, ' ').append(FiniteFixed(s, 8, kLayerSettlementDecimals));
     return row;
 }
@@ -256,11 +258,12 @@ void SettlementRun::WriteReport(Problem& p, ReportSet& reports) const {
     // The stresses at the base are the table's first row (the influence
     // factor is 1 there); the count of layers is the last layer row's number.
     const SettlementPoint& top = r.settlementPoints.front();
-    check.values = {{"Usbt tại đáy móng", top.sigmaBt, stress, T},
-                    {"Áp lực đáy móng", r.serviceBasePressure, stress},
-                    {"Áp lực gây lún", r.additionalBasePressure, stress, top.sigmaGl == r.additionalBasePressure ? T : -1},
-                    {"Phạm vi lún tính từ đáy móng", r.compressibleDepth, L, kFieldDecimals},
-                    {"Số lớp phân tố", static_cast<double>(slices_.size()), "", slices_.empty() ? -1 : 0}};
+    check.values = {
+        {"Usbt tại đáy móng", top.sigmaBt, stress, T},
+        {"Áp lực đáy móng", r.serviceBasePressure, stress},
+        {"Áp lực gây lún", r.additionalBasePressure, stress, top.sigmaGl == r.additionalBasePressure ? T : -1},
+        {"Phạm vi lún tính từ đáy móng", r.compressibleDepth, L, kFieldDecimals},
+        {"Số lớp phân tố", static_cast<double>(slices_.size()), "", slices_.empty() ? -1 : 0}};
     check.result = {"S", cm, "cm", kFieldDecimals};
     check.limit = {"[S]", p.work.allowableSettlement, "cm"};
     check.comparison = "<=";
