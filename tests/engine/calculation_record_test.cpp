@@ -452,6 +452,9 @@ TEST(CalculationRecord, EveryValueWithDecimalsIsPrintedSoByItsReport) {
         WriteFileAtomically(data, ReadWholeFile(from + ".FDO"));
         ScriptedUserInterface ui;
         std::ostringstream err;
+        // Answered as the example's reports were made (no answers: the proposed values).
+        const std::string answers = from + ".answers";
+        ASSERT_TRUE(LoadAnswers(FileExists(answers) ? answers : "", ui, err)) << err.str();
         if (!LoadProblem(data, run.problem, ui, err)) {
             continue;  // an example of a data file the reader refuses: no run
         }
