@@ -79,10 +79,13 @@ void WriteCheckReport(Problem& p, ReportSet& reports, const char* ext, const cha
 
 // Records the two comparisons of a bearing check: the mean pressure against
 // the bearing value `limit` and the corner pressure against 1.2 times it.
-// `limitFormula` names the limit ("Rtc", "Pu/Fs").
+// `limitFormula` names the limit ("Rtc", "Pu/Fs"); `limitDecimals` is -1
+// when the report does not print the limit itself. The report prints the
+// sizes (header), both pressures and the bearing value with two decimals,
+// none of the loads.
 void RecordBearingChecks(const Problem& p, CalculationRecord& record, const char* id, const char* limitFormula,
                          const std::string& derivation, std::vector<RecordValue> bearing, double limit,
-                         const BaseStress& s) {
+                         int limitDecimals, const BaseStress& s) {
     const auto& w = p.work;
     const std::string L = LengthUnitText(p.units);
     const std::string F = ForceUnitText(p.units);
@@ -96,13 +99,13 @@ void RecordBearingChecks(const Problem& p, CalculationRecord& record, const char
     mean.name = "Ứng suất tại tâm móng so với " + limitText;
     mean.formula = "σtb = N/(BXM·AYM) + γtb·H < " + limitText + derivation;
     mean.values = {{"N", w.Nz, F},
-                   {"BXM", w.BXM, L},
-                   {"AYM", w.AYM, L},
+                   {"BXM", w.BXM, L, kFieldDecimals},
+                   {"AYM", w.AYM, L, kFieldDecimals},
                    {"γtb", w.meanUnitWeight, F + "/" + L + "³"},
-                   {"H", w.depth, L}};
+                   {"H", w.depth, L, kFieldDecimals}};
     mean.values.insert(mean.values.end(), bearing.begin(), bearing.end());
-    mean.result = {"σtb", s.mean, stress};
-    mean.limit = {limitText, limit, stress};
+    mean.result = {"σtb", s.mean, stress, kFieldDecimals};
+    mean.limit = {limitText, limit, stress, limitDecimals};
     mean.comparison = "<";
     mean.ratio = limit / s.mean;
     mean.holds = limit > s.mean;
@@ -112,10 +115,15 @@ void RecordBearingChecks(const Problem& p, CalculationRecord& record, const char
     corner.step = record.step;
     corner.name = "Ứng suất tại góc móng so với 1.2" + limitText;
     corner.formula = "σmax = σtb + 6·|Mx − Qy·HZM|/(BXM·AYM²) + 6·|My + Qx·HZM|/(AYM·BXM²) < 1.2·" + limitText + derivation;
-    corner.values = {{"σtb", s.mean, stress}, {"Mx", w.Mx, F + "." + L}, {"My", w.My, F + "." + L},
-                     {"Qx", w.Qx, F},         {"Qy", w.Qy, F},         {"HZM", w.HZM, L},
-                     {"BXM", w.BXM, L},       {"AYM", w.AYM, L}};
-    corner.result = {"σmax", s.corner, stress};
+    corner.values = {{"σtb", s.mean, stress, kFieldDecimals},
+                     {"Mx", w.Mx, F + "." + L},
+                     {"My", w.My, F + "." + L},
+                     {"Qx", w.Qx, F},
+                     {"Qy", w.Qy, F},
+                     {"HZM", w.HZM, L, kFieldDecimals},
+                     {"BXM", w.BXM, L, kFieldDecimals},
+                     {"AYM", w.AYM, L, kFieldDecimals}};
+    corner.result = {"σmax", s.corner, stress, kFieldDecimals};
     corner.limit = {"1.2·" + limitText, 1.2 * limit, stress};
     corner.comparison = "<";
     corner.ratio = 1.2 * limit / s.corner;
@@ -224,14 +232,14 @@ bool CheckRtc(Problem& p, ReportSet& reports) {
         const std::string L = LengthUnitText(p.units);
         const std::string F = ForceUnitText(p.units);
         derivation = "; Rtc = π·(c·cotφ + γ·b/4 + γ·H)/(cotφ + φ − π/2) + γ·H, b = min(BXM, AYM)";
-        bearing = {{"Rtc", rtc, StressUnitText(p.units)},
+        bearing = {{"Rtc", rtc, StressUnitText(p.units), kFieldDecimals},
                    {"c", layer.cohesion, StressUnitText(p.units)},
                    {"φ", layer.frictionAngle, "độ"},
                    {"γ", layer.unitWeight, F + "/" + L + "³"}};
     } else {
-        bearing = {{"Rtc", rtc, StressUnitText(p.units)}};
+        bearing = {{"Rtc", rtc, StressUnitText(p.units), kFieldDecimals}};
     }
-    RecordBearingChecks(p, reports.record(), "rtc", "Rtc", derivation, std::move(bearing), rtc, s);
+    RecordBearingChecks(p, reports.record(), "rtc", "Rtc", derivation, std::move(bearing), rtc, kFieldDecimals, s);
     WriteCheckReport(p, reports, ".RTC", "Kết quả kiểm tra ứng suất đáy móng so với Rtc",
                      "3. Xác định áp lực tính toán qui ước", "Rtc", rtc, s, k);
     return verdict;
@@ -296,8 +304,9 @@ bool CheckPu(Problem& p, ReportSet& reports) {
     const std::string derivation = p.options.puMethod == PuMethod::UserValue
                                        ? "; Pu do người dùng cho"
                                        : "; Pu = 0.5·Nγ·γ·b + Nc·c + Nq·q, b = min(BXM, AYM)";
+    // .CLN prints Pu, not Pu/Fs, and not Fs.
     RecordBearingChecks(p, reports.record(), "pu", "Pu/Fs", derivation,
-                        {{"Pu", pu, StressUnitText(p.units)}, {"Fs", Fs, ""}}, pu / Fs, s);
+                        {{"Pu", pu, StressUnitText(p.units), kFieldDecimals}, {"Fs", Fs, ""}}, pu / Fs, -1, s);
     WriteCheckReport(p, reports, ".CLN", "Kết quả tính toán khả năng chịu lực của nền đất",
                      "3. Khả năng chịu lực cực hạn của nền đất", "Pu", pu, s, k);
     return verdict;

@@ -82,13 +82,17 @@ private:
     int indent_;
 };
 
+// null when no report prints the value: every value has the same keys.
+std::string Decimals(const RecordValue& v) { return v.decimals >= 0 ? std::to_string(v.decimals) : "null"; }
+
 std::string Value(const RecordValue& v) {
     return "{\"name\": " + JsonQuoted(v.name) + ", \"value\": " + JsonNumberOrNull(v.value) +
-           ", \"unit\": " + JsonQuoted(v.unit) + "}";
+           ", \"unit\": " + JsonQuoted(v.unit) + ", \"decimals\": " + Decimals(v) + "}";
 }
 
 std::string Column(const RecordValue& v) {
-    return "{\"name\": " + JsonQuoted(v.name) + ", \"unit\": " + JsonQuoted(v.unit) + "}";
+    return "{\"name\": " + JsonQuoted(v.name) + ", \"unit\": " + JsonQuoted(v.unit) + ", \"decimals\": " + Decimals(v) +
+           "}";
 }
 
 std::string Comma(std::size_t i, std::size_t n) { return i + 1 < n ? "," : ""; }

@@ -22,7 +22,8 @@ struct RecordValue {
     double value = 0.0;
     std::string unit;  // empty for a pure number
     // How many decimals the reports print the value with; -1 when no report
-    // prints it (a dossier then picks its own).
+    // prints it (a dossier then picks its own). A value is given decimals
+    // only where a report prints this very number, in this unit.
     int decimals = -1;
 };
 
@@ -44,7 +45,8 @@ struct RecordCheck {
 struct RecordTable {
     std::string id;
     std::string name;
-    std::vector<RecordValue> columns;  // names and units; the values are unused
+    // Names, units and the decimals of the column's cells; the values are unused.
+    std::vector<RecordValue> columns;
     std::vector<std::vector<double>> rows;
 };
 

@@ -63,7 +63,10 @@ inline double FiniteOrStop(double x) {
 inline std::string FiniteFixed(double x, int width, int decimals) {
     return FormatFixed(FiniteOrStop(x), width, decimals);
 }
-inline std::string FiniteTwoDecimals(double x) { return FiniteFixed(x, 0, 2); }
+// The decimals of the reports' number fields and of their size block; the
+// record gives a value printed so these decimals.
+inline constexpr int kFieldDecimals = 2;
+inline std::string FiniteTwoDecimals(double x) { return FiniteFixed(x, 0, kFieldDecimals); }
 
 inline bool IsDesign(const Problem& p) { return p.options.problemKind == ProblemKind::Design; }
 inline bool StepMode(const Problem& p) { return p.options.stepMode && IsDesign(p); }

@@ -88,62 +88,79 @@ void Compare(RecordCheck& c, RecordValue result, RecordValue limit, bool strict)
 }
 
 // The shear of a direction and the principal compression, as the report
-// prints them.
-void RecordShear(const Problem& p, const Direction& d, const DirectionNames& n, double Q, CalculationRecord& record) {
+// prints them. `printedA`, `printedB`: the edge pressures as section 2
+// prints them, before a lifted edge is taken as 0. Every number of .CLM has
+// two decimals; its HZM is the one section 4 prints, which the loops of Y
+// or the plain-concrete rule may still change (see ComputeFootingHeight).
+void RecordShear(const Problem& p, const Direction& d, const DirectionNames& n, double Q, double printedA,
+                 double printedB, CalculationRecord& record) {
     const auto& w = p.work;
+    const int D = kFieldDecimals;
     const std::string L = LengthUnitText(p.units);
     const std::string F = ForceUnitText(p.units);
     const std::string stress = StressUnitText(p.units);
     const std::string axis = n.axis;
     const std::string across = n.across;
     const std::vector<RecordValue> values = {
-        {n.edgeA, d.PA, stress},
-        {n.edgeB, d.PB, stress},
+        {n.edgeA, d.PA, stress, d.PA == printedA ? D : -1},
+        {n.edgeB, d.PB, stress, d.PB == printedB ? D : -1},
         {"σ mép cột phía " + std::string(n.sideA), d.sA, stress},
         {"σ mép cột phía " + std::string(n.sideB), d.sB, stress},
         {"công xôn phía " + std::string(n.sideA), d.cA, L},
         {"công xôn phía " + std::string(n.sideB), d.cB, L},
-        {"Rk", w.Rk, stress},
+        // Rk is printed with the punching, which a plain footing has not.
+        {"Rk", w.Rk, stress, ReinforcedFooting(p) ? D : -1},
         {"Rn", w.Rn, stress},
-        {"HZM", w.HZM, L},
-        {across, d.Wperp, L},
+        {"HZM", w.HZM, L, D},
+        {across, d.Wperp, L, D},
     };
     const std::string shear = "Q = max(min(P, σ)·c + |P − σ|·c/2 mỗi phía)·" + across;
     RecordCheck cut = MakeCheck(record, "shear." + axis,
                                 std::string("Lực cắt tính toán theo phương ") + n.along + " so với khả năng chịu cắt",
                                 shear + " ≤ 0.8·Rk·HZM·" + across);
     cut.values = values;
-    Compare(cut, {"Q", Q * d.Wperp, F}, {"0.8·Rk·HZM·" + across, 0.8 * w.Rk * w.HZM * d.Wperp, F}, false);
+    Compare(cut, {"Q", Q * d.Wperp, F, D}, {"0.8·Rk·HZM·" + across, 0.8 * w.Rk * w.HZM * d.Wperp, F, D}, false);
     RecordCheck compression =
         MakeCheck(record, "compression." + axis,
                   std::string("Lực cắt tính toán theo phương ") + n.along + " so với khả năng chịu ứng suất nén chính",
                   shear + " ≤ 0.35·Rn·HZM·" + across);
     compression.values = values;
-    Compare(compression, {"Q", Q * d.Wperp, F}, {"0.35·Rn·HZM·" + across, 0.35 * w.Rn * w.HZM * d.Wperp, F}, false);
+    Compare(compression, {"Q", Q * d.Wperp, F, D}, {"0.35·Rn·HZM·" + across, 0.35 * w.Rn * w.HZM * d.Wperp, F, D},
+            false);
     record.checks.push_back(std::move(cut));
     record.checks.push_back(std::move(compression));
 }
 
-// Raises the height until the direction's shear can be carried; writes its
-// three lines and an empty line.
+// Records the sizes after a step that changed the height.
+void HeightPass(const Problem& p, CalculationRecord& record, std::string reason) {
+    record.Pass(record.step, std::move(reason), p.work.BXM, p.work.AYM, p.work.HZM);
+}
+
+// Raises the height until the direction's shear can be carried, recording
+// each raise; writes its three lines and an empty line.
 void ShearCheck(Problem& p, Direction& d, const char* const labels[3], const DirectionNames& names,
                 std::vector<std::string>& out, CalculationRecord& record) {
     auto& w = p.work;
+    const double printedA = d.PA;
+    const double printedB = d.PB;
     FacePressures(d);
     const double Q = FiniteOrStop(std::max(ShearPerWidth(d.PA, d.sA, d.cA), ShearPerWidth(d.PB, d.sB, d.cB)));
+    const std::string along = std::string("Lực cắt theo phương ") + names.along;
     for (LoopGuard passes; 0.8 * w.Rk * w.HZM < Q;) {
         passes.Pass();
         w.HZM *= 1.05;
+        HeightPass(p, record, along + " vượt khả năng chịu cắt: tăng chiều cao móng 5%");
     }
     for (LoopGuard passes; 0.35 * w.Rn * w.HZM < Q;) {
         passes.Pass();
         w.HZM *= 1.05;
+        HeightPass(p, record, along + " vượt khả năng chịu ứng suất nén chính: tăng chiều cao móng 5%");
     }
     out.push_back(std::string(labels[0]) + FiniteTwoDecimals(Q * d.Wperp));
     out.push_back(std::string(labels[1]) + FiniteTwoDecimals(0.8 * w.Rk * w.HZM * d.Wperp));
     out.push_back(std::string(labels[2]) + FiniteTwoDecimals(0.35 * w.Rn * w.HZM * d.Wperp));
     out.emplace_back();
-    RecordShear(p, d, names, Q, record);
+    RecordShear(p, d, names, Q, printedA, printedB, record);
 }
 
 // Punching of the column through the footing; writes lines 23 to 28.
@@ -200,9 +217,17 @@ bool PunchingCheck(Problem& p, std::vector<std::string>& out, CalculationRecord&
     RecordCheck c = MakeCheck(record, "punching", "Lực gây ra chọc thủng so với khả năng chống chọc thủng",
                               "Pct = N − σ·Fđ ≤ Rk·Fxq; Fđ = (2·HZM + bx)·(2·HZM + ay)"
                               " (trừ phần nằm ngoài đáy móng khi kiểm tra lệch tâm), Fxq = (Fđ − bx·ay)/cos45°");
-    c.values = {{"N", w.Nz, F},     {"σ", pressure, stress}, {"bx", bx, L},           {"ay", ay, L},
-                {"HZM", H, L},      {"Fđ", base, L + "²"},   {"Fxq", lateral, L + "²"}, {"Rk", w.Rk, stress}};
-    Compare(c, {"Pct", force, F}, {"Rk·Fxq", resistance, F}, false);
+    // .CLM prints neither N nor the column's sizes; HZM is section 4's.
+    const int D = kFieldDecimals;
+    c.values = {{"N", w.Nz, F},
+                {"σ", pressure, stress, D},
+                {"bx", bx, L},
+                {"ay", ay, L},
+                {"HZM", H, L, D},
+                {"Fđ", base, L + "²", D},
+                {"Fxq", lateral, L + "²", D},
+                {"Rk", w.Rk, stress, D}};
+    Compare(c, {"Pct", force, F, D}, {"Rk·Fxq", resistance, F, D}, false);
     record.checks.push_back(std::move(c));
     return force <= resistance;
 }
@@ -292,15 +317,23 @@ EdgePressures ComputeEdgePressures(const Problem& p) {
     return e;
 }
 
+namespace {
+
+// The plain-concrete rule: the height is the larger overhang divided by this.
+double PlainFootingRatio(const Problem& p) {
+    switch (p.options.constructionForm) {
+        case ConstructionForm::Plain050: return 0.5;
+        case ConstructionForm::Plain067: return 0.67;
+        case ConstructionForm::Plain075: return 0.75;
+        default: return 1.0;
+    }
+}
+
+}  // namespace
+
 void PlainFootingHeight(Problem& p, std::vector<std::string>& report) {
     auto& w = p.work;
-    double k = 1.0;
-    switch (p.options.constructionForm) {
-        case ConstructionForm::Plain050: k = 0.5; break;
-        case ConstructionForm::Plain067: k = 0.67; break;
-        case ConstructionForm::Plain075: k = 0.75; break;
-        default: k = 1.0; break;
-    }
+    const double k = PlainFootingRatio(p);
     const double alongX = (w.BXM - ColumnX(p)) / 2.0 / k;
     const double alongY = (w.AYM - ColumnY(p)) / 2.0 / k;
     w.HZM = std::max(alongY, alongX);
@@ -313,12 +346,21 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports) {
     auto& r = p.results;
     ReportFile rep = OpenReport(p, reports, ".CLM", "Kết quả tính toán khả năng chịu lực của móng đơn", false);
     auto& out = rep.lines();
+    CalculationRecord& record = reports.record();
+    const std::size_t firstCheck = record.checks.size();
     if (w.HZM < 0.2) {
         w.HZM = 0.2;
+        HeightPass(p, record, "Chiều cao móng nhỏ hơn 0.2: lấy chiều cao móng 0.2");
     }
     r.designBasePressure = FiniteOrStop(w.Nz / w.F + w.meanUnitWeight * w.depth);
     if (IsDesign(p)) {
+        const double before = w.HZM;
         SizeHeightAgainstPunching(p);
+        if (w.HZM != before) {
+            HeightPass(p, record,
+                       "Chiều cao móng từ điều kiện chống chọc thủng: lực gây chọc thủng bằng khả năng chống chọc "
+                       "thủng, thêm 1%");
+        }
     }
     out.emplace_back("2. Kiểm tra chiều cao của móng chống lại lực cắt");
     const EdgePressures e = ComputeEdgePressures(p);
@@ -329,13 +371,16 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports) {
     out.push_back("         PYtren :" + FiniteTwoDecimals(e.PYtren));
     out.push_back("         PYduoi :" + FiniteTwoDecimals(e.PYduoi));
     out.emplace_back();
-    CalculationRecord& record = reports.record();
     {
         RecordTable t;
         t.id = "footing.edgePressures";
         t.name = "Các giá trị ứng suất đáy móng";
         const std::string stress = StressUnitText(p.units);
-        t.columns = {{"PXphai", 0.0, stress}, {"PXtrai", 0.0, stress}, {"PYtren", 0.0, stress}, {"PYduoi", 0.0, stress}};
+        const int D = kFieldDecimals;
+        t.columns = {{"PXphai", 0.0, stress, D},
+                     {"PXtrai", 0.0, stress, D},
+                     {"PYtren", 0.0, stress, D},
+                     {"PYduoi", 0.0, stress, D}};
         t.rows = {{e.PXphai, e.PXtrai, e.PYtren, e.PYduoi}};
         record.tables.push_back(std::move(t));
     }
@@ -365,13 +410,29 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports) {
     if (ReinforcedFooting(p)) {
         verdict = PunchingCheck(p, out, record);
     } else {
+        const double before = w.HZM;
         PlainFootingHeight(p, out);
+        if (w.HZM != before) {
+            HeightPass(
+                p, record,
+                "Móng không cốt thép: chiều cao móng bằng công xôn lớn nhất (BXM − bx)/2, (AYM − ay)/2 chia cho " +
+                    FormatGeneral(PlainFootingRatio(p)));
+        }
     }
     out.emplace_back();
     out.emplace_back("4. Kích thước đáy móng");
     out.push_back("   Kích thước chiều ngang : " + FiniteTwoDecimals(w.BXM));
     out.push_back("   Kích thước chiều dọc   : " + FiniteTwoDecimals(w.AYM));
     out.push_back("   Chiều cao              : " + FiniteTwoDecimals(w.HZM));
+    // The shear of X is recorded with the height X left; where Y or the
+    // plain-concrete rule changed it since, .CLM does not print that height.
+    for (std::size_t i = firstCheck; i < record.checks.size(); ++i) {
+        for (RecordValue& v : record.checks[i].values) {
+            if (v.name == "HZM" && v.value != w.HZM) {
+                v.decimals = -1;
+            }
+        }
+    }
     if (StepMode(p)) {
         out.emplace_back();
         const std::string proposed = Trim(FiniteFixed(w.HZM, 10, 3));
@@ -380,6 +441,9 @@ bool ComputeFootingHeight(Problem& p, UserInterface& ui, ReportSet& reports) {
             ui, "Chiều cao tính toán của móng :" + proposed + " . Hãy đưa vào giá trị lựa chọn của bạn.=" + proposed,
             0.5 * h, 5.0 * h);
         out.push_back("   Chiều cao lựa chọn     : " + FormatGeneral(w.HZM));
+        if (w.HZM != h) {
+            HeightPass(p, record, "Chiều cao móng do người dùng chọn");
+        }
     }
     rep.Close();
     return verdict;
@@ -423,10 +487,13 @@ void ComputeReinforcement(Problem& p, ReportSet& reports) {
     t.name = "Mô men lớn nhất và diện tích cốt thép As = M/(0.9·Ra·HZM), phương ngang rồi phương dọc";
     const std::string L = LengthUnitText(p.units);
     const std::string F = ForceUnitText(p.units);
-    t.columns = {{"Mô men lớn nhất", 0.0, F + "." + L},
+    // .CLM prints the moments and the areas (in cm², as here), not Ra; the
+    // final height is printed by section 4 or, after a height chosen in step
+    // mode, by the header of the last .RTC.
+    t.columns = {{"Mô men lớn nhất", 0.0, F + "." + L, kFieldDecimals},
                  {"Ra", 0.0, StressUnitText(p.units)},
-                 {"HZM", 0.0, L},
-                 {"Diện tích cốt thép", 0.0, "cm²"}};
+                 {"HZM", 0.0, L, kFieldDecimals},
+                 {"Diện tích cốt thép", 0.0, "cm²", kFieldDecimals}};
     t.rows = {{moments[0], w.Ra, w.HZM, r.AsX}, {moments[1], w.Ra, w.HZM, r.AsY}};
     reports.record().tables.push_back(std::move(t));
 
@@ -455,20 +522,23 @@ void ComputeOverturning(Problem& p, ReportSet& reports) {
     const std::string L = LengthUnitText(p.units);
     const std::string F = ForceUnitText(p.units);
     const std::string moment = F + "." + L;
+    // .CLM prints the two moments of each direction and the sizes; the depth
+    // is printed by the header of the other reports; the loads by none.
+    const int D = kFieldDecimals;
     const std::vector<RecordValue> common = {
-        {"γtb", w.meanUnitWeight, F + "/" + L + "³"}, {"H", w.depth, L}, {"N", w.Nz, F}};
+        {"γtb", w.meanUnitWeight, F + "/" + L + "³"}, {"H", w.depth, L, D}, {"N", w.Nz, F}};
     RecordCheck x = MakeCheck(record, "overturning.x", "Mô men gây lật theo phương ngang so với khả năng chống lật",
                               "Mgl = |Qx·HZM + My| < Mcl = |(γtb·H + N)·BXM/2|");
-    x.values = {{"Qx", w.Qx, F}, {"HZM", w.HZM, L}, {"My", w.My, moment}};
+    x.values = {{"Qx", w.Qx, F}, {"HZM", w.HZM, L, D}, {"My", w.My, moment}};
     x.values.insert(x.values.end(), common.begin(), common.end());
-    x.values.push_back({"BXM", w.BXM, L});
-    Compare(x, {"Mgl", causingX, moment}, {"Mcl", resistingX, moment}, true);
+    x.values.push_back({"BXM", w.BXM, L, D});
+    Compare(x, {"Mgl", causingX, moment, D}, {"Mcl", resistingX, moment, D}, true);
     RecordCheck y = MakeCheck(record, "overturning.y", "Mô men gây lật theo phương dọc so với khả năng chống lật",
                               "Mgl = |Mx − Qy·HZM| < Mcl = |(γtb·H + N)·AYM/2|");
-    y.values = {{"Mx", w.Mx, moment}, {"Qy", w.Qy, F}, {"HZM", w.HZM, L}};
+    y.values = {{"Mx", w.Mx, moment}, {"Qy", w.Qy, F}, {"HZM", w.HZM, L, D}};
     y.values.insert(y.values.end(), common.begin(), common.end());
-    y.values.push_back({"AYM", w.AYM, L});
-    Compare(y, {"Mgl", causingY, moment}, {"Mcl", resistingY, moment}, true);
+    y.values.push_back({"AYM", w.AYM, L, D});
+    Compare(y, {"Mgl", causingY, moment, D}, {"Mcl", resistingY, moment, D}, true);
     record.checks.push_back(std::move(x));
     record.checks.push_back(std::move(y));
 }

@@ -1,5 +1,6 @@
 #include "engine/report.h"
 
+#include "engine/engine_common.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
 #include "model/text.h"
@@ -89,10 +90,10 @@ ReportFile OpenReport(Problem& p, ReportSet& reports, const std::string& extensi
         const auto& w = p.work;
         file.Line();
         file.Line("2. Kích thước móng");
-        file.Line("      Kích thước BXM   : " + FormatFixed(w.BXM, 0, 2));
-        file.Line("      Kích thước AYM   : " + FormatFixed(w.AYM, 0, 2));
-        file.Line("      Chiều cao        : " + FormatFixed(w.HZM, 0, 2));
-        file.Line("      Chiều sâu        : " + FormatFixed(w.depth, 0, 2));
+        file.Line("      Kích thước BXM   : " + FormatFixed(w.BXM, 0, kFieldDecimals));
+        file.Line("      Kích thước AYM   : " + FormatFixed(w.AYM, 0, kFieldDecimals));
+        file.Line("      Chiều cao        : " + FormatFixed(w.HZM, 0, kFieldDecimals));
+        file.Line("      Chiều sâu        : " + FormatFixed(w.depth, 0, kFieldDecimals));
         file.Line();
     }
     return file;

@@ -13,22 +13,29 @@ namespace {
 
 const std::string kRule = "  " + std::string(73, '~');
 
+// The decimals of the table: depths, thicknesses and stresses; the
+// settlement of an elementary layer.
+constexpr int kTableDecimals = 3;
+constexpr int kLayerSettlementDecimals = 5;
+
 // The rows are built by appending to one string: a table may hold 10,000
 // of each.
 std::string PointRow(const SettlementPoint& pt) {
     std::string row;
     row.reserve(64);
-    row.append("  ").append(FormatInt(pt.k, 3)).append(8, ' ').append(FiniteFixed(pt.z, 6, 3)).append(12, ' ');
-    row.append(FiniteFixed(pt.sigmaBt, 8, 3)).append(10, ' ').append(FiniteFixed(pt.sigmaGl, 8, 3));
+    constexpr int T = kTableDecimals;
+    row.append("  ").append(FormatInt(pt.k, 3)).append(8, ' ').append(FiniteFixed(pt.z, 6, T)).append(12, ' ');
+    row.append(FiniteFixed(pt.sigmaBt, 8, T)).append(10, ' ').append(FiniteFixed(pt.sigmaGl, 8, T));
     return row;
 }
 
 std::string LayerRow(int k, double h, double sbtMean, double sglMean, double s) {
     std::string row;
     row.reserve(88);
-    row.append(6, ' ').append(FormatInt(k, 6)).append(8, ' ').append(FiniteFixed(h, 10, 3)).append(10, ' ');
-    row.append(FiniteFixed(sbtMean, 8, 3)).append(10, ' ').append(FiniteFixed(sglMean, 8, 3));
-    row.append(1, ' ').append(FiniteFixed(s, 8, 5));
+    constexpr int T = kTableDecimals;
+    row.append(6, ' ').append(FormatInt(k, 6)).append(8, ' ').append(FiniteFixed(h, 10, T)).append(10, ' ');
+    row.append(FiniteFixed(sbtMean, 8, T)).append(10, ' ').append(FiniteFixed(sglMean, 8, T));
+    row.append(1, ' ').append(FiniteFixed(s, 8, kLayerSettlementDecimals));
     return row;
 }
 
@@ -181,11 +188,18 @@ void SettlementRun::WriteReport(Problem& p, ReportSet& reports) const {
     CalculationRecord& record = reports.record();
     const std::string L = LengthUnitText(p.units);
     const std::string stress = StressUnitText(p.units);
-    RecordTable points{"settlement.points", "Các điểm tính lún tại tâm móng",
-                       {{"STT", 0, ""}, {"Độ sâu", 0, L}, {"Usbt", 0, stress}, {"Usgl", 0, stress}}, {}};
-    RecordTable layers{"settlement.layers", "Các lớp phân tố",
-                       {{"Lớp PT", 0, ""}, {"Chiều dày", 0, L}, {"Usbttb", 0, stress}, {"Usgltb", 0, stress},
-                        {"Độ lún", 0, L}},
+    const int T = kTableDecimals;
+    RecordTable points{"settlement.points",
+                       "Các điểm tính lún tại tâm móng",
+                       {{"STT", 0, "", 0}, {"Độ sâu", 0, L, T}, {"Usbt", 0, stress, T}, {"Usgl", 0, stress, T}},
+                       {}};
+    RecordTable layers{"settlement.layers",
+                       "Các lớp phân tố",
+                       {{"Lớp PT", 0, "", 0},
+                        {"Chiều dày", 0, L, T},
+                        {"Usbttb", 0, stress, T},
+                        {"Usgltb", 0, stress, T},
+                        {"Độ lún", 0, L, kLayerSettlementDecimals}},
                        {}};
     auto pointRow = [&](const SettlementPoint& pt) {
         points.rows.push_back({static_cast<double>(pt.k), pt.z, pt.sigmaBt, pt.sigmaGl});
@@ -241,12 +255,16 @@ void SettlementRun::WriteReport(Problem& p, ReportSet& reports) const {
     check.step = record.step;
     check.name = "Độ lún tổng cộng của móng đơn so với độ lún cho phép";
     check.formula = "S = Σ 0.8·hi·Usgltb,i/Ei ≤ [S]";
-    check.values = {{"Usbt tại đáy móng", r.settlementPoints.front().sigmaBt, stress},
-                    {"Áp lực đáy móng", r.serviceBasePressure, stress},
-                    {"Áp lực gây lún", r.additionalBasePressure, stress},
-                    {"Phạm vi lún tính từ đáy móng", r.compressibleDepth, L},
-                    {"Số lớp phân tố", static_cast<double>(slices_.size()), ""}};
-    check.result = {"S", cm, "cm"};
+    // The stresses at the base are the table's first row (the influence
+    // factor is 1 there); the count of layers is the last layer row's number.
+    const SettlementPoint& top = r.settlementPoints.front();
+    check.values = {
+        {"Usbt tại đáy móng", top.sigmaBt, stress, T},
+        {"Áp lực đáy móng", r.serviceBasePressure, stress},
+        {"Áp lực gây lún", r.additionalBasePressure, stress, top.sigmaGl == r.additionalBasePressure ? T : -1},
+        {"Phạm vi lún tính từ đáy móng", r.compressibleDepth, L, kFieldDecimals},
+        {"Số lớp phân tố", static_cast<double>(slices_.size()), "", slices_.empty() ? -1 : 0}};
+    check.result = {"S", cm, "cm", kFieldDecimals};
     check.limit = {"[S]", p.work.allowableSettlement, "cm"};
     check.comparison = "<=";
     check.ratio = p.work.allowableSettlement / cm;

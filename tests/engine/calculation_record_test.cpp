@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include "cli/calc_tool.h"
@@ -99,6 +102,70 @@ std::vector<std::string> Words(const std::string& line) {
         words.push_back(w);
     }
     return words;
+}
+
+// The report that prints the numbers of the check or table `id`.
+std::string ReportOf(const std::string& id) {
+    if (id.rfind("rtc.", 0) == 0) {
+        return ".RTC";
+    }
+    if (id.rfind("pu.", 0) == 0) {
+        return ".CLN";
+    }
+    if (id.rfind("settlement", 0) == 0) {
+        return ".LUN";
+    }
+    return ".CLM";
+}
+
+// True when `text` stands in `report` as a number of its own: not the
+// middle of a longer number, and not with a minus sign it has not.
+bool PrintedNumber(const std::string& report, const std::string& text) {
+    auto numberChar = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; };
+    for (std::size_t at = report.find(text); at != std::string::npos; at = report.find(text, at + 1)) {
+        const char before = at > 0 ? report[at - 1] : ' ';
+        const std::size_t end = at + text.size();
+        const char after = end < report.size() ? report[end] : ' ';
+        if (!numberChar(before) && before != '-' && !numberChar(after)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> ExampleNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(FUNDO_EXAMPLES_DIR, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!name.empty() && name[0] != '.') {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// check_rect_ok in a scratch folder, changed by `change` before it is calculated.
+template <class Change>
+void RunChanged(RecordedRun& run, Change change) {
+    run.name = "check_rect_ok";
+    const std::string data = run.scratch.File(run.name + ".FDO");
+    WriteFileAtomically(data, ReadWholeFile(std::string(FUNDO_EXAMPLES_DIR) + "/check_rect_ok/check_rect_ok.FDO"));
+    ScriptedUserInterface ui;
+    std::ostringstream err;
+    ASSERT_TRUE(LoadProblem(data, run.problem, ui, err)) << err.str();
+    change(run.problem);
+    run.ranToEnd = RunCalculation(run.problem, ui, &run.record);
+}
+
+const RecordValue* Named(const RecordCheck& c, const std::string& name) {
+    for (const RecordValue& v : c.values) {
+        if (v.name == name) {
+            return &v;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -367,6 +434,260 @@ TEST(CalculationRecord, AStoppedRunRecordsWhereAndWhy) {
     EXPECT_TRUE(record.checks.empty());
 }
 
+// Every value the record gives decimals to is printed so by the reports: for
+// each shipped example, the last check and table of each id (the ones whose
+// report is kept) against the example's expected reports. The sizes and the
+// depth stand in the size block of every report (and in section 4 of .CLM),
+// so they are looked for in all of them; every other number in the report
+// of its check.
+TEST(CalculationRecord, EveryValueWithDecimalsIsPrintedSoByItsReport) {
+    const std::vector<std::string> names = ExampleNames();
+    ASSERT_GE(names.size(), 10u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string from = std::string(FUNDO_EXAMPLES_DIR) + "/" + name + "/" + name;
+        RecordedRun run;
+        run.name = name;
+        const std::string data = run.scratch.File(name + ".FDO");
+        WriteFileAtomically(data, ReadWholeFile(from + ".FDO"));
+        ScriptedUserInterface ui;
+        std::ostringstream err;
+        // Answered as the example's reports were made (no answers: the proposed values).
+        const std::string answers = from + ".answers";
+        ASSERT_TRUE(LoadAnswers(FileExists(answers) ? answers : "", ui, err)) << err.str();
+        if (!LoadProblem(data, run.problem, ui, err)) {
+            continue;  // an example of a data file the reader refuses: no run
+        }
+        run.ranToEnd = RunCalculation(run.problem, ui, &run.record);
+        const CalculationRecord& r = run.record;
+
+        std::map<std::string, std::string> reports;
+        std::string all;
+        for (const char* ext : {".RTC", ".CLN", ".LUN", ".CLM"}) {
+            if (FileExists(from + ext)) {
+                reports[ext] = ReadWholeFile(from + ext);
+                all += reports[ext] + "\n";
+            }
+        }
+        std::size_t looked = 0;
+        auto expectPrinted = [&](const std::string& id, const RecordValue& v, double value, int decimals) {
+            if (decimals < 0) {
+                return;
+            }
+            ++looked;
+            const bool size = v.name == "BXM" || v.name == "AYM" || v.name == "HZM" || v.name == "H";
+            const std::string text = FormatFixed(value, 0, decimals);
+            const auto report = reports.find(ReportOf(id));
+            ASSERT_NE(report, reports.end()) << id;
+            EXPECT_TRUE(PrintedNumber(size ? all : report->second, text))
+                << id << " " << v.name << " = " << text << " (" << decimals << " decimals) not in "
+                << (size ? "any report" : report->first);
+        };
+
+        std::map<std::string, const RecordCheck*> lastChecks;
+        for (const RecordCheck& c : r.checks) {
+            lastChecks[c.id] = &c;
+        }
+        for (const auto& [id, c] : lastChecks) {
+            SCOPED_TRACE(id);
+            // Every check's result is a number of its report.
+            EXPECT_GE(c->result.decimals, 0);
+            for (const RecordValue& v : c->values) {
+                expectPrinted(id, v, v.value, v.decimals);
+            }
+            expectPrinted(id, c->result, c->result.value, c->result.decimals);
+            expectPrinted(id, c->limit, c->limit.value, c->limit.decimals);
+        }
+        std::map<std::string, const RecordTable*> lastTables;
+        for (const RecordTable& t : r.tables) {
+            lastTables[t.id] = &t;
+        }
+        for (const auto& [id, t] : lastTables) {
+            SCOPED_TRACE(id);
+            for (const auto& row : t->rows) {
+                ASSERT_EQ(row.size(), t->columns.size());
+                for (std::size_t k = 0; k < row.size(); ++k) {
+                    expectPrinted(id, t->columns[k], row[k], t->columns[k].decimals);
+                }
+            }
+        }
+        if (!r.checks.empty()) {
+            EXPECT_GE(looked, 10u);
+        }
+    }
+}
+
+// Which values carry decimals, where the reports decide it case by case: a
+// limit the report does not print, a lifted edge the shear takes as 0, Rk
+// that only the punching prints.
+TEST(CalculationRecord, DecimalsOnlyWhereTheReportPrintsTheNumber) {
+    RecordedRun run;
+    RunExample(run, "check_edge_lifted");
+    ASSERT_TRUE(run.ranToEnd);
+    const CalculationRecord& r = run.record;
+    struct Case {
+        const char* id;
+        int limitDecimals;
+    } cases[] = {{"rtc.mean", 2}, {"rtc.corner", -1},   {"pu.mean", -1}, {"pu.corner", -1},    {"settlement", -1},
+                 {"shear.x", 2},  {"compression.y", 2}, {"punching", 2}, {"overturning.x", 2}, {"overturning.y", 2}};
+    for (const Case& c : cases) {
+        const RecordCheck* check = LastCheck(r, c.id);
+        ASSERT_TRUE(check) << c.id;
+        EXPECT_EQ(check->limit.decimals, c.limitDecimals) << c.id;
+    }
+    // The loads are printed by no report.
+    for (const char* id : {"rtc.mean", "punching", "overturning.x"}) {
+        EXPECT_EQ(Named(*LastCheck(r, id), "N")->decimals, -1) << id;
+    }
+    // A lifted edge: .CLM prints its negative pressure, the shear takes 0.
+    bool lifted = false;
+    for (const char* id : {"shear.x", "shear.y"}) {
+        for (const RecordValue& v : LastCheck(r, id)->values) {
+            if (v.name.rfind("PX", 0) == 0 || v.name.rfind("PY", 0) == 0) {
+                lifted = lifted || v.value == 0.0;
+                EXPECT_EQ(v.decimals, v.value == 0.0 ? -1 : 2) << id << " " << v.name;
+            }
+        }
+    }
+    EXPECT_TRUE(lifted);
+    EXPECT_EQ(Named(*LastCheck(r, "shear.x"), "Rk")->decimals, 2);
+
+    RecordedRun plain;
+    RunChanged(plain, [](Problem& p) { p.options.constructionForm = ConstructionForm::Plain050; });
+    ASSERT_TRUE(plain.ranToEnd);
+    EXPECT_EQ(Named(*LastCheck(plain.record, "shear.x"), "Rk")->decimals, -1);
+}
+
+// The height raised by the shear loops: each raise is a pass of its step, in
+// the order of the loops (the 0.2 minimum first, X before Y, shear before
+// compression), each 5 % above the one before, the last being the height
+// .CLM prints. The X shear keeps the height X left, which .CLM does not
+// print once Y has raised it.
+TEST(CalculationRecord, HeightRaisesArePassesInOrder) {
+    const std::string minimum = "Chiều cao móng nhỏ hơn 0.2: lấy chiều cao móng 0.2";
+    const std::string xShear = "Lực cắt theo phương ngang vượt khả năng chịu cắt: tăng chiều cao móng 5%";
+    const std::string xCompression =
+        "Lực cắt theo phương ngang vượt khả năng chịu ứng suất nén chính: tăng chiều cao móng 5%";
+    const std::string yShear = "Lực cắt theo phương dọc vượt khả năng chịu cắt: tăng chiều cao móng 5%";
+    const std::string yCompression =
+        "Lực cắt theo phương dọc vượt khả năng chịu ứng suất nén chính: tăng chiều cao móng 5%";
+    struct Case {
+        const char* HZM;
+        const char* Rn;
+        std::vector<std::string> reasons;  // consecutive repeats counted once
+    } cases[] = {
+        {"0.1", "1150", {minimum, xShear, yShear}},
+        {"0.19", "1150", {minimum, xShear, yShear}},
+        {"0.2", "1150", {xShear, yShear}},  // on the minimum: not raised to it
+        {"0.2", "150", {xShear, xCompression, yCompression}},
+        {"0.5", "1150", {}},  // high enough: no pass
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.HZM) + " Rn " + c.Rn);
+        RecordedRun run;
+        RunChanged(run, [&](Problem& p) {
+            p.footing.HZM = c.HZM;
+            p.params.Rn = c.Rn;
+        });
+        ASSERT_TRUE(run.ranToEnd);
+        const auto& passes = run.record.passes;
+        std::vector<std::string> reasons;
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            const RecordPass& pass = passes[i];
+            EXPECT_EQ(pass.step, "Chiều cao móng");
+            EXPECT_EQ(pass.BXM, run.problem.work.BXM);
+            EXPECT_EQ(pass.AYM, run.problem.work.AYM);
+            if (pass.reason == minimum) {
+                EXPECT_EQ(pass.HZM, 0.2);
+            } else {
+                const double before = i > 0 ? passes[i - 1].HZM : *ParseNumber(c.HZM);
+                EXPECT_EQ(pass.HZM, before * 1.05) << i;
+            }
+            if (reasons.empty() || reasons.back() != pass.reason) {
+                reasons.push_back(pass.reason);
+            }
+        }
+        EXPECT_EQ(reasons, c.reasons);
+        const std::string clm = run.Report(".CLM");
+        if (!passes.empty()) {
+            EXPECT_EQ(passes.back().HZM, run.problem.work.HZM);
+            EXPECT_EQ(Fixed(passes.back().HZM, 2), After(clm, "   Chiều cao              : "));
+        }
+        // The X shear's height is printed by .CLM only when Y left it as it was.
+        const RecordValue* xHeight = Named(*LastCheck(run.record, "shear.x"), "HZM");
+        const bool yRaised = std::find(reasons.begin(), reasons.end(), yShear) != reasons.end() ||
+                             std::find(reasons.begin(), reasons.end(), yCompression) != reasons.end();
+        EXPECT_EQ(Named(*LastCheck(run.record, "shear.y"), "HZM")->decimals, 2);
+        EXPECT_EQ(xHeight->decimals, xHeight->value == run.problem.work.HZM ? 2 : -1);
+        if (yRaised) {
+            const RecordCheck* firstX = nullptr;
+            for (const RecordCheck& check : run.record.checks) {
+                if (check.id == "shear.x") {
+                    firstX = &check;
+                    break;
+                }
+            }
+            ASSERT_TRUE(firstX);
+            EXPECT_LT(Named(*firstX, "HZM")->value, run.problem.work.HZM);
+            EXPECT_EQ(Named(*firstX, "HZM")->decimals, -1);
+        }
+    }
+}
+
+// The other steps that set the height: the punching sizing of a design, the
+// plain-concrete rule, and a height chosen in step mode.
+TEST(CalculationRecord, HeightSettingStepsArePasses) {
+    const std::string punching =
+        "Chiều cao móng từ điều kiện chống chọc thủng: lực gây chọc thủng bằng khả năng chống chọc thủng, thêm 1%";
+    for (const std::string name : {"design_rect_basic", "design_step_default", "design_ecc_right"}) {
+        SCOPED_TRACE(name);
+        RecordedRun run;
+        RunExample(run, name);
+        ASSERT_TRUE(run.ranToEnd);
+        const auto& passes = run.record.passes;
+        const auto sized =
+            std::find_if(passes.begin(), passes.end(), [&](const RecordPass& pass) { return pass.reason == punching; });
+        ASSERT_NE(sized, passes.end());
+        ASSERT_NE(sized, passes.begin());
+        // Sized from the 0.2 minimum, the base unchanged.
+        EXPECT_EQ((sized - 1)->HZM, 0.2);
+        EXPECT_GT(sized->HZM, 0.2);
+        EXPECT_EQ(sized->BXM, (sized - 1)->BXM);
+        EXPECT_EQ(sized->step, "Chiều cao móng");
+        // Every pass changed a size, and the last is the final footing.
+        for (std::size_t i = 1; i < passes.size(); ++i) {
+            const RecordPass& a = passes[i - 1];
+            const RecordPass& b = passes[i];
+            EXPECT_TRUE(a.BXM != b.BXM || a.AYM != b.AYM || a.HZM != b.HZM) << i;
+        }
+        EXPECT_EQ(passes.back().HZM, run.problem.work.HZM);
+        if (name == "design_step_default") {
+            // The proposed height is written with 3 decimals: taking it changes the height.
+            EXPECT_EQ(passes.back().reason, "Chiều cao móng do người dùng chọn");
+            EXPECT_EQ(passes.back().HZM, 0.297);
+        }
+    }
+
+    // The plain-concrete rule replaces whatever height the loops found.
+    RecordedRun plain;
+    RunChanged(plain, [](Problem& p) {
+        p.options.constructionForm = ConstructionForm::Plain050;
+        p.footing.HZM = "0.1";
+    });
+    ASSERT_TRUE(plain.ranToEnd);
+    const auto& passes = plain.record.passes;
+    ASSERT_GE(passes.size(), 3u);
+    EXPECT_EQ(passes.back().reason,
+              "Móng không cốt thép: chiều cao móng bằng công xôn lớn nhất (BXM − bx)/2, (AYM − ay)/2 chia cho 0.5");
+    EXPECT_EQ(passes.back().HZM, (3.2 - 0.4) / 2.0 / 0.5);
+    EXPECT_EQ(passes.back().HZM, plain.problem.work.HZM);
+    EXPECT_EQ("2.8", After(plain.Report(".CLM"), "Chiều cao móng : "));
+    // Calculated a second time, the rule gives the height it had: no pass.
+    EXPECT_EQ(std::count_if(passes.begin(), passes.end(),
+                            [&](const RecordPass& p) { return p.reason == passes.back().reason; }),
+              1);
+}
+
 TEST(CalculationRecord, JsonNumbersAndStrings) {
     EXPECT_EQ(JsonNumberOrNull(std::numeric_limits<double>::quiet_NaN()), "null");
     EXPECT_EQ(JsonNumberOrNull(std::numeric_limits<double>::infinity()), "null");
@@ -377,10 +698,23 @@ TEST(CalculationRecord, JsonNumbersAndStrings) {
     EXPECT_EQ(JsonQuoted("σtb \"a\\b\"\n\t\x01"), "\"σtb \\\"a\\\\b\\\"\\n\\t\\u0001\"");
 
     CalculationRecord r;
-    r.checks.push_back({"x", "bước", "tên", "", {{"v", std::nan(""), ""}}, {"S", 1.0, "cm"}, {"[S]", 8.0, "cm"},
+    r.checks.push_back({"x", "bước", "tên", "", {{"v", std::nan(""), ""}}, {"S", 1.0, "cm", 2}, {"[S]", 8.0, "cm"},
                         "<=", std::numeric_limits<double>::infinity(), true});
+    r.tables.push_back({"t", "bảng", {{"STT", 0, "", 0}, {"Độ lún", 0, "Mét", 5}, {"Ra", 0, "Tấn/Mét²"}}, {{1, 0.5, 2}}});
     const std::string json = RecordJson(r);
-    EXPECT_NE(json.find("{\"name\": \"v\", \"value\": null, \"unit\": \"\"}"), std::string::npos) << json;
+    // Decimals: a number where a report prints the value, else null.
+    EXPECT_NE(json.find("\"result\": {\"name\": \"S\", \"value\": 1, \"unit\": \"cm\", \"decimals\": 2},"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"limit\": {\"name\": \"[S]\", \"value\": 8, \"unit\": \"cm\", \"decimals\": null},"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("{\"name\": \"STT\", \"unit\": \"\", \"decimals\": 0},"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"name\": \"Độ lún\", \"unit\": \"Mét\", \"decimals\": 5},"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"name\": \"Ra\", \"unit\": \"Tấn/Mét²\", \"decimals\": null}\n"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find("{\"name\": \"v\", \"value\": null, \"unit\": \"\", \"decimals\": null}"), std::string::npos)
+        << json;
     EXPECT_NE(json.find("\"ratio\": null,"), std::string::npos) << json;
     EXPECT_NE(json.find("\"stop\": null"), std::string::npos) << json;
 }
@@ -415,13 +749,17 @@ assert r["schema"] == 1
 for c in r["checks"]:
     keys(c, ["id", "step", "name", "formula", "values", "result", "limit", "comparison", "ratio", "holds"], "check")
     for v in c["values"] + [c["result"], c["limit"]]:
-        keys(v, ["name", "value", "unit"], "value")
+        keys(v, ["name", "value", "unit", "decimals"], "value")
         assert v["value"] is None or isinstance(v["value"], (int, float))
+        assert v["decimals"] is None or (isinstance(v["decimals"], int) and v["decimals"] >= 0)
     assert c["comparison"] in ("<", "<=") and isinstance(c["holds"], bool)
 for p in r["passes"]:
     keys(p, ["step", "reason", "BXM", "AYM", "HZM"], "pass")
 for t in r["tables"]:
     keys(t, ["id", "name", "columns", "rows"], "table")
+    for col in t["columns"]:
+        keys(col, ["name", "unit", "decimals"], "column")
+        assert col["decimals"] is None or (isinstance(col["decimals"], int) and col["decimals"] >= 0)
     for row in t["rows"]:
         assert len(row) == len(t["columns"])
 if r["stop"] is not None:
