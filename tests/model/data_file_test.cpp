@@ -647,7 +647,8 @@ TEST(DataFileTrailer, WhereTheTrailerBegins) {
     const struct {
         const char* name;
         std::vector<std::string> lines;
-        const char* mark;  // the footing mark read
+        const char* mark;      // the footing mark read
+        std::size_t kept = 0;  // lines kept from after the marker
     } cases[] = {
         {"after the marker", Joined(Joined(body, {"Kết thúc"}), title), "M7"},
         {"marker with blanks around", Joined(Joined(body, {"  Kết thúc \t"}), title), "M7"},
@@ -657,9 +658,9 @@ TEST(DataFileTrailer, WhereTheTrailerBegins) {
         {"stray [RTC]= with method 0", Joined(Joined(body, {"[RTC]=25", "Kết thúc"}), title), "M7"},
         {"[RTC]= missing with method 1", Joined(Joined(withUserRtc, {"Kết thúc"}), title), "M7"},
         {"a soil layer reading Kết thúc", Joined(Joined(layerMarker, {"Kết thúc"}), title), "M7"},
-        {"the marker twice", Joined(Joined(body, {"Kết thúc", "Kết thúc"}), title), "M7"},
+        {"the marker twice", Joined(Joined(body, {"Kết thúc", "Kết thúc"}), title), "M7", 1},
         {"the marker inside the section", Joined(Joined(body, {"Kết thúc"}), Joined(title, {"Kết thúc", "NGAY=1"})),
-         "M7"},
+         "M7", 1},
     };
     ScriptedUserInterface ui;
     for (const auto& c : cases) {
@@ -671,6 +672,11 @@ TEST(DataFileTrailer, WhereTheTrailerBegins) {
             Problem p;
             ASSERT_EQ(ReadDataText(p, text, "x", ui), ReadResult::Loaded) << c.name;
             EXPECT_EQ(p.title.footingMark, c.mark) << c.name << " lf " << lf;
+            std::size_t kept = 0;
+            for (const auto& group : p.keptFileLines) {
+                kept += group.lines.size();
+            }
+            EXPECT_EQ(kept, c.kept) << c.name << " lf " << lf;
             // The described part reads as it does without the trailer.
             Problem older;
             const auto end = std::find_if(c.lines.begin() + 29, c.lines.end(),
