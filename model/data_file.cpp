@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/data_file_trailer.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
 #include "model/text.h"
@@ -68,6 +69,8 @@ public:
         }
     }
     std::size_t Remaining() const { return pos_ < lines_.size() ? lines_.size() - pos_ : 0; }
+    std::size_t Position() const { return pos_; }
+    const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
     std::vector<std::string> lines_;
@@ -126,6 +129,8 @@ void ClearFileFields(Problem& p) {
     p.loads = ColumnLoads{};
     p.soilLayers.clear();
     p.params = CalcParameters{};
+    p.title = TitleInfo{};
+    p.keptFileLines.clear();
 }
 
 }  // namespace
@@ -191,7 +196,9 @@ std::string DataFileText(const Problem& p, const std::string& path) {
     if (o.puMethod == PuMethod::UserValue) {
         out.push_back("[PU]=" + p.params.userPu);
     }
-    out.emplace_back("Kết thúc");
+    out.emplace_back(kEndMarker);
+    const std::vector<std::string> trailer = TrailerLines(p.title, p.keptFileLines);
+    out.insert(out.end(), trailer.begin(), trailer.end());
     return JoinLinesCrLf(out);
 }
 
@@ -318,6 +325,11 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
 
     ui.SetProgress("Đang tiến hành đọc các tham số khác", 75);
     in.Skip();
+    // The end marker is looked for from here on: a line the reader skips
+    // or reads ahead of it ([RTC]= with method 0, a missing [RTC]= line, a
+    // shorter parameter list) does not move it, and no soil layer text
+    // before the header can pass for it.
+    const std::size_t parametersStart = in.Position();
     auto& c = p.params;
     ReadFields(in, c, kParameterFields);
     if (o.rtcMethod == RtcMethod::UserValue) {
@@ -326,6 +338,11 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
     if (o.puMethod == PuMethod::UserValue) {
         c.userPu = NextValue(in);
     }
+
+    // After the end marker: the sections this format leaves to the program.
+    // A file without an end marker simply has none.
+    const std::size_t end = FindEndMarker(in.Lines(), parametersStart);
+    ReadTrailer(in.Lines(), end + 1, p.title, p.keptFileLines);
 
     p.problemModified = false;
     ui.SetProgress("Đã đọc xong số liệu", 100);

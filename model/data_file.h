@@ -1,6 +1,8 @@
 // The problem data file (.FDO): positional lines of section headers and
 // key=value lines. The writer stores the input texts exactly as typed; the
 // reader walks the lines in the writer's order and never compares keys.
+// After the end marker follow the sections of model/data_file_trailer.h
+// (the title information), read by key once the positional part has loaded.
 #pragma once
 
 #include <string>

@@ -39,8 +39,10 @@ Problem::Problem() {
 }
 
 // Clears the problem for a new one. DZC, userRtc, userPu, offsetSide,
-// stepMode, reportFlag and the units stay as they were. The windows clear
-// their own state (the soil dialog's entry texts, the results commands).
+// stepMode, reportFlag and the units stay as they were; the title
+// information and the kept lines of the file go with the old problem (the
+// main window puts the user's defaults in). The windows clear their own
+// state (the soil dialog's entry texts, the results commands).
 void ResetProblem(Problem& p) {
     p.column.BXC.clear();
     p.column.AYC.clear();
@@ -71,6 +73,8 @@ void ResetProblem(Problem& p) {
     p.options.problemKind = ProblemKind::Design;
     p.footing.eccentricCheck = false;
     p.footing.eccentricDesign = false;
+    p.title = TitleInfo{};
+    p.keptFileLines.clear();
 }
 
 }  // namespace fundo

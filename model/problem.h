@@ -161,6 +161,18 @@ struct CalcResults {
     std::string reportRtc, reportCln, reportLun, reportClm;
 };
 
+// Lines of the data file after its end marker that this version does not
+// read, kept as read and written back on save, so that a file of a newer
+// version loses nothing here: the lines before the first section header
+// (`header` empty), the unknown lines of a known section (under its
+// header), or a whole unknown section.
+struct KeptFileLines {
+    std::string header;
+    std::vector<std::string> lines;
+
+    bool operator==(const KeptFileLines&) const = default;
+};
+
 struct Problem {
     UnitSystem units;
     ProblemOptions options;
@@ -173,6 +185,7 @@ struct Problem {
     DrawingTexts drawing;
     // Stored after the data file's end marker; not an input of the calculation.
     TitleInfo title;
+    std::vector<KeptFileLines> keptFileLines;
 
     WorkingValues work;
     CalcResults results;

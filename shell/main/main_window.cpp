@@ -38,6 +38,7 @@
 #include "shell/dialogs/save_as.h"
 #include "shell/dialogs/soil_dialog.h"
 #include "shell/dialogs/soil_index_windows.h"
+#include "shell/dialogs/title_info_dialog.h"
 #include "shell/figures/sheet_window.h"
 #include "shell/figures/stress_window.h"
 #include "shell/main/chat_window.h"
@@ -120,6 +121,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     stressWindow_ = new StressWindow(state_, *ui_, *help_, this);
     sheetWindow_ = new SheetWindow(state_, *ui_, *help_, this);
     drawingParametersDialog_ = new DrawingParametersDialog(state_, *ui_, *help_, this);
+    titleInfoDialog_ = new TitleInfoDialog(state_, *help_, this);
 
     askOpenFileName = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
@@ -152,6 +154,9 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
 
     ini_ = IniFile::Load(options_.settingsPath);
     settings_ = Settings::FromIni(ini_);
+    // The problem of a start without a file is a new one; a file named on
+    // the command line brings its own title information.
+    ApplyTitleDefaults();
     // An installed program's folder is no place for the user's files.
     state_.lastDir = StartFolder(settings_.lastDir, state_.programDir, UserDocumentsFolder());
     RebuildRecentMenu();
@@ -333,6 +338,11 @@ void MainWindow::BuildCommands() {
          .run = editMarkingModified(parametersDialog_),
          .button = 7,
          .buttonName = "tbParams"},
+        {.name = "mnuttct",
+         .caption = T("&Thông tin công trình..."),
+         .hint = T("Tên công trình, hạng mục, ký hiệu móng và những người ký hồ sơ"),
+         .menu = MenuOf::Input,
+         .run = [this] { EditTitleInfo(); }},
         {.name = "mnuctcl",
          .caption = T("Xử lý &chỉ tiêu cơ lý"),
          .menu = MenuOf::Input,
@@ -682,6 +692,7 @@ void MainWindow::NewProblem() {
     state_.problem.currentDataFile = S(kUntitled);
     state_.problem.problemModified = false;
     ResetProblem(state_.problem);
+    ApplyTitleDefaults();
     AfterReset();
     if (openUnitsDialog) {
         openUnitsDialog();
@@ -693,6 +704,27 @@ void MainWindow::AfterReset() {
     state_.confirmedChooser.reset();
     DisableResults();
     footingDialog_->ClearSketch();
+}
+
+void MainWindow::ApplyTitleDefaults() {
+    state_.problem.title.firm = S(settings_.defaultFirm);
+    state_.problem.title.designer = S(settings_.defaultDesigner);
+}
+
+void MainWindow::EditTitleInfo() {
+    const TitleInfo before = state_.problem.title;
+    if (!titleInfoDialog_->Edit()) {
+        return;
+    }
+    // Only what the user changed: confirming a colleague's file as it
+    // stands must not make his name the user's own default.
+    const TitleInfo& after = state_.problem.title;
+    if (after.firm != before.firm) {
+        settings_.defaultFirm = Q(after.firm);
+    }
+    if (after.designer != before.designer) {
+        settings_.defaultDesigner = Q(after.designer);
+    }
 }
 
 void MainWindow::OpenProblem() {

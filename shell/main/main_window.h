@@ -36,6 +36,7 @@ class SoilIndexListWindow;
 class StressWindow;
 class SheetWindow;
 class DrawingParametersDialog;
+class TitleInfoDialog;
 
 struct MainWindowOptions {
     QString programDir;    // with a trailing "/"; the executable's folder by default
@@ -66,6 +67,7 @@ public:
     StressWindow& stressWindow() { return *stressWindow_; }
     SheetWindow& sheetWindow() { return *sheetWindow_; }
     DrawingParametersDialog& drawingParametersDialog() { return *drawingParametersDialog_; }
+    TitleInfoDialog& titleInfoDialog() { return *titleInfoDialog_; }
     const Settings& settings() const { return settings_; }
     QString programVersion() const { return programVersion_; }
     QString statusText(int panel) const;
@@ -98,6 +100,9 @@ public slots:
     void ShowReport(int which);  // 0 .RTC, 1 .CLN, 2 .LUN, 3 .CLM
     void ExitAsking();
     void BringToFront();
+    // "Thông tin công trình": the dialog; a confirmed change of the firm or
+    // the designer becomes the user's default for new problems.
+    void EditTitleInfo();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -124,6 +129,8 @@ private:
     std::array<QString, 4> ReportPaths() const;
     // What a new or opened problem clears besides the problem itself.
     void AfterReset();
+    // A new problem's title information starts with the user's firm and name.
+    void ApplyTitleDefaults();
     void ShowAbout();
     void RemoteSupport();
     void OnNewerVersion(const QString& latest);
@@ -149,6 +156,7 @@ private:
     StressWindow* stressWindow_ = nullptr;
     SheetWindow* sheetWindow_ = nullptr;
     DrawingParametersDialog* drawingParametersDialog_ = nullptr;
+    TitleInfoDialog* titleInfoDialog_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QLabel* filePanel_ = nullptr;
     QLabel* datePanel_ = nullptr;

@@ -23,6 +23,10 @@ std::string FileLayerPath(const QString& path) {
 #endif
 }
 
+const QString kTitleDefaults = QStringLiteral("TitleDefaults");
+const QString kFirmKey = QStringLiteral("Firm");
+const QString kDesignerKey = QStringLiteral("Designer");
+
 }  // namespace
 
 IniFile IniFile::Load(const QString& path) {
@@ -204,6 +208,8 @@ Settings Settings::FromIni(const IniFile& ini) {
     s.versionUrl = ini.Value(QStringLiteral("Web"), QStringLiteral("VersionUrl")).trimmed();
     s.productPage = ini.Value(QStringLiteral("Web"), QStringLiteral("ProductPage")).trimmed();
     s.chatUrl = ini.Value(QStringLiteral("Web"), QStringLiteral("ChatUrl")).trimmed();
+    s.defaultFirm = ini.Value(kTitleDefaults, kFirmKey);
+    s.defaultDesigner = ini.Value(kTitleDefaults, kDesignerKey);
     return s;
 }
 
@@ -227,6 +233,13 @@ void Settings::ToIni(IniFile& ini) const {
     }
     if (!ini.Has(QStringLiteral("Web"), QStringLiteral("ChatUrl"))) {
         ini.Set(QStringLiteral("Web"), QStringLiteral("ChatUrl"), chatUrl);
+    }
+    // A user who never gave them gets no section; one who cleared them
+    // keeps the keys, empty.
+    for (const auto& [key, value] : {std::pair{kFirmKey, defaultFirm}, std::pair{kDesignerKey, defaultDesigner}}) {
+        if (!value.isEmpty() || ini.Has(kTitleDefaults, key)) {
+            ini.Set(kTitleDefaults, key, value);
+        }
     }
 }
 

@@ -49,9 +49,14 @@ struct Settings {
     QString versionUrl;       // addresses of the maker's services; empty = not used
     QString productPage;
     QString chatUrl;
+    // The user's firm and his own name, which a new problem's title
+    // information starts with (section "TitleDefaults").
+    QString defaultFirm;
+    QString defaultDesigner;
 
     static Settings FromIni(const IniFile& ini);
-    // Writes the recent files (surplus MRU keys removed) and the last folder.
+    // Writes the recent files (surplus MRU keys removed), the last folder
+    // and the title defaults once they have been set.
     void ToIni(IniFile& ini) const;
 };
 

@@ -4,12 +4,14 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "model/data_file.h"
+#include "model/data_file_trailer.h"
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
 #include "model/text.h"
@@ -386,4 +388,332 @@ TEST(DataFile, ExamplesLoadAndResaveIdenticallyButLine2) {
     }
     ::closedir(d);
     EXPECT_GE(checked, 10);
+}
+
+// ------------------------------------------------------------ after the end marker
+
+namespace {
+
+// Every title field with Vietnamese text, blanks inside and "=" in a value.
+TitleInfo FullTitle() {
+    TitleInfo t;
+    t.project = "Nhà làm việc 5 tầng = khối A";
+    t.item = "Móng cột trục 3";
+    t.place = "Xã Yên Hòa, huyện Cầu Giấy";
+    t.investor = "Công ty CP Đầu tư Phát triển";
+    t.firm = "Viện Thiết kế Nền móng";
+    t.footingMark = "M1";
+    t.designer = "Nguyễn Văn  Ánh";
+    t.checker = "Trần Thị Bích";
+    t.chiefDesigner = "Lê Đức Thọ";
+    t.projectManager = "Phạm Hữu Nghị";
+    t.approver = "Võ Nguyên Giáp";
+    t.date = "02/01/2027";
+    t.revision = "A";
+    return t;
+}
+
+std::vector<std::string> TitleSectionLines(const TitleInfo& t) {
+    return {"[Thông tin công trình]", "CONGTRINH=" + t.project,   "HANGMUC=" + t.item,
+            "DIADIEM=" + t.place,     "CHUDAUTU=" + t.investor,   "DONVITK=" + t.firm,
+            "KYHIEUMONG=" + t.footingMark, "THIETKE=" + t.designer, "KIEMTRA=" + t.checker,
+            "CHUTRI=" + t.chiefDesigner,   "CHUNHIEM=" + t.projectManager, "PHEDUYET=" + t.approver,
+            "NGAY=" + t.date,         "LANSUA=" + t.revision};
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The described part of a problem as the writer stores it, without what
+// follows the end marker.
+std::string DescribedPart(Problem p) {
+    p.title = {};
+    p.keptFileLines.clear();
+    return DataFileText(p, "x");
+}
+
+}  // namespace
+
+TEST(DataFileTrailer, TitleSectionFollowsTheEndMarker) {
+    Problem p;
+    ResetProblem(p);
+    p.title = FullTitle();
+    const auto lines = SplitLines(DataFileText(p, "x"));
+    Problem plain = p;
+    plain.title = {};
+    const auto described = SplitLines(DataFileText(plain, "x"));
+    ASSERT_EQ(described.back(), "Kết thúc");
+    EXPECT_EQ(lines, Joined(described, TitleSectionLines(FullTitle())));
+    const std::string text = DataFileText(p, "x");
+    EXPECT_EQ(text.substr(text.size() - 12), "\r\nLANSUA=A\r\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+
+    // One field is enough to write the whole section, every key with it.
+    p.title = {};
+    p.title.revision = "B";
+    TitleInfo onlyRevision;
+    onlyRevision.revision = "B";
+    EXPECT_EQ(SplitLines(DataFileText(p, "x")), Joined(described, TitleSectionLines(onlyRevision)));
+}
+
+TEST(DataFileTrailer, SaveAndReloadKeepEveryField) {
+    TempDir dir;
+    const std::string path = dir.File("mong.FDO");
+    Problem p = OddProblem();
+    p.title = FullTitle();
+    WriteDataFile(p, path);
+    Problem q;
+    q.title.project = "cũ";
+    ScriptedUserInterface ui;
+    ASSERT_EQ(ReadDataFile(q, path, ui), ReadResult::Loaded);
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(q.title, FullTitle());
+    EXPECT_TRUE(q.keptFileLines.empty());
+    ExpectSameInput(p, q);
+    // Written again, the file is the same.
+    EXPECT_EQ(DataFileText(q, path), ReadWholeFile(path));
+}
+
+TEST(DataFileTrailer, ValuesAreOneLineWithoutOuterBlanks) {
+    const struct {
+        const char* given;
+        const char* stored;
+    } cases[] = {
+        {"Nhà A", "Nhà A"},
+        {"  Nhà  A  ", "Nhà  A"},              // blanks inside stay, outer ones go
+        {"dòng 1\r\ndòng 2", "dòng 1 dòng 2"},  // a run of line ends is one blank
+        {"a\tb\nc\rd", "a b c d"},
+        {"\t\r\n", ""},
+        {"x=y==z", "x=y==z"},
+        {"Kết thúc", "Kết thúc"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OneLineValue(c.given), c.stored) << c.given;
+        // The writer writes through it, the reader reads it back as stored.
+        Problem p;
+        ResetProblem(p);
+        p.title.place = c.given;
+        p.title.footingMark = "M2";
+        ScriptedUserInterface ui;
+        Problem q;
+        ASSERT_EQ(ReadDataText(q, DataFileText(p, "x"), "x", ui), ReadResult::Loaded);
+        EXPECT_EQ(q.title.place, c.stored) << c.given;
+        EXPECT_EQ(q.title.footingMark, "M2") << c.given;
+        EXPECT_EQ(SplitLines(DataFileText(p, "x")).size(), SplitLines(DescribedPart(p)).size() + 14) << c.given;
+    }
+}
+
+TEST(DataFileTrailer, OlderReadersViewOfEveryExample) {
+    // A title saved with each shipped example survives the reload, and the
+    // file cut at its end marker (what a reader of the format sees) loads
+    // the same described part as the whole file.
+    const std::string examples = FUNDO_EXAMPLES_DIR;
+    DIR* d = ::opendir(examples.c_str());
+    ASSERT_NE(d, nullptr);
+    int checked = 0;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const std::string path = examples + "/" + name + "/" + name + ".FDO";
+        if (name[0] == '.' || !FileExists(path)) {
+            continue;
+        }
+        Problem p;
+        ScriptedUserInterface ui;
+        if (ReadDataFile(p, path, ui) != ReadResult::Loaded) {
+            continue;
+        }
+        p.title = FullTitle();
+        const std::string whole = DataFileText(p, path);
+        const std::string marker = "\r\nKết thúc\r\n";
+        const std::size_t cut = whole.find(marker);
+        ASSERT_NE(cut, std::string::npos) << name;
+        const std::string older = whole.substr(0, cut + marker.size());
+        Problem fromWhole;
+        Problem fromOlder;
+        ASSERT_EQ(ReadDataText(fromWhole, whole, path, ui), ReadResult::Loaded) << name;
+        ASSERT_EQ(ReadDataText(fromOlder, older, path, ui), ReadResult::Loaded) << name;
+        EXPECT_EQ(fromWhole.title, FullTitle()) << name;
+        EXPECT_EQ(fromOlder.title, TitleInfo{}) << name;
+        EXPECT_EQ(DescribedPart(fromWhole), DescribedPart(fromOlder)) << name;
+        // The cut file is the example as it was (line 2 names the path).
+        auto original = SplitLines(ReadWholeFile(path));
+        auto cutLines = SplitLines(older);
+        ASSERT_GE(original.size(), 2u);
+        original[1] = cutLines[1];
+        EXPECT_EQ(cutLines, original) << name;
+        EXPECT_TRUE(ui.notices.empty()) << name;
+        ++checked;
+    }
+    ::closedir(d);
+    EXPECT_GE(checked, 10);
+}
+
+TEST(DataFileTrailer, WhatThisVersionDoesNotKnowIsWrittenBack) {
+    // A newer version's file: a note before any section, an unknown key and
+    // a line without "=" in the title section, two sections of its own.
+    const std::vector<std::string> trailer = {
+        "ghi chú trước các mục",
+        "[Thông tin công trình]",
+        "CONGTRINH=Nhà A",
+        "MAUBANVE=A3",
+        "dòng không có dấu bằng",
+        "  thietke  =  Bình ",
+        "[Tham số bản vẽ]",
+        "TYLE=1:25",
+        "CONGTRINH=không phải của mục tiêu đề",
+        "Kết thúc",
+        "",
+        "[Số liệu theo tiêu chuẩn mới]",
+        "TC=TCVN 10304:2014",
+    };
+    ScriptedUserInterface ui;
+    for (const bool lf : {false, true}) {
+        const auto lines = Joined(DesignLines(), trailer);
+        std::string text;
+        for (const auto& l : lines) {
+            text += l + (lf ? "\n" : "\r\n");
+        }
+        Problem p;
+        ASSERT_EQ(ReadDataText(p, text, "x", ui), ReadResult::Loaded);
+        EXPECT_EQ(p.title.project, "Nhà A");
+        EXPECT_EQ(p.title.designer, "Bình");  // keys by name, any case, blanks around
+        TitleInfo expected;
+        expected.project = "Nhà A";
+        expected.designer = "Bình";
+        EXPECT_EQ(p.title, expected);
+        // The dialog changes a field; everything else is written back.
+        p.title.revision = "B";
+        expected.revision = "B";
+        const auto written = SplitLines(DataFileText(p, "x"));
+        auto expectedLines = Joined(DesignLines(), {"ghi chú trước các mục"});
+        expectedLines = Joined(expectedLines, TitleSectionLines(expected));
+        expectedLines = Joined(expectedLines, {"MAUBANVE=A3", "dòng không có dấu bằng", "[Tham số bản vẽ]", "TYLE=1:25",
+                                               "CONGTRINH=không phải của mục tiêu đề", "Kết thúc",
+                                               "[Số liệu theo tiêu chuẩn mới]", "TC=TCVN 10304:2014"});
+        EXPECT_EQ(written, expectedLines) << lf;
+        // And read again, nothing moves.
+        Problem q;
+        ASSERT_EQ(ReadDataText(q, JoinLinesCrLf(written), "x", ui), ReadResult::Loaded);
+        EXPECT_EQ(q.title, expected);
+        EXPECT_EQ(q.keptFileLines, p.keptFileLines);
+    }
+    {
+        // With an empty title only the kept lines follow the marker.
+        Problem p;
+        ASSERT_EQ(Load(p, Joined(DesignLines(), {"[Tham số bản vẽ]", "TYLE=1:25"}), ui), ReadResult::Loaded);
+        EXPECT_EQ(p.title, TitleInfo{});
+        EXPECT_EQ(SplitLines(DataFileText(p, "x")), Joined(DesignLines(), {"[Tham số bản vẽ]", "TYLE=1:25"}));
+    }
+    EXPECT_TRUE(ui.notices.empty());
+}
+
+TEST(DataFileTrailer, NothingAfterTheMarkerWritesTheFileAsBefore) {
+    ScriptedUserInterface ui;
+    const std::string plain = JoinLinesCrLf(DesignLines());
+    // Blank lines after the marker carry nothing and are not kept; a title
+    // section whose values are all empty is no title either.
+    for (const auto& tail : std::vector<std::vector<std::string>>{
+             {}, {"", "   "}, {"[Thông tin công trình]", "CONGTRINH=", "NGAY=  "}}) {
+        Problem p;
+        ASSERT_EQ(Load(p, Joined(DesignLines(), tail), ui), ReadResult::Loaded);
+        EXPECT_EQ(p.title, TitleInfo{});
+        EXPECT_TRUE(p.keptFileLines.empty());
+        EXPECT_EQ(DataFileText(p, "x"), plain);
+    }
+    // A new problem has no title and nothing kept.
+    Problem p;
+    ASSERT_EQ(Load(p, Joined(DesignLines(), {"[Thông tin công trình]", "CONGTRINH=A", "[X]", "Y=1"}), ui),
+              ReadResult::Loaded);
+    ResetProblem(p);
+    EXPECT_EQ(p.title, TitleInfo{});
+    EXPECT_TRUE(p.keptFileLines.empty());
+    EXPECT_TRUE(ui.notices.empty());
+}
+
+TEST(DataFileTrailer, WhereTheTrailerBegins) {
+    const std::vector<std::string> title = {"[Thông tin công trình]", "KYHIEUMONG=M7"};
+    const auto design = DesignLines();
+    const auto body = std::vector<std::string>(design.begin(), design.end() - 1);  // without the marker
+    auto withUserRtc = body;
+    withUserRtc[5] = "RTC=1";
+    // SL=3 with a third layer line that reads "Kết thúc": before the
+    // parameters, it is a layer, not the marker.
+    auto layerMarker = body;
+    layerMarker[25] = "SL=3";
+    layerMarker.insert(layerMarker.begin() + 28, "Kết thúc");
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* mark;      // the footing mark read
+        std::size_t kept = 0;  // lines kept from after the marker
+    } cases[] = {
+        {"after the marker", Joined(Joined(body, {"Kết thúc"}), title), "M7"},
+        {"marker with blanks around", Joined(Joined(body, {"  Kết thúc \t"}), title), "M7"},
+        {"no end marker", Joined(body, title), ""},
+        {"marker spelt otherwise", Joined(Joined(body, {"Ket thuc"}), title), ""},
+        {"a value holding the marker", Joined(Joined(body, {"[RTC]=Kết thúc"}), title), ""},
+        {"stray [RTC]= with method 0", Joined(Joined(body, {"[RTC]=25", "Kết thúc"}), title), "M7"},
+        {"[RTC]= missing with method 1", Joined(Joined(withUserRtc, {"Kết thúc"}), title), "M7"},
+        {"a soil layer reading Kết thúc", Joined(Joined(layerMarker, {"Kết thúc"}), title), "M7"},
+        {"the marker twice", Joined(Joined(body, {"Kết thúc", "Kết thúc"}), title), "M7", 1},
+        {"the marker inside the section", Joined(Joined(body, {"Kết thúc"}), Joined(title, {"Kết thúc", "NGAY=1"})),
+         "M7", 1},
+    };
+    ScriptedUserInterface ui;
+    for (const auto& c : cases) {
+        for (const bool lf : {false, true}) {
+            std::string text;
+            for (const auto& l : c.lines) {
+                text += l + (lf ? "\n" : "\r\n");
+            }
+            Problem p;
+            ASSERT_EQ(ReadDataText(p, text, "x", ui), ReadResult::Loaded) << c.name;
+            EXPECT_EQ(p.title.footingMark, c.mark) << c.name << " lf " << lf;
+            std::size_t kept = 0;
+            for (const auto& group : p.keptFileLines) {
+                kept += group.lines.size();
+            }
+            EXPECT_EQ(kept, c.kept) << c.name << " lf " << lf;
+            // The described part reads as it does without the trailer.
+            Problem older;
+            const auto end = std::find_if(c.lines.begin() + 29, c.lines.end(),
+                                          [](const std::string& l) { return Trim(l) == "Kết thúc"; });
+            const std::vector<std::string> cut(c.lines.begin(), end == c.lines.end() ? end : end + 1);
+            if (std::string(c.mark) == "M7") {
+                ASSERT_EQ(Load(older, cut, ui), ReadResult::Loaded) << c.name;
+                EXPECT_EQ(DescribedPart(p), DescribedPart(older)) << c.name;
+            }
+        }
+    }
+    {
+        // The marker read as the user's Rtc ([RTC]= line missing) stays his Rtc.
+        Problem p;
+        ASSERT_EQ(Load(p, Joined(Joined(withUserRtc, {"Kết thúc"}), title), ui), ReadResult::Loaded);
+        EXPECT_EQ(p.params.userRtc, "Kết thúc");
+        // A title section after the marker: the second marker is a kept line.
+        Problem q;
+        ASSERT_EQ(Load(q, Joined(Joined(body, {"Kết thúc"}), Joined(title, {"Kết thúc", "NGAY=1"})), ui),
+                  ReadResult::Loaded);
+        EXPECT_EQ(q.title.date, "1");
+        ASSERT_EQ(q.keptFileLines.size(), 1u);
+        EXPECT_EQ(q.keptFileLines[0].lines, std::vector<std::string>{"Kết thúc"});
+    }
+    EXPECT_TRUE(ui.notices.empty());
+}
+
+TEST(DataFileTrailer, FormatErrorReadsNoTrailer) {
+    // A format error of the described part ends the load as before: one
+    // notice, the trailer not read.
+    Problem p;
+    p.title.project = "trước";
+    p.problemModified = true;
+    ScriptedUserInterface ui;
+    const auto lines = Joined(Replace(DesignLines(), 17, "LECH=2"), {"[Thông tin công trình]", "CONGTRINH=Nhà A"});
+    EXPECT_EQ(Load(p, lines, ui), ReadResult::FormatError);
+    EXPECT_EQ(ui.notices, std::vector<std::string>{kFormatErrorNotice});
+    EXPECT_EQ(p.title, TitleInfo{});
+    EXPECT_TRUE(p.problemModified);
 }

@@ -9,6 +9,7 @@
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
 #include "shell/dialogs/drawing_parameters_dialog.h"
+#include "shell/dialogs/title_info_dialog.h"
 #include "shell/figures/sheet_window.h"
 #include "shell/figures/stress_window.h"
 #include "shell/main/main_window.h"
@@ -140,6 +141,23 @@ private slots:
             text.close();
         });
         window.findChild<QAction*>("mnuedito")->trigger();
+        // The title information as an engineer fills it, long names included.
+        fundo::TitleInfo& title = window.state().problem.title;
+        title.project = "Nhà làm việc 9 tầng Công ty Cổ phần Đầu tư và Phát triển Hạ tầng";
+        title.item = "Móng cột trục 3-B";
+        title.place = "Phường Yên Hòa, quận Cầu Giấy, Hà Nội";
+        title.investor = "Công ty CP Đầu tư Phát triển";
+        title.firm = "Viện Thiết kế Nền móng";
+        title.footingMark = "M1";
+        title.designer = "Nguyễn Văn Ánh";
+        title.checker = "Trần Thị Bích";
+        title.date = "02/01/2027";
+        title.revision = "A";
+        QTimer::singleShot(200, [&] {
+            window.titleInfoDialog().grab().save(out + "/title_info.png");
+            window.titleInfoDialog().reject();
+        });
+        window.findChild<QAction*>("mnuttct")->trigger();
         window.close();
     }
 };
