@@ -24,6 +24,13 @@ public:
           margin_(placement.margin),
           box_(d.Extents()),
           c_(canvas) {}
+    DrawingPainter(const DrawingMapping& mapping, Canvas& canvas)
+        : s_(std::isfinite(mapping.unitsPerMm) && mapping.unitsPerMm > 0 ? mapping.unitsPerMm : 0.0),
+          margin_(0),
+          mapped_(true),
+          ox_(std::isfinite(mapping.originX) ? mapping.originX : 0.0),
+          oy_(std::isfinite(mapping.originY) ? mapping.originY : 0.0),
+          c_(canvas) {}
 
     void Paint(const Entity& e) {
         const Rgb colour = LayerColour(e.layer);
@@ -32,6 +39,9 @@ public:
 
 private:
     DrawPoint At(Point p) const {
+        if (mapped_) {
+            return {DeviceCoord(ox_ + p.x * s_), DeviceCoord(oy_ - p.y * s_)};
+        }
         return {DeviceCoord(margin_ + (p.x - box_.minX) * s_), DeviceCoord(margin_ + (box_.maxY - p.y) * s_)};
     }
     int Units(double mm) const { return DeviceCoord(mm * s_); }
@@ -93,8 +103,30 @@ private:
         c_.Text({DeviceCoord(at.x + u * ca + v * sa), DeviceCoord(at.y - u * sa + v * ca)}, t.text);
     }
 
+    // A dimension as the converter's chains draw theirs: extension lines
+    // from a gap off the measured points to beyond the line, a tick at each
+    // end, the line between the ticks, the text.
+    void Paint(const DimensionShape& d, Rgb colour) {
+        auto along = [&d](Point p) { return d.vertical ? p.y : p.x; };
+        auto across = [&d](Point p) { return d.vertical ? p.x : p.y; };
+        auto make = [&d](double a, double c) { return d.vertical ? Point{c, a} : Point{a, c}; };
+        const double k = d.tick;
+        for (const Point& p : {d.a, d.b}) {
+            const double edge = across(p);
+            const double side = d.at > edge ? 1.0 : -1.0;
+            if (std::fabs(d.at - edge) > d.gap) {
+                Paint(LineShape{make(along(p), edge + side * d.gap), make(along(p), d.at + side * d.extPast)}, colour);
+            }
+            Paint(LineShape{make(along(p) - k, d.at - k), make(along(p) + k, d.at + k)}, colour);
+        }
+        Paint(LineShape{make(along(d.a) - k, d.at), make(along(d.b) + k, d.at)}, colour);
+        Paint(d.label, colour);
+    }
+
     double s_;
     int margin_;
+    bool mapped_ = false;
+    double ox_ = 0, oy_ = 0;
     Box box_;
     Canvas& c_;
 };
@@ -123,6 +155,13 @@ DrawPoint PaintedSize(const Drawing& drawing, const DrawingPlacement& placement)
 
 void PaintDrawing(const Drawing& drawing, const DrawingPlacement& placement, Canvas& canvas) {
     DrawingPainter painter(drawing, placement, canvas);
+    for (const Entity& e : drawing.entities) {
+        painter.Paint(e);
+    }
+}
+
+void PaintDrawingMapped(const Drawing& drawing, const DrawingMapping& mapping, Canvas& canvas) {
+    DrawingPainter painter(mapping, canvas);
     for (const Entity& e : drawing.entities) {
         painter.Paint(e);
     }

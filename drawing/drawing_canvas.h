@@ -29,6 +29,14 @@ DrawPoint PaintedSize(const Drawing& drawing, const DrawingPlacement& placement)
 // absurd size gives clamped coordinates, never an overflow.
 void PaintDrawing(const Drawing& drawing, const DrawingPlacement& placement, Canvas& canvas);
 
+// A drawing placed by an explicit mapping, as a sheet places its views:
+// device = origin + model × unitsPerMm, Y turned down.
+struct DrawingMapping {
+    double unitsPerMm = 0.1;
+    double originX = 0, originY = 0;
+};
+void PaintDrawingMapped(const Drawing& drawing, const DrawingMapping& mapping, Canvas& canvas);
+
 // The drawing recorded on a white picture of PaintedSize at `dpi`.
 Picture RecordDrawing(const Drawing& drawing, const DrawingPlacement& placement, const TextMetrics& metrics,
                       int dpi = 96);

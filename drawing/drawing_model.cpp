@@ -105,6 +105,17 @@ Box BoxOf(const Shape& shape) {
         b.Add(Point{d->centre.x + d->radius, d->centre.y + d->radius});
     } else if (const auto* t = std::get_if<TextShape>(&shape)) {
         b = TextBox(*t);
+    } else if (const auto* dim = std::get_if<DimensionShape>(&shape)) {
+        auto on = [dim](double along) { return dim->vertical ? Point{dim->at, along} : Point{along, dim->at}; };
+        b.Add(dim->a);
+        b.Add(dim->b);
+        const double past = dim->extPast;
+        b.Add(on((dim->vertical ? dim->a.y : dim->a.x) - dim->tick));
+        b.Add(on((dim->vertical ? dim->b.y : dim->b.x) + dim->tick));
+        // The extension lines run past the line, away from the points.
+        const double side = dim->at > (dim->vertical ? dim->a.x : dim->a.y) ? 1.0 : -1.0;
+        b.Add(dim->vertical ? Point{dim->at + side * past, dim->a.y} : Point{dim->a.x, dim->at + side * past});
+        b.Add(TextBox(dim->label));
     }
     return b;
 }

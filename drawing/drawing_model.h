@@ -79,7 +79,25 @@ struct TextShape {
     VAlign v = VAlign::Baseline;
 };
 
-using Shape = std::variant<LineShape, PolylineShape, CircleShape, DotShape, TextShape>;
+// One piece of a chain of linear dimensions, as CAD programs keep it: the
+// two measured points, the dimension line through `at` (y = at along X, x =
+// at when `vertical`), the length as written and where that text stands.
+// Drawn as two extension lines starting `gap` off the measured points and
+// running `extPast` beyond the line, a tick of half size `tick` at each
+// end, the line and the text; a DXF writes it as a DIMENSION entity that
+// measures a to b. Only the construction drawing makes them.
+struct DimensionShape {
+    Point a, b;
+    double at = 0;
+    bool vertical = false;
+    TextShape label;
+    double gap = 0, extPast = 0, tick = 0;
+
+    // The measured length: along X, or along Y when vertical.
+    double Measured() const { return vertical ? b.y - a.y : b.x - a.x; }
+};
+
+using Shape = std::variant<LineShape, PolylineShape, CircleShape, DotShape, TextShape, DimensionShape>;
 
 struct Entity {
     Layer layer;

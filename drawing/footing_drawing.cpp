@@ -62,6 +62,7 @@ struct Metrics {
     double markR;    // radius of a bar-mark circle
     double cutLen;   // length of a section-cut stroke
     double viewGap;  // between views
+    bool site;       // the construction drawing's style
 
     explicit Metrics(const FootingDrawingInput& p)
         : scale(static_cast<double>(p.scale)),
@@ -74,7 +75,8 @@ struct Metrics {
           lift(0.35 * th),
           markR(0.9 * th),
           cutLen(2.6 * th),
-          viewGap(8 * th) {}
+          viewGap(8 * th),
+          site(p.style == DrawingStyle::Construction) {}
 
     // Paper weight of a layer as a width in model units.
     double Width(Layer layer) const { return StyleOf(layer).paperWeight * scale; }
@@ -212,6 +214,10 @@ private:
             return;
         }
         const double k = m_.tick;
+        if (m_.site) {
+            SiteDim(chain, at, vertical);
+            return;
+        }
         for (const Point& p : chain) {
             const double edge = across(p);
             const double side = at > edge ? 1.0 : -1.0;
@@ -235,6 +241,26 @@ private:
             const bool other = TypicalTextWidth(text, m_.th) + 2 * k > b - a && !lastOther;
             Text(make((a + b) / 2, at + (other ? -up : up) * m_.lift), text, HAlign::Centre,
                  other ? VAlign::Top : VAlign::Bottom, angle);
+            lastOther = other;
+        }
+    }
+
+    // The construction drawing's chain: one DimensionShape per piece, its
+    // text placed as the converter places it.
+    void SiteDim(const std::vector<Point>& chain, double at, bool vertical) {
+        auto along = [vertical](Point p) { return vertical ? p.y : p.x; };
+        auto make = [vertical](double a, double c) { return vertical ? Point{c, a} : Point{a, c}; };
+        const double up = vertical ? -1.0 : 1.0;
+        const double angle = vertical ? 90.0 : 0.0;
+        bool lastOther = false;
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            const double a = along(chain[i]), b = along(chain[i + 1]);
+            const std::string text = Mm(b - a);
+            const bool other = TypicalTextWidth(text, m_.th) + 2 * m_.tick > b - a && !lastOther;
+            const TextShape label{make((a + b) / 2, at + (other ? -up : up) * m_.lift), m_.th, text, angle,
+                                  HAlign::Centre, other ? VAlign::Top : VAlign::Bottom};
+            Add(Layer::Dimensions, DimensionShape{chain[i], chain[i + 1], at, vertical, label, m_.gap, m_.extPast,
+                                                  m_.tick});
             lastOther = other;
         }
     }
@@ -280,8 +306,13 @@ BarPlan PlanBars(const FootingDrawingInput& p, const Geometry& g, const Metrics&
     const long long n2 = p.alongBXM.count;
     b.xAlongAYM = Spread(-g.B / 2 + rebar::kBarEndCoverMm, g.B / 2 - rebar::kBarEndCoverMm, n1);
     b.yAlongBXM = Spread(-g.A / 2 + rebar::kBarEndCoverMm, g.A / 2 - rebar::kBarEndCoverMm, n2);
-    b.label1 = BarLabel(n1, p.alongAYM.diameterText);
-    b.label2 = BarLabel(n2, p.alongBXM.diameterText);
+    if (m.site) {
+        b.label1 = SiteBarLabel(n1, p.alongAYM.diameter, p.spacingAYM);
+        b.label2 = SiteBarLabel(n2, p.alongBXM.diameter, p.spacingBXM);
+    } else {
+        b.label1 = BarLabel(n1, p.alongAYM.diameterText);
+        b.label2 = BarLabel(n2, p.alongBXM.diameterText);
+    }
     // True size, but never smaller than a dot that prints.
     const double minDot = 0.5 * m.scale;
     b.dotR1 = std::max(p.alongAYM.diameter / 2, minDot);
@@ -437,6 +468,17 @@ void PlanLabels(Pen& pen, const Geometry& g, const PlanFrame& f, const BarPlan& 
     }
 }
 
+// A view's title: the converter's as it is; the construction drawing's with
+// the footing's mark on the plan and the view's scale.
+std::string ViewTitle(const FootingDrawingInput& p, const std::string& title) {
+    if (p.style != DrawingStyle::Construction) {
+        return title;
+    }
+    const bool plan = title == kPlanTitle;
+    return title + (plan && !p.footingMark.empty() ? " " + p.footingMark : std::string()) + " — TL 1:" +
+           std::to_string(p.scale);
+}
+
 void DrawPlan(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const BarPlan& bars) {
     const PlanFrame f(g);
     PlanOutline(pen, g, f);
@@ -445,7 +487,7 @@ void DrawPlan(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const B
     const PlanDimensionLines dims = PlanDimensions(pen, f);
     const PlanCutMarks cuts = PlanCuts(pen, g, f, dims);
     PlanLabels(pen, g, f, bars, cuts);
-    pen.Title({0, cuts.yBottomCut - pen.m().cutLen - 2 * pen.m().gap}, kPlanTitle);
+    pen.Title({0, cuts.yBottomCut - pen.m().cutLen - 2 * pen.m().gap}, ViewTitle(p, kPlanTitle));
 }
 
 // What differs between the two sections.
@@ -507,10 +549,15 @@ struct ColumnStub {
     double za;    // half the break's height
 };
 
-ColumnStub DrawColumnStub(Pen& pen, const SectionFrame& f, const SectionSetup& s) {
+ColumnStub DrawColumnStub(Pen& pen, const FootingDrawingInput& p, const SectionFrame& f, const SectionSetup& s) {
     const Metrics& m = pen.m();
     const double wc = s.colWidth;
-    const double stub = std::max(0.8 * wc, 8 * m.th);
+    double stub = std::max(0.8 * wc, 8 * m.th);
+    if (m.site) {
+        // Up through the ground to the dowels' lap, where the column is cut.
+        const double lap = p.dowels ? rebar::kDowelLapDiameters * p.dowelDiameter : 0;
+        stub = std::max(stub, p.depth - f.H + lap + 2 * m.th);
+    }
     const double top = f.H + stub;
     const double za = std::max(wc / 10, 0.6 * m.th);
     const double cL = f.cL;
@@ -579,9 +626,11 @@ void SectionLabels(Pen& pen, const FootingDrawingInput& p, const Geometry& g, co
     // each at least `apart` above the one below it.
     const double xOut = f.L - 2 * m.gap;
     const double apart = 2 * m.th;
-    const std::string dowelLabel = BarLabel(p.dowelCount, FormatGeneral(p.dowelDiameter));
+    const std::string dowelLabel = m.site ? SiteBarLabel(p.dowelCount, p.dowelDiameter, 0)
+                                          : BarLabel(p.dowelCount, FormatGeneral(p.dowelDiameter));
     const std::string tieLabel =
-        BarLabel(rebar::TieCount(p.HZM, p.dowelDiameter, p.tieSpacing), FormatGeneral(p.tieDiameter));
+        m.site ? SiteTieLabel(p.tieDiameter, p.tieSpacing)
+               : BarLabel(rebar::TieCount(p.HZM, p.dowelDiameter, p.tieSpacing), FormatGeneral(p.tieDiameter));
     double column = EstimatedTextWidth(s.lineLabel, m.th);
     if (p.dowels) {
         column = std::max({column, EstimatedTextWidth(dowelLabel, m.th), EstimatedTextWidth(tieLabel, m.th)});
@@ -650,17 +699,55 @@ double SectionDimensions(Pen& pen, const Geometry& g, const SectionFrame& f, con
     return yDim;
 }
 
+// A level mark: a line out from `from` to the mark, the triangle standing
+// on it, the level written above the line (below it when `below`).
+void LevelMark(Pen& pen, double from, double x, double y, const std::string& text, bool below) {
+    const Metrics& m = pen.m();
+    const double w = EstimatedTextWidth(text, m.th);
+    pen.Line(Layer::Marks, {from, y}, {x + w + 2 * m.gap, y});
+    pen.Poly(Layer::Marks, {{x, y}, {x - 0.45 * m.th, y + 0.8 * m.th}, {x + 0.45 * m.th, y + 0.8 * m.th}}, true);
+    pen.Text({x + 0.8 * m.th, below ? y - m.lift : y + m.lift}, text, HAlign::Left, below ? VAlign::Top : VAlign::Bottom);
+}
+
+// The construction section's levels right of its dimensions: the ground
+// (±0.000, at the foundation depth above the base), the footing's top and
+// base, the lean concrete's bottom; the ground line; the lean concrete
+// named beside it.
+void SectionLevels(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const SectionFrame& f) {
+    const Metrics& m = pen.m();
+    const double lc = rebar::kLeanConcreteMm;
+    const double x = f.R + m.dimRow + (g.sloped ? 2 : 1) * m.dimStep + m.th;
+    const double ground = p.depth;
+    pen.Line(Layer::Outline, {f.L - lc - 2 * m.th, ground}, {f.cL, ground});
+    pen.Line(Layer::Outline, {f.cR, ground}, {x, ground});
+    LevelMark(pen, x, x, ground, LevelText(0), false);
+    LevelMark(pen, f.cR, x, f.H, LevelText((f.H - ground) / 1000), false);
+    if (g.sloped) {
+        LevelMark(pen, f.R, x, f.edge, LevelText((f.edge - ground) / 1000), false);
+    }
+    LevelMark(pen, f.R, x, 0, LevelText(-ground / 1000), false);
+    LevelMark(pen, f.R + lc, x, -lc, LevelText((-lc - ground) / 1000), true);
+    // The lean concrete's name on a leader out to the left.
+    const double y = -lc / 2;
+    const double end = f.L - lc - 2 * m.gap;
+    pen.Line(Layer::Marks, {f.L - lc / 2, y}, {end, y});
+    pen.Text({end - m.gap, y}, kLeanConcreteText, HAlign::Right, VAlign::Middle);
+}
+
 void DrawSection(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const BarPlan& bars,
                  const SectionSetup& s) {
     const SectionFrame f(g, s);
     SectionOutline(pen, g, f);
     LeanConcrete(pen, f);
-    const ColumnStub stub = DrawColumnStub(pen, f, s);
+    const ColumnStub stub = DrawColumnStub(pen, p, f, s);
     const SectionBarLevels levels = SectionBars(pen, f, bars, s);
     const std::vector<double> ties = SectionDowelCage(pen, p, g, f, bars, s, stub);
     SectionLabels(pen, p, g, f, s, levels, ties, stub);
     const double yDim = SectionDimensions(pen, g, f, stub);
-    pen.Title({0, yDim - pen.m().extPast - 2 * pen.m().gap}, s.title);
+    if (pen.m().site) {
+        SectionLevels(pen, p, g, f);
+    }
+    pen.Title({0, yDim - pen.m().extPast - 2 * pen.m().gap}, ViewTitle(p, s.title));
 }
 
 std::vector<double> SectionDowels(const FootingDrawingInput& p, const Geometry& g, bool alongX) {
@@ -690,7 +777,7 @@ std::vector<double> SectionDowels(const FootingDrawingInput& p, const Geometry& 
     return {centre - w / 2 + 1.5 * g.c, centre + w / 2 - 1.5 * g.c};
 }
 
-void DrawSchedule(Pen& pen, const std::vector<RebarScheduleRow>& rows) {
+void DrawSchedule(Pen& pen, const FootingDrawingInput& p, const std::vector<RebarScheduleRow>& rows) {
     const Metrics& m = pen.m();
     const double th = m.th;
 
@@ -722,7 +809,9 @@ void DrawSchedule(Pen& pen, const std::vector<RebarScheduleRow>& rows) {
     const double width = xs.back();
     const double headerH = 3.2 * th, rowH = 3.2 * th;
     const double totalTop = -headerH - rowH * static_cast<double>(rows.size());
-    const double bottom = totalTop - 2 * th;
+    // The construction drawing adds the volumes of concrete under the steel.
+    const int totals = m.site ? 3 : 1;
+    const double bottom = totalTop - 2 * th * totals;
 
     pen.Title({width / 2, 2.4 * th}, kScheduleTitle);
 
@@ -779,8 +868,24 @@ void DrawSchedule(Pen& pen, const std::vector<RebarScheduleRow>& rows) {
                 break;
         }
     }
-    pen.Text({xs[cols.size() - 1] / 2, totalTop - th}, "Tổng khối lượng", HAlign::Centre, VAlign::Middle);
-    pen.Text({(xs[cols.size() - 1] + width) / 2, totalTop - th}, TotalWeightText(rows), HAlign::Centre, VAlign::Middle);
+    const double xWeight = xs[cols.size() - 1];
+    if (!m.site) {
+        pen.Text({xWeight / 2, totalTop - th}, "Tổng khối lượng", HAlign::Centre, VAlign::Middle);
+        pen.Text({(xWeight + width) / 2, totalTop - th}, TotalWeightText(rows), HAlign::Centre, VAlign::Middle);
+        return;
+    }
+    const std::pair<std::string, std::string> sums[] = {
+        {"Tổng khối lượng thép (kg)", TotalWeightText(rows)},
+        {"Bê tông móng (m³)", FormatFixed(FootingConcreteM3(p), 0, 3)},
+        {"Bê tông lót (m³)", FormatFixed(LeanConcreteM3(p), 0, 3)}};
+    for (int i = 0; i < totals; ++i) {
+        const double y = totalTop - 2 * th * i;
+        if (i > 0) {
+            pen.Line(Layer::Table, {0, y}, {width, y});
+        }
+        pen.Text({xWeight / 2, y - th}, sums[i].first, HAlign::Centre, VAlign::Middle);
+        pen.Text({(xWeight + width) / 2, y - th}, sums[i].second, HAlign::Centre, VAlign::Middle);
+    }
 }
 
 void MoveInto(Drawing& d, Pen& pen, double dx, double dy) {
@@ -802,6 +907,11 @@ void MoveInto(Drawing& d, Pen& pen, double dx, double dy) {
             move(dot->centre);
         } else if (auto* t = std::get_if<TextShape>(&e.shape)) {
             move(t->at);
+        } else if (auto* dim = std::get_if<DimensionShape>(&e.shape)) {
+            move(dim->a);
+            move(dim->b);
+            move(dim->label.at);
+            dim->at += dim->vertical ? dx : dy;
         }
         d.entities.push_back(std::move(e));
     }
@@ -820,6 +930,44 @@ Box BoxOfAll(const std::vector<Entity>& entities) {
 
 std::string BarLabel(long long count, const std::string& diameterText) {
     return std::to_string(count) + "—" + diameterText;
+}
+
+std::string SiteBarLabel(long long count, double diameterMm, double spacingMm) {
+    std::string s = std::to_string(count) + "Ø" + FormatGeneral(diameterMm);
+    if (spacingMm > 0) {
+        s += " a" + FormatGeneral(spacingMm);
+    }
+    return s;
+}
+
+std::string SiteTieLabel(double diameterMm, double spacingMm) {
+    return "Ø" + FormatGeneral(diameterMm) + " a" + FormatGeneral(spacingMm);
+}
+
+std::string LevelText(double metres) {
+    const std::string digits = FormatFixed(std::fabs(metres), 0, 3);
+    if (digits == "0.000") {
+        return "±0.000";
+    }
+    return (metres < 0 ? "-" : "+") + digits;
+}
+
+double FootingConcreteM3(const FootingDrawingInput& p) {
+    const Geometry g(p);
+    const double cubic = 1e9;  // mm³ in a m³
+    if (!g.sloped) {
+        return g.B * g.A * g.H / cubic;
+    }
+    // A prismatoid from the base's plan at the edge height up to the
+    // column's: the prismoidal formula is exact for it.
+    const double h = g.H - g.H1;
+    const double bottom = g.B * g.A, top = g.wx * g.wy, middle = (g.B + g.wx) / 2 * (g.A + g.wy) / 2;
+    return (bottom * g.H1 + h / 6 * (bottom + top + 4 * middle)) / cubic;
+}
+
+double LeanConcreteM3(const FootingDrawingInput& p) {
+    const double lc = rebar::kLeanConcreteMm;
+    return (p.BXM + 2 * lc) * (p.AYM + 2 * lc) * lc / 1e9;
 }
 
 namespace {
@@ -867,7 +1015,7 @@ void DrawViews(const FootingDrawingInput& p, const Geometry& g, const BarPlan& b
                            bars.dotR1,
                            SectionDowels(p, g, true)};
     DrawSection(pens.sec11, p, g, bars, s11);
-    DrawSchedule(pens.schedule, schedule);
+    DrawSchedule(pens.schedule, p, schedule);
 }
 
 }  // namespace

@@ -20,8 +20,16 @@ inline constexpr const char* kPlanTitle = "MẶT BẰNG MÓNG";
 inline constexpr const char* kSection11Title = "MẶT CẮT 1-1";
 inline constexpr const char* kSection22Title = "MẶT CẮT 2-2";
 
+// The converter's drawing, or the construction drawing's views: bar labels
+// with the Ø sign and the spacing ("26Ø22 a170"), dimensions as
+// DimensionShape, the levels below the ground, the column up to the dowels'
+// lap, view titles with the footing's mark and the scale, a schedule with
+// the volumes of concrete.
+enum class DrawingStyle { Converter, Construction };
+
 // What the drawing is made from, in millimetres.
 struct FootingDrawingInput {
+    DrawingStyle style = DrawingStyle::Converter;
     long long scale = 20;     // the drawing is meant for 1:scale
     double textHeight = 2.5;  // mm on paper
     // Footing: sides, height, edge height, foundation depth.
@@ -36,6 +44,10 @@ struct FootingDrawingInput {
     double tieDiameter = 0, tieSpacing = 0;
     ScheduleBars alongAYM;  // mark 1
     ScheduleBars alongBXM;  // mark 2
+    // The construction style's own: the bars' spacing (mm, as the chooser
+    // gives it), the footing's mark for the titles.
+    double spacingAYM = 0, spacingBXM = 0;
+    std::string footingMark;
 
     bool circular() const { return DZC.has_value(); }
     // An edge height of 0 or of the full height is a flat top.
@@ -65,5 +77,22 @@ FootingDrawingSize CountFootingDrawing(const FootingDrawingInput& p);
 
 // A bar label: count, em dash, diameter ("12—14").
 std::string BarLabel(long long count, const std::string& diameterText);
+
+// The construction drawing's labels: "26Ø22 a170" (no spacing when it is
+// not positive: "8Ø20"), a tie "Ø8 a200".
+std::string SiteBarLabel(long long count, double diameterMm, double spacingMm);
+std::string SiteTieLabel(double diameterMm, double spacingMm);
+
+// A level below (negative) or above the ground, in metres as a site reads
+// it: "±0.000", "-1.500", "+0.300".
+std::string LevelText(double metres);
+
+// Lean concrete under the footing, as the construction drawing writes it.
+inline constexpr const char* kLeanConcreteText = "Bê tông lót mác #50 dày 100";
+
+// Volumes of one footing in m³: its concrete (a flat top, or the sloped top
+// from the edge height up to the column's face) and its lean concrete.
+double FootingConcreteM3(const FootingDrawingInput& p);
+double LeanConcreteM3(const FootingDrawingInput& p);
 
 }  // namespace fundo
