@@ -71,7 +71,11 @@ struct Footing {
     }
 
     fundo::DossierInput Input() const {
-        return {calculated, record, &*stress, sheet ? &*sheet : nullptr, bars ? &*bars : nullptr,
+        return {calculated,
+                record,
+                &*stress,
+                sheet ? &*sheet : nullptr,
+                bars ? &*bars : nullptr,
                 QDate(2025, 1, 1).toString(QStringLiteral("dd/MM/yyyy")).toStdString()};
     }
 };

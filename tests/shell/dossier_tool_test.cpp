@@ -69,13 +69,13 @@ QString ToolPath(const char* name) { return QStandardPaths::findExecutable(QStri
 
 // scripts/install-deps.sh installs poppler-utils: only a machine set up by
 // hand lacks them.
-#define REQUIRE_POPPLER()                                                                                      \
-    do {                                                                                                       \
-        for (const char* tool : {"pdftotext", "pdffonts", "pdfimages", "pdfinfo"}) {                           \
-            if (ToolPath(tool).isEmpty()) {                                                                    \
-                QSKIP(qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps.sh").arg(tool)));    \
-            }                                                                                                  \
-        }                                                                                                      \
+#define REQUIRE_POPPLER()                                                                                  \
+    do {                                                                                                   \
+        for (const char* tool : {"pdftotext", "pdffonts", "pdfimages", "pdfinfo"}) {                       \
+            if (ToolPath(tool).isEmpty()) {                                                                \
+                QSKIP(qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps.sh").arg(tool))); \
+            }                                                                                              \
+        }                                                                                                  \
     } while (false)
 
 // Blanks, line ends included, as one blank: a text the layout may wrap.
@@ -99,16 +99,16 @@ struct Pdf {
 };
 
 QString PdfToText(const QString& pdf, const QStringList& options) {
-    const Run r = Execute(ToolPath("pdftotext"), QStringList{"-layout", "-enc", "UTF-8"} + options + QStringList{pdf, "-"},
-                          QFileInfo(pdf).absolutePath());
+    const Run r =
+        Execute(ToolPath("pdftotext"), QStringList{"-layout", "-enc", "UTF-8"} + options + QStringList{pdf, "-"},
+                QFileInfo(pdf).absolutePath());
     return r.code == 0 ? r.out : QString();
 }
 
 int PageCount(const QString& pdf) {
     const Run r = Execute(ToolPath("pdfinfo"), {pdf}, QFileInfo(pdf).absolutePath());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)\\s*$"),
-                                                         QRegularExpression::MultilineOption)
-                                          .match(r.out);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)\\s*$"), QRegularExpression::MultilineOption).match(r.out);
     return r.code == 0 && m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
@@ -147,10 +147,12 @@ QStringList ListingRows(const QString& listing, QString* header = nullptr) {
 }
 
 // Whether `number` stands in `text` as a whole number: no digit, point or
-// sign glued before it, no further digit after it.
-bool HasNumber(const QString& text, const QString& number) {
-    const QRegularExpression re(QStringLiteral("(?<![0-9.\\-])") + QRegularExpression::escape(number) +
-                                QStringLiteral("(?![0-9]|\\.[0-9])"));
+// sign glued before it, no further digit after it; after "NAME = " when a
+// name is given.
+bool HasNumber(const QString& text, const QString& number, const QString& name = {}) {
+    const QString before =
+        name.isEmpty() ? QStringLiteral("(?<![0-9.\\-])") : QRegularExpression::escape(name + QStringLiteral(" = "));
+    const QRegularExpression re(before + QRegularExpression::escape(number) + QStringLiteral("(?![0-9]|\\.[0-9])"));
     return re.match(text).hasMatch();
 }
 
@@ -174,6 +176,7 @@ struct Printed {
     QString where;  // the check or table and the value's name
     double value = 0;
     int decimals = -1;
+    QString name;  // a check's value reads "NAME = NUMBER"; empty for a table cell
 };
 
 int DecimalsOf(const QJsonObject& v) {
@@ -194,8 +197,8 @@ std::vector<Printed> PrintedNumbers(const QJsonObject& record) {
     auto add = [&out](const QString& where, const QJsonObject& v) {
         const QJsonValue number = v.value(QStringLiteral("value"));
         if (number.isDouble()) {
-            out.push_back({where + QStringLiteral(" ") + v.value(QStringLiteral("name")).toString(), number.toDouble(),
-                           DecimalsOf(v)});
+            const QString name = v.value(QStringLiteral("name")).toString();
+            out.push_back({where + QStringLiteral(" ") + name, number.toDouble(), DecimalsOf(v), name});
         }
     };
     for (const auto& [id, c] : checks) {
@@ -213,9 +216,11 @@ std::vector<Printed> PrintedNumbers(const QJsonObject& record) {
             for (qsizetype k = 0; k < row.size() && k < columns.size(); ++k) {
                 const QJsonObject column = columns[k].toObject();
                 if (row[k].isDouble()) {
-                    out.push_back({QStringLiteral("%1 row %2 %3").arg(id).arg(r + 1).arg(
-                                       column.value(QStringLiteral("name")).toString()),
-                                   row[k].toDouble(), DecimalsOf(column)});
+                    out.push_back({QStringLiteral("%1 row %2 %3")
+                                       .arg(id)
+                                       .arg(r + 1)
+                                       .arg(column.value(QStringLiteral("name")).toString()),
+                                   row[k].toDouble(), DecimalsOf(column), QString()});
                 }
             }
         }
@@ -302,12 +307,12 @@ void AddExampleRows() {
 
 // The dossier of the row's example, written and read; fails the row when
 // the run did not give one.
-#define FETCH_DOSSIER(d)                                                                               \
-    REQUIRE_POPPLER();                                                                                 \
-    QFETCH(QString, example);                                                                          \
-    const Dossier& d = DossierOf(example);                                                             \
+#define FETCH_DOSSIER(d)                                                                                  \
+    REQUIRE_POPPLER();                                                                                    \
+    QFETCH(QString, example);                                                                             \
+    const Dossier& d = DossierOf(example);                                                                \
     QVERIFY2(d.draw.code == d.example.code, qPrintable(QString::number(d.draw.code) + " " + d.draw.err)); \
-    QVERIFY2(d.pdf.pages > 0, qPrintable(d.draw.err));                                                 \
+    QVERIFY2(d.pdf.pages > 0, qPrintable(d.draw.err));                                                    \
     QVERIFY2(!d.record.isEmpty(), qPrintable(d.calc.err))
 
 // --- the ODT as a zip ----------------------------------------------------------------
@@ -462,7 +467,8 @@ private slots:
     }
 
     // A search of the PDF finds every number the record holds with a
-    // report's decimals, written with those decimals; and the numbers .RTC
+    // report's decimals, written with those decimals (a check's values as
+    // "NAME = NUMBER", as its formula names them); and the numbers .RTC
     // prints for Rtc and the two pressures.
     void reportNumbersAreInTheText_data() { AddExampleRows(); }
     void reportNumbersAreInTheText() {
@@ -470,6 +476,8 @@ private slots:
         const std::vector<Printed> numbers = PrintedNumbers(d.record);
         // Only a run stopped by its input has nothing computed.
         QVERIFY(!numbers.empty() || d.example.code == 1);
+        // A wrapped line may part a name from its number.
+        const QString oneLine = OneLine(d.pdf.text);
         QStringList missing;
         bool recordHasDecimals = false;
         for (const Printed& n : numbers) {
@@ -478,23 +486,22 @@ private slots:
             }
             recordHasDecimals = true;
             const QString text = QString::fromStdString(fundo::FormatFixed(n.value, 0, n.decimals));
-            if (!HasNumber(d.pdf.text, text)) {
+            if (!HasNumber(n.name.isEmpty() ? d.pdf.text : oneLine, text, n.name)) {
                 missing << n.where + QStringLiteral(" = ") + text;
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
 
-        const QRegularExpression printed(
-            Q("(Rtc = |Tại tâm móng : |Tại góc móng : )\\s*(-?[0-9]+\\.[0-9]+)\\s*$"),
-            QRegularExpression::MultilineOption);
+        const QRegularExpression printed(Q("(Rtc = |Tại tâm móng : |Tại góc móng : )\\s*(-?[0-9]+\\.[0-9]+)\\s*$"),
+                                         QRegularExpression::MultilineOption);
         int found = 0;
         for (const QRegularExpressionMatch& m : printed.globalMatch(d.rtc)) {
             ++found;
             const QString number = m.captured(2);
             // While the record has no decimals the dossier prints a value
             // with decimals of its own: then it must at least read the same.
-            const bool shown = recordHasDecimals ? HasNumber(d.pdf.text, number)
-                                                 : HasNumberReadingAs(d.pdf.text, number);
+            const bool shown =
+                recordHasDecimals ? HasNumber(d.pdf.text, number) : HasNumberReadingAs(d.pdf.text, number);
             QVERIFY2(shown, qPrintable(m.captured(0).trimmed()));
         }
         QCOMPARE(found, d.rtc.isEmpty() ? 0 : 3);
@@ -517,7 +524,8 @@ private slots:
         QVERIFY2(text.contains(notice), qPrintable(notice));
         QVERIFY2(text.contains(step), qPrintable(step));
         // The notice is the one the user was shown.
-        QVERIFY2(d.draw.err.contains(stop.toObject().value(QStringLiteral("notice")).toString()), qPrintable(d.draw.err));
+        QVERIFY2(d.draw.err.contains(stop.toObject().value(QStringLiteral("notice")).toString()),
+                 qPrintable(d.draw.err));
     }
 };
 
@@ -600,7 +608,7 @@ private slots:
         const Run none = folder.Draw({"vidu_thietke_cotchunhat.FDO"});
         QCOMPARE(none.code, 2);
         QVERIFY2(none.err.contains(Q("Chưa nêu tệp kết quả (--stress, --stress-print, --sheet, --sheet-print, "
-                                       "--kqv, --dxf hoặc --dossier)\nCách dùng: fundo-draw ")),
+                                     "--kqv, --dxf hoặc --dossier)\nCách dùng: fundo-draw ")),
                  qPrintable(none.err));
         const Run chooser = folder.Draw({"--stress", "a.svg", "--row-bxm", "1", "vidu_thietke_cotchunhat.FDO"});
         QCOMPARE(chooser.code, 2);
@@ -651,8 +659,8 @@ private slots:
         const QString dir = QString::fromStdString(folder.dir.path());
         // A profile of its own: the user's is never touched.
         const Run r = Execute(soffice,
-                              {"-env:UserInstallation=" + QUrl::fromLocalFile(dir + "/profile").toString(), "--headless",
-                               "--convert-to", "pdf", "--outdir", dir + "/so", dir + "/tm.odt"},
+                              {"-env:UserInstallation=" + QUrl::fromLocalFile(dir + "/profile").toString(),
+                               "--headless", "--convert-to", "pdf", "--outdir", dir + "/so", dir + "/tm.odt"},
                               dir, 300000);
         QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
         QVERIFY2(Content(dir + "/so/tm.pdf").startsWith("%PDF"), qPrintable(r.out + r.err));
@@ -668,8 +676,8 @@ private slots:
     void longTableRepeatsItsHeader() {
         REQUIRE_POPPLER();
         const ScratchDir dir;
-        std::string data = fundo::ReadWholeFile(std::string(FUNDO_EXAMPLES_DIR) +
-                                                "/design_rect_basic/design_rect_basic.FDO");
+        std::string data =
+            fundo::ReadWholeFile(std::string(FUNDO_EXAMPLES_DIR) + "/design_rect_basic/design_rect_basic.FDO");
         const std::size_t at = data.find("BEDAY=0.4\r\n");
         QVERIFY(at != std::string::npos);
         data.replace(at, 11, "BEDAY=0.05\r\n");
