@@ -11,7 +11,8 @@ set -eu
 case "${1:-}" in
     "")
         # python3-ezdxf reads the converter's DXF back in its round-trip test;
-        # poppler-utils (pdftotext) and librsvg2-bin (rsvg-convert) read the PDF and SVG figures back;
+        # poppler-utils (pdftotext, pdffonts, pdfimages, pdfinfo) reads the PDF figures and the dossier back
+        # (text, fonts, images, pages), librsvg2-bin (rsvg-convert) the SVG figures;
         # qt6-l10n-tools has lrelease, which compiles the Vietnamese texts of Qt's dialogs.
         # The two font packages carry the fonts the program pins its font names to
         # (output/program_fonts.h); the shell tests run with these fonts only.
