@@ -591,7 +591,24 @@ private:
 
     // --- II. Calculation ---
 
+    // One check: its name, the formula, the values, the result and limit,
+    // the verdict. In the PDF it stands in a frameless cell, which the
+    // paging keeps on one page.
     void Check(const RecordCheck& c) {
+        QTextTable* frame = nullptr;
+        const bool wasFirst = firstBlock_;
+        if (figures_ == DossierFigures::Vector) {
+            QTextTableFormat t;
+            t.setBorder(0);
+            t.setCellPadding(0);
+            t.setCellSpacing(0);
+            t.setWidth(Share(100));
+            Block(QTextBlockFormat(), Chars(kBodyPoints));
+            frame = c_.insertTable(1, 1, t);
+            keepTogether_.push_back(frame);
+            c_ = frame->cellAt(0, 0).firstCursorPosition();
+            firstBlock_ = true;
+        }
         const QChar letter(QLatin1Char(static_cast<char>('a' + std::min(checkLetter_++, 25))));
         Paragraph(QString(letter) + QStringLiteral(") ") + Q(c.name), kBodyPoints, true, Align::Left, 6);
         Paragraph(QStringLiteral("Công thức: ") + Q(c.formula), kBodyPoints, false, Align::Left, 0, false, true);
@@ -612,6 +629,11 @@ private:
                       QStringLiteral(" = ") + Number(c.limit) + QStringLiteral("  →  ") + Verdict(c.holds) +
                       QStringLiteral(" (tỷ số giới hạn/kết quả ") + Ratio(c.ratio) + QStringLiteral(")"),
                   kBodyPoints, true);
+        if (frame) {
+            firstBlock_ = wasFirst;
+            c_ = QTextCursor(&doc_);
+            c_.movePosition(QTextCursor::End);
+        }
     }
 
     void Checks(std::initializer_list<std::string_view> ids) {
@@ -932,22 +954,27 @@ std::vector<int> HeadingPages(QTextDocument& doc, std::size_t count) {
 }
 
 // A table that runs over a page but would fit on one starts a new page.
-void KeepTogether(QTextDocument& doc, const std::vector<QTextTable*>& tables) {
+bool KeepTogether(QTextDocument& doc, const std::vector<QTextTable*>& tables) {
+    bool changed = false;
     const double pageHeight = doc.pageSize().height();
     for (QTextTable* table : tables) {
         const QRectF box = doc.documentLayout()->frameBoundingRect(table);
         const int first = static_cast<int>(std::floor(box.top() / pageHeight));
         const int last = static_cast<int>(std::floor((box.bottom() - 1) / pageHeight));
-        if (first != last && box.height() < pageHeight * 0.9) {
-            QTextTableFormat f = table->format();
+        QTextTableFormat f = table->format();
+        if (first != last && box.height() < pageHeight * 0.9 &&
+            !(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             table->setFormat(f);
+            changed = true;
         }
     }
+    return changed;
 }
 
 // A heading whose text would begin on the next page starts that page.
-void KeepHeadingsWithText(QTextDocument& doc) {
+bool KeepHeadingsWithText(QTextDocument& doc) {
+    bool changed = false;
     const double pageHeight = doc.pageSize().height();
     auto page = [&](const QTextBlock& b) {
         return static_cast<int>(std::floor(doc.documentLayout()->blockBoundingRect(b).top() / pageHeight));
@@ -966,8 +993,19 @@ void KeepHeadingsWithText(QTextDocument& doc) {
         if (next.isValid() && page(next) != page(b)) {
             f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
             QTextCursor(b).setBlockFormat(f);
+            changed = true;
         }
     }
+    return changed;
+}
+
+// Lays the whole document out again. A change of a format after the first
+// layout is laid out only in part (Qt's layout follows it incrementally and
+// can leave what follows where it was, unpainted), so every change of the
+// paging ends with this.
+void Relayout(QTextDocument& doc) {
+    doc.markContentsDirty(0, doc.characterCount());
+    (void)doc.documentLayout()->documentSize();
 }
 
 // Writes the page numbers into the contents until they stand still (a
@@ -992,6 +1030,7 @@ void NumberContents(QTextDocument& doc, QTextTable* contents, std::size_t count)
             cursor.insertText(QString::number(pages[i]));
         }
         edit.endEditBlock();
+        Relayout(doc);
         written = pages;
     }
 }
@@ -1084,8 +1123,15 @@ QByteArray DossierPdfBytes(const DossierInput& in, const TextMetrics& metrics, c
         builder.Build();
         doc.documentLayout()->setPaintDevice(&writer);
         doc.setPageSize(QSizeF(kBodyWidthMm * unitsPerMm, kBodyHeightMm * unitsPerMm));
-        KeepTogether(doc, builder.keepTogether_);
-        KeepHeadingsWithText(doc);
+        // Moving a table or a heading to its next page can move the ones
+        // after it: a few rounds, each laid out whole.
+        for (int round = 0; round < 4; ++round) {
+            const bool moved = KeepTogether(doc, builder.keepTogether_) | KeepHeadingsWithText(doc);
+            Relayout(doc);
+            if (!moved) {
+                break;
+            }
+        }
         NumberContents(doc, builder.contents_, builder.Headings().size());
 
         const int pages = std::max(1, doc.pageCount());

@@ -459,10 +459,6 @@ private slots:
             QVERIFY2(headings.contains(Q(part)), qPrintable(headings.join('\n')));
         }
         QVERIFY2(headings.filter(Q("KẾT LUẬN")).size() == 1, qPrintable(headings.join('\n')));
-        // A heading that the layout moves to the next page (a part always
-        // starts one) is numbered with the page its block begins on, the one
-        // before. Remove this mark once the contents take a heading's first line.
-        QEXPECT_FAIL("", "the contents number a heading moved to a new page with the page before", Continue);
         QCOMPARE(wrong.join(QLatin1Char('\n')), QString());
     }
 
