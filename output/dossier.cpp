@@ -603,6 +603,7 @@ private:
             t.setCellPadding(0);
             t.setCellSpacing(0);
             t.setWidth(Share(100));
+            t.setTopMargin(Pt(5));
             Block(QTextBlockFormat(), Chars(kBodyPoints));
             frame = c_.insertTable(1, 1, t);
             keepTogether_.push_back(frame);
