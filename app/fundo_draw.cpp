@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "cli/calc_tool.h"
+#include "drawing/construction_sheet.h"
 #include "drawing/converter_parameters.h"
 #include "drawing/drawing_parameters.h"
 #include "drawing/reinforcement_sheet.h"
@@ -65,7 +66,8 @@ struct BarEntry {
 };
 
 struct Options {
-    std::string answers, stress, stressPrint, sheet, sheetPrint, kqv, dxf, dossier, dataFile;
+    std::string answers, stress, stressPrint, sheet, sheetPrint, kqv, dxf, dossier, construction, dataFile;
+    std::optional<fundo::PaperSize> paper;
     fundo::DxfOptions dxfOptions;
     bool dxfOptionsGiven = false;
     int screenWidth = 800;
@@ -79,7 +81,9 @@ struct Options {
     std::string notesFile;
     bool acceptSmaller = false;
 
-    bool SheetWanted() const { return !sheet.empty() || !sheetPrint.empty() || !kqv.empty() || !dxf.empty(); }
+    bool SheetWanted() const {
+        return !sheet.empty() || !sheetPrint.empty() || !kqv.empty() || !dxf.empty() || !construction.empty();
+    }
     bool ChooserOptionsGiven() const {
         return rowBXM != 0 || rowAYM != 0 || barsBXM || barsAYM || sizeBXM || sizeAYM || sizeHZM || stepHeight ||
                dowels || !notesFile.empty() || acceptSmaller;
@@ -189,6 +193,14 @@ std::vector<DrawOption> DrawOptions(Options& o) {
         {{"--kqv", "RA.kqv", text(o.kqv)}, 4},
         {{"--dxf", "RA.dxf", text(o.dxf)}, 4},
         {{"--dossier", "RA.(pdf|odt)", text(o.dossier)}, 5},
+        {{"--construction", "RA.(pdf|dxf)", text(o.construction)}, 5},
+        {{"--paper", "A3|A4|A2",
+          [&o](const std::string& v) {
+              o.paper = fundo::PaperNamed(v);
+              return o.paper.has_value();
+          },
+          "A3, A4 hoặc A2"},
+         5},
         // The choices of the DXF dialog's two lists.
         {{"--scale", fundo::DxfScaleChoices(ChoiceListing::Usage),
           [&o](const std::string& v) {
@@ -289,6 +301,19 @@ std::string Usage() {
 
 enum class Parsed { Run, Help, Refused };
 
+bool HasExtension(const std::string& path, const char* ext) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return false;
+    }
+    std::string e = path.substr(dot + 1);
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
+    return e == ext;
+}
+
+bool ConstructionFormatKnown(const std::string& path) { return HasExtension(path, "pdf"); }
+
 // Whether the arguments are usable (the reason on `err` when they are
 // not), or ask for the usage.
 Parsed ParseArguments(const std::vector<std::string>& args, Options& o, std::ostream& err) {
@@ -339,7 +364,8 @@ Parsed ParseArguments(const std::vector<std::string>& args, Options& o, std::ost
         return Parsed::Refused;
     }
     if (o.stress.empty() && o.stressPrint.empty() && !o.SheetWanted() && o.dossier.empty()) {
-        err << "Chưa nêu tệp kết quả (--stress, --stress-print, --sheet, --sheet-print, --kqv, --dxf hoặc --dossier)\n";
+        err << "Chưa nêu tệp kết quả (--stress, --stress-print, --sheet, --sheet-print, --kqv, --dxf, --dossier hoặc "
+               "--construction)\n";
         return Parsed::Refused;
     }
     if ((o.rowBXM != 0 && o.barsBXM) || (o.rowAYM != 0 && o.barsAYM)) {
@@ -347,7 +373,8 @@ Parsed ParseArguments(const std::vector<std::string>& args, Options& o, std::ost
         return Parsed::Refused;
     }
     if (!o.SheetWanted() && o.dossier.empty() && o.ChooserOptionsGiven()) {
-        err << "Các tham số bản vẽ thép chỉ dùng cùng --sheet, --sheet-print, --kqv, --dxf hoặc --dossier\n";
+        err << "Các tham số bản vẽ thép chỉ dùng cùng --sheet, --sheet-print, --kqv, --dxf, --dossier hoặc "
+               "--construction\n";
         return Parsed::Refused;
     }
     if (o.dxfOptionsGiven && o.kqv.empty() && o.dxf.empty()) {
@@ -365,6 +392,14 @@ Parsed ParseArguments(const std::vector<std::string>& args, Options& o, std::ost
             err << "Trang in chỉ ghi được ra tệp PDF: " << *out << "\n";
             return Parsed::Refused;
         }
+    }
+    if (o.paper && o.construction.empty()) {
+        err << "--paper chỉ dùng cùng --construction\n";
+        return Parsed::Refused;
+    }
+    if (!o.construction.empty() && !ConstructionFormatKnown(o.construction)) {
+        err << "Bản vẽ thi công chỉ ghi được ra tệp PDF hoặc DXF: " << o.construction << "\n";
+        return Parsed::Refused;
     }
     if (!o.dossier.empty() && fundo::DossierFormatOf(o.dossier) == fundo::DossierFormat::Unknown) {
         err << "Thuyết minh chỉ ghi được ra tệp PDF hoặc ODT: " << o.dossier << "\n";
@@ -530,7 +565,8 @@ int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingP
 // is refused before the calculation, with the path and the reason. 0 when
 // all are usable, otherwise 2. The writes refuse them too.
 int CheckOutputPaths(const Options& o, std::ostream& err) {
-    for (const std::string* out : {&o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint, &o.kqv, &o.dxf, &o.dossier}) {
+    for (const std::string* out :
+         {&o.stress, &o.stressPrint, &o.sheet, &o.sheetPrint, &o.kqv, &o.dxf, &o.dossier, &o.construction}) {
         if (out->empty()) {
             continue;
         }
@@ -605,6 +641,25 @@ int WriteDossier(const Options& o, const fundo::Problem& calculated, const fundo
     return 0;
 }
 
+// The construction sheet of the confirmed bars on the paper asked for.
+// Throws FileError; 2 when the footing does not fit the paper.
+int WriteConstruction(const Options& o, const fundo::Problem& problem, const fundo::SheetInput& sheet,
+                      const fundo::QtTextMetrics& metrics) {
+    fundo::ConstructionInput in;
+    in.footing = fundo::ConstructionFootingOf(sheet);
+    in.title = problem.title;
+    in.notes = fundo::Split(problem.drawing.notes, '\n');
+    in.paper = o.paper.value_or(fundo::PaperSize::A3);
+    try {
+        const fundo::ConstructionSheet built = fundo::BuildConstructionSheet(in);
+        fundo::WriteFigureFile(fundo::RecordConstructionSheet(built, metrics), metrics, o.construction);
+    } catch (const fundo::SheetTooSmall& e) {
+        std::cerr << e.message << "\n";
+        return 2;
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     Options o;
     switch (ParseArguments(args, o, std::cerr)) {
@@ -673,6 +728,11 @@ int Run(const std::vector<std::string>& args) {
         }
         if (!o.kqv.empty()) {
             fundo::WriteFileAtomically(o.kqv, fundo::ConverterParameterText(sheet, o.dxfOptions));
+        }
+        if (!o.construction.empty()) {
+            if (const int code = WriteConstruction(o, problem, sheet, metrics); code != 0) {
+                return code;
+            }
         }
     } catch (const fundo::FileError& e) {
         std::cerr << "Không ghi được tệp " << e.path() << " : " << e.reason() << "\n";

@@ -30,10 +30,11 @@ public:
           mapped_(true),
           ox_(std::isfinite(mapping.originX) ? mapping.originX : 0.0),
           oy_(std::isfinite(mapping.originY) ? mapping.originY : 0.0),
+          black_(mapping.black),
           c_(canvas) {}
 
     void Paint(const Entity& e) {
-        const Rgb colour = LayerColour(e.layer);
+        const Rgb colour = black_ ? kBlack : LayerColour(e.layer);
         std::visit([&](const auto& shape) { Paint(shape, colour); }, e.shape);
     }
 
@@ -127,6 +128,7 @@ private:
     int margin_;
     bool mapped_ = false;
     double ox_ = 0, oy_ = 0;
+    bool black_ = false;
     Box box_;
     Canvas& c_;
 };

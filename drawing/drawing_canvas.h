@@ -34,6 +34,7 @@ void PaintDrawing(const Drawing& drawing, const DrawingPlacement& placement, Can
 struct DrawingMapping {
     double unitsPerMm = 0.1;
     double originX = 0, originY = 0;
+    bool black = false;  // every layer black, as a print for the site
 };
 void PaintDrawingMapped(const Drawing& drawing, const DrawingMapping& mapping, Canvas& canvas);
 

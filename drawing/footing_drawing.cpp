@@ -361,8 +361,13 @@ void PlanOutline(Pen& pen, const Geometry& g, const PlanFrame& f) {
     }
 }
 
+// The construction plan's bars are thin lines: a mesh at its true pitch
+// stays a mesh on paper, where the converter's heavy bars run together.
+constexpr double kSitePlanBarMm = 0.18;
+
 void PlanBarLines(Pen& pen, const PlanFrame& f, const BarPlan& bars) {
-    const double wBar = pen.m().Width(Layer::Bars);
+    const Metrics& m = pen.m();
+    const double wBar = m.site ? kSitePlanBarMm * m.scale : m.Width(Layer::Bars);
     for (double y : bars.yAlongBXM) {
         pen.Poly(Layer::Bars, {{f.L + rebar::kBarEndCoverMm, y}, {f.R - rebar::kBarEndCoverMm, y}}, false, wBar);
     }
@@ -716,7 +721,12 @@ void LevelMark(Pen& pen, double from, double x, double y, const std::string& tex
 void SectionLevels(Pen& pen, const FootingDrawingInput& p, const Geometry& g, const SectionFrame& f) {
     const Metrics& m = pen.m();
     const double lc = rebar::kLeanConcreteMm;
-    const double x = f.R + m.dimRow + (g.sloped ? 2 : 1) * m.dimStep + m.th;
+    // Clear of everything drawn on the right so far: dimensions, the label of the bars seen end-on.
+    Box drawn;
+    for (const Entity& e : pen.entities()) {
+        drawn.Add(BoxOf(e.shape));
+    }
+    const double x = std::max(f.R + m.dimRow + (g.sloped ? 2 : 1) * m.dimStep, drawn.maxX) + m.th;
     const double ground = p.depth;
     pen.Line(Layer::Outline, {f.L - lc - 2 * m.th, ground}, {f.cL, ground});
     pen.Line(Layer::Outline, {f.cR, ground}, {x, ground});

@@ -20,6 +20,11 @@ struct TitleInfo {
     std::string approver;        // Phê duyệt
     std::string date;            // as the user writes it, e.g. "02/01/2027"
     std::string revision;        // Lần sửa đổi, e.g. "A"
+    // The construction drawing's title block.
+    std::string drafter;        // Vẽ
+    std::string drawingNumber;  // Số bản vẽ, e.g. "KC-01"
+    std::string designStage;    // Giai đoạn thiết kế, e.g. "TKBVTC"
+    std::string sheetNumber;    // Tờ số, e.g. "1/12"
 
     friend bool operator==(const TitleInfo&, const TitleInfo&) = default;
 };
