@@ -600,16 +600,17 @@ private slots:
         QCOMPARE(help.code, 0);
         const QStringList lines = help.out.split(QLatin1Char('\n'));
         QVERIFY(lines.size() > 6);
-        QVERIFY2(lines[4].trimmed() == Q("[--dossier RA.(pdf|odt)]"), qPrintable(help.out));
+        QVERIFY2(lines[4].trimmed().startsWith(Q("[--dossier RA.(pdf|odt)]")), qPrintable(help.out));
         const Run none = folder.Draw({"vidu_thietke_cotchunhat.FDO"});
         QCOMPARE(none.code, 2);
         QVERIFY2(none.err.contains(Q("Chưa nêu tệp kết quả (--stress, --stress-print, --sheet, --sheet-print, "
-                                     "--kqv, --dxf hoặc --dossier)\nCách dùng: fundo-draw ")),
+                                     "--kqv, --dxf, --dossier hoặc --construction)\nCách dùng: fundo-draw ")),
                  qPrintable(none.err));
         const Run chooser = folder.Draw({"--stress", "a.svg", "--row-bxm", "1", "vidu_thietke_cotchunhat.FDO"});
         QCOMPARE(chooser.code, 2);
         QVERIFY2(chooser.err.contains(
-                     Q("Các tham số bản vẽ thép chỉ dùng cùng --sheet, --sheet-print, --kqv, --dxf hoặc --dossier\n")),
+                     Q("Các tham số bản vẽ thép chỉ dùng cùng --sheet, --sheet-print, --kqv, --dxf, --dossier hoặc "
+                       "--construction\n")),
                  qPrintable(chooser.err));
     }
 
