@@ -10,12 +10,25 @@
 #include <string>
 
 #include "drawing/drawing_parameters.h"
+#include "engine/calculation_record.h"
 #include "model/problem.h"
 
 namespace fundo {
 
+// The last calculation as its dossier shows it: the problem as the run left
+// it (the bar chooser may change the working sizes afterwards) and what the
+// run recorded, also when it stopped.
+struct LastCalculation {
+    Problem problem;
+    CalculationRecord record;
+    bool ranToEnd = false;
+};
+
 struct AppState {
     Problem problem;
+    // Empty until a calculation, and again once another problem is made or
+    // read in.
+    std::optional<LastCalculation> lastCalculation;
     // The five entry texts of the soil layers dialog (thickness, γ, φ, c,
     // E0): the layer being typed, kept while the dialog is closed and
     // cleared with the problem by New and Open.

@@ -30,6 +30,7 @@
 #include "engine/calculation.h"
 #include "model/data_file.h"
 #include "model/file_io.h"
+#include "output/qt_canvas.h"
 #include "shell/dialogs/basic_dialogs.h"
 #include "shell/dialogs/dialog_kit.h"
 #include "shell/dialogs/drawing_parameters_dialog.h"
@@ -39,6 +40,7 @@
 #include "shell/dialogs/soil_dialog.h"
 #include "shell/dialogs/soil_index_windows.h"
 #include "shell/dialogs/title_info_dialog.h"
+#include "shell/figures/dossier_export.h"
 #include "shell/figures/sheet_window.h"
 #include "shell/figures/stress_window.h"
 #include "shell/main/chat_window.h"
@@ -53,6 +55,8 @@ namespace {
 
 const QString kUntitled = QStringLiteral("Baitoan1");
 const QString kFdoFilter = QStringLiteral("Tệp tin số liệu(*.FDO)");
+// How long the status bar names the dossier just written.
+constexpr int kDossierMessageMs = 15000;
 
 QString DefaultProgramDir() {
     QString dir = QCoreApplication::applicationDirPath();
@@ -133,6 +137,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
                                             QFileDialog::DontConfirmOverwrite);
     };
     confirmOverwrite = [this](const QString& path) { return ConfirmOverwrite(this, path); };
+    dossierHooks = PlatformFigureExportHooks(this);
     openUnitsDialog = [this] { unitsDialog_->Edit(); };
 
     programVersion_ = ProgramVersionString(FUNDO_VERSION_MAJOR, FUNDO_VERSION_MINOR, FUNDO_VERSION_PATCH);
@@ -215,6 +220,9 @@ struct Command {
     bool separatorBeforeButton = false;
     bool buttonShowsCaption = false;
     bool followsResults = false;  // disabled until a calculation has run to its end
+    // Enabled by any calculation, also one that stopped, until another
+    // problem is made or read in.
+    bool followsAnyRun = false;
     int report = -1;              // 0 .RTC, 1 .CLN, 2 .LUN, 3 .CLM
 };
 
@@ -441,6 +449,14 @@ void MainWindow::BuildCommands() {
          .button = 15,
          .buttonName = "tbDrawing",
          .followsResults = true},
+        {.name = "mnuthuyetminh",
+         .caption = T("Thuyết minh tính toán..."),
+         .hint = T("Ghi thuyết minh tính toán của móng (PDF hoặc ODT): số liệu, các kiểm tra, hình vẽ và kết luận"),
+         .menu = MenuOf::Results,
+         .before = Before::Separator,
+         .icon = own("dossier"),
+         .run = [this] { WriteDossier(); },
+         .followsAnyRun = true},
 
         {.name = "mnuabout",
          .caption = T("Về &chương trình"),
@@ -538,6 +554,9 @@ void MainWindow::BuildCommands() {
         }
         if (c.followsResults) {
             resultActions_ << action;
+        }
+        if (c.followsAnyRun) {
+            anyRunActions_ << action;
         }
         if (c.report >= 0) {
             reportActions_[c.report] = action;
@@ -644,6 +663,14 @@ void MainWindow::DisableResults() {
     for (QAction* a : resultActions_) {
         a->setEnabled(false);
     }
+    ForgetLastCalculation();
+}
+
+void MainWindow::ForgetLastCalculation() {
+    state_.lastCalculation.reset();
+    for (QAction* a : anyRunActions_) {
+        a->setEnabled(false);
+    }
 }
 
 void MainWindow::AskSaveIfModified() {
@@ -670,6 +697,9 @@ bool MainWindow::Load(const QString& path, bool reset) {
         return false;
     }
     state_.problem = std::move(loaded);
+    // The file read in may hold other data than the last calculation had:
+    // its dossier would describe a footing that is no longer there.
+    ForgetLastCalculation();
     SetCurrentFileStatus(path);
     if (reset) {
         AfterReset();
@@ -823,13 +853,22 @@ void MainWindow::Calculate() {
     // Whatever the run gets to, it may change the proposals, sizes and
     // materials the chooser shows: its next showing starts from them.
     state_.confirmedChooser.reset();
-    const bool ranToEnd = RunCalculation(state_.problem, *ui_);
+    LastCalculation last;
+    const bool ranToEnd = RunCalculation(state_.problem, *ui_, &last.record);
     ui_->EndProgress();
+    last.problem = state_.problem;
+    last.ranToEnd = ranToEnd;
+    state_.lastCalculation = std::move(last);
+    // A stopped run's dossier says where and why: the menu opens for it,
+    // and the other results stay as they were.
+    resultsMenu_->setEnabled(true);
+    resultsMenu_->menuAction()->setEnabled(true);
+    for (QAction* a : anyRunActions_) {
+        a->setEnabled(true);
+    }
     if (!ranToEnd) {
         return;
     }
-    resultsMenu_->setEnabled(true);
-    resultsMenu_->menuAction()->setEnabled(true);
     for (QAction* a : resultActions_) {
         a->setEnabled(true);
     }
@@ -842,6 +881,14 @@ void MainWindow::Calculate() {
 std::array<QString, 4> MainWindow::ReportPaths() const {
     const auto& r = state_.problem.results;
     return {Q(r.reportRtc), Q(r.reportCln), Q(r.reportLun), Q(r.reportClm)};
+}
+
+void MainWindow::WriteDossier() {
+    const QString path = ExportDossier(state_, *ui_, QtTextMetrics(), dossierHooks);
+    if (!path.isEmpty()) {
+        statusBar()->showMessage(QStringLiteral("Đã ghi thuyết minh tính toán: ") + QDir::toNativeSeparators(path),
+                                 kDossierMessageMs);
+    }
 }
 
 void MainWindow::ShowReport(int which) { textWindow_->ViewReport(ReportPaths()[static_cast<std::size_t>(which)]); }

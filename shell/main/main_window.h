@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "shell/figures/figure_export.h"
 #include "shell/main/app_state.h"
 #include "shell/main/help_system.h"
 #include "shell/main/settings_file.h"
@@ -79,6 +80,8 @@ public:
     std::function<QString(const QString& title, const QString& folder, const QString& filter, const QString& name)>
         askSaveFileName;
     std::function<bool(const QString& path)> confirmOverwrite;
+    // The dossier's save dialog and overwrite question.
+    FigureExportHooks dossierHooks;
     // The units dialog that follows New.
     std::function<void()> openUnitsDialog;
 
@@ -98,6 +101,9 @@ public slots:
     void EditDataFile();
     void Calculate();
     void ShowReport(int which);  // 0 .RTC, 1 .CLN, 2 .LUN, 3 .CLM
+    // "Thuyết minh tính toán...": the dossier of the last calculation; the
+    // status bar names the file written.
+    void WriteDossier();
     void ExitAsking();
     void BringToFront();
     // "Thông tin công trình": the dialog; a confirmed change of the firm or
@@ -125,6 +131,8 @@ private:
     bool WriteProblem(const QString& path);
     void WriteMarker(const QString& path);
     void DisableResults();
+    // Drops the last calculation and disables its dossier command.
+    void ForgetLastCalculation();
     // Paths of the four reports (.RTC, .CLN, .LUN, .CLM) of the last calculation.
     std::array<QString, 4> ReportPaths() const;
     // What a new or opened problem clears besides the problem itself.
@@ -168,6 +176,8 @@ private:
     QAction* reportActions_[4] = {};
     // The report, diagram and drawing commands, in their menu and on the toolbar.
     QList<QAction*> resultActions_;
+    // The dossier command: after any calculation, also one that stopped.
+    QList<QAction*> anyRunActions_;
     QString startupPath_;
     bool startupOpened_ = false;
     bool closeAsked_ = false;
