@@ -42,6 +42,21 @@ int PdfPages(const QByteArray& pdf) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The document title of a PDF written by Qt (UTF-16BE with its mark).
+QString PdfTitle(const QByteArray& pdf) {
+    const QByteArray start("/Title (\xfe\xff");
+    const qsizetype from = pdf.indexOf(start);
+    if (from < 0) {
+        return {};
+    }
+    QString title;
+    for (qsizetype i = from + start.size(); i + 1 < pdf.size() && pdf[i] != ')'; i += 2) {
+        title += QChar(static_cast<char16_t>((static_cast<unsigned char>(pdf[i]) << 8) |
+                                             static_cast<unsigned char>(pdf[i + 1])));
+    }
+    return title;
+}
+
 // A main window in a scratch folder whose dossier dialog answers from the
 // fixture and remembers what it was asked.
 struct Fixture {
@@ -305,6 +320,17 @@ private slots:
         f.Write(f.File("khong co/mong.pdf"));
         QCOMPARE(f.ui.notices.size(), std::size_t{1});
         QVERIFY(Q(f.ui.notices.front()).startsWith(QStringLiteral("Không ghi được tệp ") + f.File("khong co/mong.pdf")));
+    }
+
+    // The numbers are the calculation's, the title information the one
+    // the user holds when he writes the dossier.
+    void titleInformationAsItIsNow() {
+        Fixture f;
+        f.Open("design_rect_basic", f.File("mong.FDO"));
+        f.Calculate();
+        f.window->state().problem.title.footingMark = "M7";
+        f.Write(f.File("mong.pdf"));
+        QCOMPARE(PdfTitle(Content(f.File("mong.pdf"))), QStringLiteral("THUYẾT MINH TÍNH TOÁN MÓNG ĐƠN M7"));
     }
 
     // A stopped run gives a dossier too (the where and why are its own).
