@@ -217,24 +217,28 @@ private slots:
     }
 
     void proposedBesideTheDataFile() {
+        // A root of this system ("/", or a drive on Windows).
+        const QString root = QDir::rootPath();
         const struct {
-            const char* dataFile;
+            const char* dataFile;  // under the root unless "Baitoan1"
             const char* folder;
             const char* name;
         } cases[] = {
-            {"/du an/mong1.FDO", "/du an", "mong1.pdf"},
-            {"/thư mục/Móng đơn M1.fdo", "/thư mục", "Móng đơn M1.pdf"},
-            {"/a/mong.v2.FDO", "/a", "mong.v2.pdf"},
-            {"/a/mong", "/a", "mong.pdf"},
-            // Never saved: no folder of its own, the dialogs' folder.
-            {"Baitoan1", "/lam viec", "Baitoan1.pdf"},
+            {"du an/mong1.FDO", "du an", "mong1.pdf"},
+            {"thư mục/Móng đơn M1.fdo", "thư mục", "Móng đơn M1.pdf"},
+            {"a/mong.v2.FDO", "a", "mong.v2.pdf"},
+            {"a/mong", "a", "mong.pdf"},
         };
         for (const auto& c : cases) {
-            const fundo::DossierProposal p = fundo::ProposedDossierFile(c.dataFile, QStringLiteral("/lam viec"));
-            QCOMPARE(QDir::fromNativeSeparators(p.folder).remove(QRegularExpression("^[A-Za-z]:")),
-                     QString::fromUtf8(c.folder));
+            const fundo::DossierProposal p =
+                fundo::ProposedDossierFile(S(root + QString::fromUtf8(c.dataFile)), QStringLiteral("/lam viec"));
+            QCOMPARE(p.folder, root + QString::fromUtf8(c.folder));
             QCOMPARE(p.name, QString::fromUtf8(c.name));
         }
+        // Never saved: no folder of its own, the dialogs' folder.
+        const fundo::DossierProposal untitled = fundo::ProposedDossierFile("Baitoan1", QStringLiteral("/lam viec"));
+        QCOMPARE(untitled.folder, QStringLiteral("/lam viec"));
+        QCOMPARE(untitled.name, QStringLiteral("Baitoan1.pdf"));
     }
 
     // A complete run's dossier, as PDF and as ODT, in a folder and under a
@@ -307,12 +311,14 @@ private slots:
         f.ui.notices.clear();
         const QString folder = f.File("mong.pdf");
         QVERIFY(QDir().mkpath(folder + "/ben trong"));
+        const QStringList before = QDir(Q(f.dir.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         f.Write(folder);
         QCOMPARE(f.overwriteQuestions, 0);
         QCOMPARE(f.ui.notices.size(), std::size_t{1});
         QVERIFY(Q(f.ui.notices.front()).startsWith(QStringLiteral("Không ghi được tệp ") + folder + " : "));
         QVERIFY(QFileInfo(folder + "/ben trong").isDir());
-        QVERIFY(QDir(Q(f.dir.path())).entryList({"*.tmp*", "*.pdf.*"}, QDir::Files).isEmpty());
+        QCOMPARE(QDir(Q(f.dir.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"ben trong"});
         QVERIFY(f.window->statusBar()->currentMessage().isEmpty());
 
         // A folder that does not exist: the notice names the file.

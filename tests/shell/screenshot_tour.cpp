@@ -1,5 +1,7 @@
 // A tour of the main window and its message windows for a person to look
 // at; part of shell_screenshots, which puts the folder in FUNDO_SHOTS_DIR.
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -158,6 +160,43 @@ private slots:
             window.titleInfoDialog().reject();
         });
         window.findChild<QAction*>("mnuttct")->trigger();
+
+        // The dossier of a new calculation with the bars confirmed again,
+        // kept beside the pictures; the status bar names it.
+        window.state().problem.problemModified = false;
+        window.findChild<QAction*>("mnutinh")->trigger();
+        ui->progressWindow()->close();
+        fundo::ShowChooser(state.problem, state.chooserForm);
+        fundo::ConfirmChooser(state.problem, state.chooserForm, state.drawingParameters, yes);
+        state.confirmedChooser = fundo::ChooserShowing{state.problem.drawing, state.chooserForm};
+        window.dossierHooks.askSaveFileName = [&](const QString&, const QString&, const QString&, const QString&,
+                                                  QString*) { return out + "/thuyet_minh.pdf"; };
+        window.dossierHooks.confirmOverwrite = [](const QString&) { return true; };
+        window.findChild<QAction*>("mnuthuyetminh")->trigger();
+        window.grab().save(out + "/main_after_dossier.png");
+        // A stopped calculation opens the results menu for its dossier only.
+        window.state().problem.loads.Nz = "-1";
+        window.state().problem.problemModified = false;
+        // Its notice is answered as it comes.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                modal->accept();
+            }
+        });
+        answer.start(200);
+        window.findChild<QAction*>("mnutinh")->trigger();
+        answer.stop();
+        ui->progressWindow()->close();
+        auto* results = window.findChild<QMenu*>(QStringLiteral("mnuketqua"));
+        results->popup(window.mapToGlobal(QPoint(40, 40)));
+        QTest::qWait(100);
+        results->grab().save(out + "/menu_mnuketqua_stopped.png");
+        results->hide();
+        // Its dossier says where and why.
+        window.dossierHooks.askSaveFileName = [&](const QString&, const QString&, const QString&, const QString&,
+                                                  QString*) { return out + "/thuyet_minh_dung.pdf"; };
+        window.findChild<QAction*>("mnuthuyetminh")->trigger();
         window.close();
     }
 };
