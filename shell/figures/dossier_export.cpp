@@ -40,7 +40,8 @@ QString DossierExportPath(const QString& chosen, const QString& selectedFilter) 
     if (DossierFormatOf(S(chosen)) != DossierFormat::Unknown) {
         return chosen;
     }
-    return chosen + (selectedFilter.contains(QStringLiteral("*.odt")) ? QStringLiteral(".odt") : QStringLiteral(".pdf"));
+    return chosen +
+           (selectedFilter.contains(QStringLiteral("*.odt")) ? QStringLiteral(".odt") : QStringLiteral(".pdf"));
 }
 
 DossierProposal ProposedDossierFile(const std::string& currentDataFile, const QString& lastDir) {
@@ -79,8 +80,8 @@ QString ExportDossier(const AppState& state, UserInterface& ui, const TextMetric
         std::optional<Picture> stress, sheet;
         std::optional<DossierBars> bars;
         const auto& checks = last.record.checks;
-        const bool settled = std::any_of(checks.begin(), checks.end(),
-                                         [](const RecordCheck& c) { return c.id == "settlement"; });
+        const bool settled =
+            std::any_of(checks.begin(), checks.end(), [](const RecordCheck& c) { return c.id == "settlement"; });
         if (settled && calculated.results.pointCount >= 2) {
             stress = RecordStressDiagram(calculated, StressLayoutFor(800, 600), metrics);
         }

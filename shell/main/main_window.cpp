@@ -223,7 +223,7 @@ struct Command {
     // Enabled by any calculation, also one that stopped, until another
     // problem is made or read in.
     bool followsAnyRun = false;
-    int report = -1;              // 0 .RTC, 1 .CLN, 2 .LUN, 3 .CLM
+    int report = -1;  // 0 .RTC, 1 .CLN, 2 .LUN, 3 .CLM
 };
 
 // A button whose hint or icon differs from its menu item's keeps its own:
@@ -451,7 +451,7 @@ void MainWindow::BuildCommands() {
          .followsResults = true},
         {.name = "mnuthuyetminh",
          .caption = T("Thuyết minh tính toán..."),
-         .hint = T("Ghi thuyết minh tính toán của móng (PDF hoặc ODT): số liệu, các kiểm tra, hình vẽ và kết luận"),
+         .hint = T("Thuyết minh tính toán của móng trong một tài liệu PDF hoặc ODT"),
          .menu = MenuOf::Results,
          .before = Before::Separator,
          .icon = own("dossier"),

@@ -51,8 +51,8 @@ QString PdfTitle(const QByteArray& pdf) {
     }
     QString title;
     for (qsizetype i = from + start.size(); i + 1 < pdf.size() && pdf[i] != ')'; i += 2) {
-        title += QChar(static_cast<char16_t>((static_cast<unsigned char>(pdf[i]) << 8) |
-                                             static_cast<unsigned char>(pdf[i + 1])));
+        title += QChar(
+            static_cast<char16_t>((static_cast<unsigned char>(pdf[i]) << 8) | static_cast<unsigned char>(pdf[i + 1])));
     }
     return title;
 }
@@ -64,8 +64,8 @@ struct Fixture {
     fundo::ScriptedUserInterface ui;
     std::unique_ptr<fundo::MainWindow> window;
     QString nextOpen;
-    QString nextSave;           // the dossier dialog's answer; empty cancels
-    QString nextFilter;         // the filter it reports as chosen; empty leaves it
+    QString nextSave;    // the dossier dialog's answer; empty cancels
+    QString nextFilter;  // the filter it reports as chosen; empty leaves it
     bool overwrite = true;
     int overwriteQuestions = 0;
     QString askedFolder, askedName, askedFilter;
@@ -273,7 +273,8 @@ private slots:
         QVERIFY(odt.size() > 38);
         const int nameLength = static_cast<unsigned char>(odt[26]) | (static_cast<unsigned char>(odt[27]) << 8);
         QCOMPARE(odt.mid(30, nameLength), QByteArray("mimetype"));
-        QCOMPARE(odt.mid(30 + nameLength + (static_cast<unsigned char>(odt[28]) | (static_cast<unsigned char>(odt[29]) << 8)),
+        QCOMPARE(odt.mid(30 + nameLength +
+                             (static_cast<unsigned char>(odt[28]) | (static_cast<unsigned char>(odt[29]) << 8)),
                          39),
                  QByteArray("application/vnd.oasis.opendocument.text"));
         QVERIFY(f.ui.notices.empty());
@@ -311,21 +312,24 @@ private slots:
         f.ui.notices.clear();
         const QString folder = f.File("mong.pdf");
         QVERIFY(QDir().mkpath(folder + "/ben trong"));
-        const QStringList before = QDir(Q(f.dir.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(Q(f.dir.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         f.Write(folder);
         QCOMPARE(f.overwriteQuestions, 0);
         QCOMPARE(f.ui.notices.size(), std::size_t{1});
         QVERIFY(Q(f.ui.notices.front()).startsWith(QStringLiteral("Không ghi được tệp ") + folder + " : "));
         QVERIFY(QFileInfo(folder + "/ben trong").isDir());
         QCOMPARE(QDir(Q(f.dir.path())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"ben trong"});
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"ben trong"});
         QVERIFY(f.window->statusBar()->currentMessage().isEmpty());
 
         // A folder that does not exist: the notice names the file.
         f.ui.notices.clear();
         f.Write(f.File("khong co/mong.pdf"));
         QCOMPARE(f.ui.notices.size(), std::size_t{1});
-        QVERIFY(Q(f.ui.notices.front()).startsWith(QStringLiteral("Không ghi được tệp ") + f.File("khong co/mong.pdf")));
+        QVERIFY(
+            Q(f.ui.notices.front()).startsWith(QStringLiteral("Không ghi được tệp ") + f.File("khong co/mong.pdf")));
     }
 
     // The numbers are the calculation's, the title information the one
