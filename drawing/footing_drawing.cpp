@@ -227,41 +227,42 @@ private:
             Line(Layer::Dimensions, make(along(p) - k, at - k), make(along(p) + k, at + k));
         }
         Line(Layer::Dimensions, make(along(chain.front()) - k, at), make(along(chain.back()) + k, at));
-        // Text on the side of the line that reads upwards: above a
-        // horizontal line, left of a vertical one (text turned 90 degrees).
+        for (TextShape& label : DimLabels(chain, at, vertical)) {
+            Add(Layer::Text, std::move(label));
+        }
+    }
+
+    // The length of each piece of a chain, written on the side of the line
+    // that reads upwards: above a horizontal line, left of a vertical one
+    // (text turned 90 degrees).
+    std::vector<TextShape> DimLabels(const std::vector<Point>& chain, double at, bool vertical) const {
+        auto along = [vertical](Point p) { return vertical ? p.y : p.x; };
+        auto make = [vertical](double a, double c) { return vertical ? Point{c, a} : Point{a, c}; };
         const double up = vertical ? -1.0 : 1.0;
         const double angle = vertical ? 90.0 : 0.0;
+        std::vector<TextShape> labels;
         bool lastOther = false;
         for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
             const double a = along(chain[i]), b = along(chain[i + 1]);
-            const std::string text = Mm(b - a);
+            std::string text = Mm(b - a);
             // A text too long for its piece goes to the other side of the
             // line, where the next row leaves it room, unless its neighbour
             // went there.
-            const bool other = TypicalTextWidth(text, m_.th) + 2 * k > b - a && !lastOther;
-            Text(make((a + b) / 2, at + (other ? -up : up) * m_.lift), text, HAlign::Centre,
-                 other ? VAlign::Top : VAlign::Bottom, angle);
+            const bool other = TypicalTextWidth(text, m_.th) + 2 * m_.tick > b - a && !lastOther;
+            labels.push_back({make((a + b) / 2, at + (other ? -up : up) * m_.lift), m_.th, std::move(text), angle,
+                              HAlign::Centre, other ? VAlign::Top : VAlign::Bottom});
             lastOther = other;
         }
+        return labels;
     }
 
     // The construction drawing's chain: one DimensionShape per piece, its
     // text placed as the converter places it.
     void SiteDim(const std::vector<Point>& chain, double at, bool vertical) {
-        auto along = [vertical](Point p) { return vertical ? p.y : p.x; };
-        auto make = [vertical](double a, double c) { return vertical ? Point{c, a} : Point{a, c}; };
-        const double up = vertical ? -1.0 : 1.0;
-        const double angle = vertical ? 90.0 : 0.0;
-        bool lastOther = false;
+        std::vector<TextShape> labels = DimLabels(chain, at, vertical);
         for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-            const double a = along(chain[i]), b = along(chain[i + 1]);
-            const std::string text = Mm(b - a);
-            const bool other = TypicalTextWidth(text, m_.th) + 2 * m_.tick > b - a && !lastOther;
-            const TextShape label{make((a + b) / 2, at + (other ? -up : up) * m_.lift), m_.th, text, angle,
-                                  HAlign::Centre, other ? VAlign::Top : VAlign::Bottom};
-            Add(Layer::Dimensions, DimensionShape{chain[i], chain[i + 1], at, vertical, label, m_.gap, m_.extPast,
-                                                  m_.tick});
-            lastOther = other;
+            Add(Layer::Dimensions, DimensionShape{chain[i], chain[i + 1], at, vertical, std::move(labels[i]), m_.gap,
+                                                  m_.extPast, m_.tick});
         }
     }
 

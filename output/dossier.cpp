@@ -598,15 +598,7 @@ private:
         QTextTable* frame = nullptr;
         const bool wasFirst = firstBlock_;
         if (figures_ == DossierFigures::Vector) {
-            QTextTableFormat t;
-            t.setBorder(0);
-            t.setCellPadding(0);
-            t.setCellSpacing(0);
-            t.setWidth(Share(100));
-            t.setTopMargin(Pt(5));
-            Block(QTextBlockFormat(), Chars(kBodyPoints));
-            frame = c_.insertTable(1, 1, t);
-            keepTogether_.push_back(frame);
+            frame = KeptFrame({100}, 5);
             c_ = frame->cellAt(0, 0).firstCursorPosition();
             firstBlock_ = true;
         }
@@ -718,21 +710,31 @@ private:
         }
     }
 
+    // A frameless row of cells (their shares of the width) that the paging
+    // keeps on one page, `spaceAbove` points below what comes before.
+    QTextTable* KeptFrame(const std::vector<double>& shares, double spaceAbove) {
+        QTextTableFormat t;
+        t.setBorder(0);
+        t.setCellPadding(0);
+        t.setCellSpacing(0);
+        t.setTopMargin(Pt(spaceAbove));
+        t.setWidth(Share(100));
+        QList<QTextLength> widths;
+        for (double share : shares) {
+            widths << Share(share);
+        }
+        t.setColumnWidthConstraints(widths);
+        Block(QTextBlockFormat(), Chars(kBodyPoints));
+        QTextTable* frame = c_.insertTable(1, static_cast<int>(shares.size()), t);
+        keepTogether_.push_back(frame);
+        return frame;
+    }
+
     // Two recorded tables beside each other, each under its name; the left
     // one `leftPercent` of the width.
     void TablesSideBySide(const RecordTable& left, const std::vector<int>& leftDecimals, const RecordTable& right,
                           const std::vector<int>& rightDecimals, double leftPercent) {
-        QTextTableFormat outer;
-        outer.setBorder(0);
-        outer.setCellPadding(0);
-        outer.setCellSpacing(0);
-        outer.setTopMargin(Pt(6));
-        outer.setWidth(Share(100));
-        outer.setColumnWidthConstraints({Share(leftPercent),
-                                         Share(100 - leftPercent)});
-        Block(QTextBlockFormat(), Chars(kTablePoints));
-        QTextTable* frame = c_.insertTable(1, 2, outer);
-        keepTogether_.push_back(frame);
+        QTextTable* frame = KeptFrame({leftPercent, 100 - leftPercent}, 6);
         const bool wasFirst = firstBlock_;
         const struct {
             int column;
