@@ -800,9 +800,12 @@ void DrawSchedule(Pen& pen, const FootingDrawingInput& p, const std::vector<Reba
     std::vector<Column> cols = {{"Số", "hiệu", 0},        {"Hình dáng -", "Kích thước", 0}, {"Đường", "kính (mm)", 0},
                                 {"Số", "lượng", 0},       {"Chiều dài", "1 thanh (mm)", 0}, {"Tổng", "(mm)", 0},
                                 {"Khối lượng", "(kg)", 0}};
-    auto cells = [](const RebarScheduleRow& r) {
-        return std::vector<std::string>{std::to_string(r.mark), r.lengthText(), r.diameterText, std::to_string(r.count),
-                                        r.lengthText(),         r.totalText(),  r.weightText()};
+    // The construction schedule writes a diameter with its sign.
+    const std::string sign = m.site ? "Ø" : "";
+    auto cells = [&sign](const RebarScheduleRow& r) {
+        return std::vector<std::string>{std::to_string(r.mark),  r.lengthText(), sign + r.diameterText,
+                                        std::to_string(r.count), r.lengthText(), r.totalText(),
+                                        r.weightText()};
     };
     for (std::size_t i = 0; i < cols.size(); ++i) {
         double w = std::max(EstimatedTextWidth(cols[i].line1, th), EstimatedTextWidth(cols[i].line2, th));
@@ -862,7 +865,14 @@ void DrawSchedule(Pen& pen, const FootingDrawingInput& p, const std::vector<Reba
                 break;
             case BarShape::Dowel:
                 pen.Poly(Layer::Table, {{x0, yBar + 1.4 * th}, {x0, yBar}, {x1, yBar}}, false, wShape);
-                pen.Text({(x0 + x1) / 2, yBar + m.lift}, row.lengthText(), HAlign::Centre, VAlign::Bottom);
+                if (m.site) {
+                    // The construction schedule gives both legs: the bar and its foot.
+                    pen.Text({(x0 + x1) / 2, yBar + m.lift}, Mm(row.length - rebar::kDowelFootMm), HAlign::Centre,
+                             VAlign::Bottom);
+                    pen.Text({x0 + m.lift, yBar + 1.4 * th}, Mm(rebar::kDowelFootMm), HAlign::Left, VAlign::Top);
+                } else {
+                    pen.Text({(x0 + x1) / 2, yBar + m.lift}, row.lengthText(), HAlign::Centre, VAlign::Bottom);
+                }
                 break;
             case BarShape::RectangularTie:
                 pen.Poly(Layer::Table,
@@ -871,11 +881,17 @@ void DrawSchedule(Pen& pen, const FootingDrawingInput& p, const std::vector<Reba
                           {x0 + 2.4 * th, yMid + 0.9 * th},
                           {x0, yMid + 0.9 * th}},
                          true, wShape);
-                pen.Text({x0 + 3.2 * th, yMid}, row.lengthText(), HAlign::Left, VAlign::Middle);
+                // The construction schedule gives the tie's sides.
+                pen.Text({x0 + 3.2 * th, yMid},
+                         m.site ? Mm(p.BXC - 2 * rebar::kDowelCoverMm) + "×" + Mm(p.AYC - 2 * rebar::kDowelCoverMm)
+                                : row.lengthText(),
+                         HAlign::Left, VAlign::Middle);
                 break;
             case BarShape::CircularTie:
                 pen.Circle(Layer::Table, {x0 + 0.9 * th, yMid}, 0.9 * th);
-                pen.Text({x0 + 2.6 * th, yMid}, row.lengthText(), HAlign::Left, VAlign::Middle);
+                pen.Text({x0 + 2.6 * th, yMid},
+                         m.site && p.DZC ? "D" + Mm(*p.DZC - rebar::kDowelCoverMm) : row.lengthText(), HAlign::Left,
+                         VAlign::Middle);
                 break;
         }
     }
