@@ -7,7 +7,9 @@
 // The sheet's parameters go through the chooser form's own logic: it is
 // shown once after the calculation, the options do what the user would do
 // in it, and "Nhận" confirms. So the command line accepts and refuses
-// exactly what the form does, with the form's notices.
+// exactly what the form does, with the form's notices. The form shows the
+// choices the data file keeps for the calculated footing, as the window
+// does after opening the file; the options override them.
 #include <QGuiApplication>
 #include <QByteArrayView>
 #include <QDate>

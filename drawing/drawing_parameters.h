@@ -11,6 +11,9 @@
 // confirmation until the next one, across a new problem, and the window
 // owner keeps it beside the form. So does `ChooserShowing`, what the form
 // held when it was last confirmed, until a calculation or a new problem.
+// That confirmation also goes with the problem into its data file
+// (`StoredDrawingChoices`), with the calculation it was made after, so that
+// a later calculation of the same footing can show it again.
 #pragma once
 
 #include <cstdint>
