@@ -7,7 +7,9 @@
 // The sheet's parameters go through the chooser form's own logic: it is
 // shown once after the calculation, the options do what the user would do
 // in it, and "Nhận" confirms. So the command line accepts and refuses
-// exactly what the form does, with the form's notices.
+// exactly what the form does, with the form's notices. The form shows the
+// choices the data file keeps for the calculated footing, as the window
+// does after opening the file; the options override them.
 #include <QGuiApplication>
 #include <QByteArrayView>
 #include <QDate>
@@ -223,7 +225,8 @@ std::vector<DrawOption> DrawOptions(Options& o) {
         {{"--row-bxm", "N", row(o.rowBXM), rowForm}, 0, "chọn dòng N (từ 1) của danh sách thép theo phương BXM"},
         {{"--row-aym", "N", row(o.rowAYM), rowForm},
          0,
-         "chọn dòng N (từ 1) của danh sách thép theo phương AYM\n(mặc định: dòng đầu tiên đủ diện tích thép)"},
+         "chọn dòng N (từ 1) của danh sách thép theo phương AYM\n(mặc định: thép đã lưu trong tệp số liệu cho móng này,\n"
+         "nếu không có thì dòng đầu tiên đủ diện tích thép)"},
         {{"--bars-bxm", "D/S", bars(o.barsBXM), barsForm},
          0,
          "tự chọn thép theo phương BXM: đường kính D mm, khoảng cách S mm"},
@@ -471,14 +474,15 @@ private:
 };
 
 // The 1-based row to select in a direction's list, 0 for none: the row its
-// --row option names. A direction with neither --row nor --bars takes the
-// first row whose steel the form accepts without the steel-area question,
-// so that the defaults draw; when no row does, the first, whose question
-// is then answered as for any row. Without both lists there is nothing to
-// choose.
-int RowToSelect(const fundo::Problem& p, fundo::BarSet set, int named, bool typed) {
+// --row option names. A direction with neither --row nor --bars keeps the
+// bars of the stored choices when the form shows them; otherwise it takes
+// the first row whose steel the form accepts without the steel-area
+// question, so that the defaults draw; when no row does, the first, whose
+// question is then answered as for any row. Without both lists there is
+// nothing to choose.
+int RowToSelect(const fundo::Problem& p, fundo::BarSet set, int named, bool typed, bool stored) {
     const auto& list = set == fundo::BarSet::AlongBXM ? p.results.barProposalsBXM : p.results.barProposalsAYM;
-    if (named != 0 || typed || p.results.barProposalsBXM.empty() || p.results.barProposalsAYM.empty()) {
+    if (named != 0 || typed || stored || p.results.barProposalsBXM.empty() || p.results.barProposalsAYM.empty()) {
         return named;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -489,22 +493,29 @@ int RowToSelect(const fundo::Problem& p, fundo::BarSet set, int named, bool type
     return 1;
 }
 
-// Shows the chooser form on the calculated problem, does in it what the
-// options say and confirms with "Nhận". 0 when the form accepted it;
-// 2 for an entry the form refused (its notice on `err`) or a row that the
-// list does not hold; 1 when less steel than computed was refused.
-int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingParameters& params, std::ostream& err) {
+// Shows the chooser form on the calculated problem, as the window shows it
+// after opening the file and calculating: with the choices the file stores
+// when they were confirmed for this footing. Does in it what the options
+// say (each overrides its part of the stored choices) and confirms with
+// "Nhận"; `dowels` is the form's dowel tick then. 0 when the form accepted
+// it; 2 for an entry the form refused (its notice on `err`) or a row that
+// the list does not hold; 1 when less steel than computed was refused.
+int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingParameters& params, bool& dowels,
+                            std::ostream& err) {
     fundo::ChooserForm form;
-    fundo::ShowChooser(p, form);
+    const std::optional<fundo::ChooserShowing> stored = fundo::StoredShowing(p, fundo::CalculatedBasis(p));
+    fundo::ShowChooser(p, form, stored);
 
     const struct {
         fundo::BarSet set;
         int row;
         const std::vector<std::string>& list;
         const char* name;
-    } rows[] = {{fundo::BarSet::AlongBXM, RowToSelect(p, fundo::BarSet::AlongBXM, o.rowBXM, o.barsBXM.has_value()),
+    } rows[] = {{fundo::BarSet::AlongBXM,
+                 RowToSelect(p, fundo::BarSet::AlongBXM, o.rowBXM, o.barsBXM.has_value(), stored.has_value()),
                  p.results.barProposalsBXM, "BXM"},
-                {fundo::BarSet::AlongAYM, RowToSelect(p, fundo::BarSet::AlongAYM, o.rowAYM, o.barsAYM.has_value()),
+                {fundo::BarSet::AlongAYM,
+                 RowToSelect(p, fundo::BarSet::AlongAYM, o.rowAYM, o.barsAYM.has_value(), stored.has_value()),
                  p.results.barProposalsAYM, "AYM"}};
     for (const auto& r : rows) {
         if (r.row == 0) {
@@ -514,6 +525,18 @@ int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingP
             err << "Danh sách thép theo phương " << r.name << " có " << r.list.size() << " dòng, không có dòng "
                 << r.row << "\n";
             return 2;
+        }
+        if (p.drawing.manualChoice) {
+            // Stored manual bars: the row's bars are typed in for its
+            // direction, as for --bars, and the other keeps its own.
+            const double size = r.set == fundo::BarSet::AlongBXM ? p.work.BXM : p.work.AYM;
+            const BarEntry e = ReadDescription(
+                fundo::DescribeProposal(r.list[static_cast<std::size_t>(r.row - 1)], size, p.units.lengthToCm()));
+            auto& d = p.drawing;
+            (r.set == fundo::BarSet::AlongBXM ? d.manualDiameterBXM : d.manualDiameterAYM) = e.diameter;
+            (r.set == fundo::BarSet::AlongBXM ? d.manualSpacingBXM : d.manualSpacingAYM) = e.spacing;
+            fundo::ManualEditsChanged(p);
+            continue;
         }
         fundo::SelectProposal(p, form, r.set, r.row - 1);
     }
@@ -549,6 +572,7 @@ int ChooseDrawingParameters(fundo::Problem& p, const Options& o, fundo::DrawingP
         return 2;
     }
 
+    dowels = form.dowels;
     ChooserAnswers ui(o.acceptSmaller, err);
     fundo::ConfirmChooser(p, form, params, ui);
     if (!ui.notices.empty()) {
@@ -690,16 +714,17 @@ int Run(const std::vector<std::string>& args) {
     // change the working sizes for the sheet.
     const fundo::Problem calculated = problem;
     fundo::DrawingParameters params;
+    bool dowels = false;
     // A dossier shows the bars the chooser would take, where there are bars.
     const bool barsToChoose = !problem.results.barProposalsBXM.empty() && !problem.results.barProposalsAYM.empty();
     if (o.SheetWanted() || (!o.dossier.empty() && barsToChoose)) {
-        if (const int code = ChooseDrawingParameters(problem, o, params, std::cerr); code != 0) {
+        if (const int code = ChooseDrawingParameters(problem, o, params, dowels, std::cerr); code != 0) {
             return code;
         }
     }
     fundo::SubstituteProgramFonts();
     const fundo::QtTextMetrics metrics;
-    const fundo::SheetInput sheet{problem, params, o.dowels.has_value()};
+    const fundo::SheetInput sheet{problem, params, dowels};
     if (!o.dossier.empty()) {
         if (const int code = WriteDossier(o, calculated, record, &sheet, &metrics); code != 0) {
             return code;

@@ -95,6 +95,32 @@ std::int32_t BarCount(double size, double f, double spacingMm) {
     return static_cast<std::int32_t>(nint(std::clamp(n, -1e9, 1e9)));
 }
 
+// Provided area in cm² of `count` bars of `diameter` mm.
+double ProvidedArea(std::int32_t diameter, std::int32_t count) {
+    const double d = diameter / 10.0;
+    return d * d * count * std::numbers::pi / 4.0;
+}
+
+bool ListsHold(const Problem& p) { return !p.results.barProposalsBXM.empty() && !p.results.barProposalsAYM.empty(); }
+
+std::string TwoDecimals(double x) { return Trim(FormatFixed(x, 0, 2)); }
+
+std::string ItemAt(const Problem& p, BarSet set, int index) {
+    return InList(p, set, index) ? Proposals(p, set)[static_cast<std::size_t>(index)] : std::string();
+}
+
+// A stored row against today's list: the row when it shows the stored item
+// (blanks at either end aside), none when none was stored, otherwise unset.
+std::optional<int> StoredRow(const Problem& p, BarSet set, int row, const std::string& item) {
+    if (row < 0) {
+        return Trim(item).empty() ? std::optional<int>(-1) : std::nullopt;
+    }
+    if (!InList(p, set, row) || Trim(ItemAt(p, set, row)) != Trim(item)) {
+        return std::nullopt;
+    }
+    return row;
+}
+
 // A dowel field: a whole number from `least` to the 16-bit maximum.
 std::optional<std::uint16_t> ReadDowelField(const std::string& text, std::int32_t least) {
     const auto v = ParseInteger(Trim(text));
@@ -277,7 +303,7 @@ ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParame
     params.slopedTop = (enteredHeight - *h1) * f > 2.0 + kCentimetreSlack;
 
     bool refused = false;
-    const bool listsHold = !p.results.barProposalsBXM.empty() && !p.results.barProposalsAYM.empty();
+    const bool listsHold = ListsHold(p);
     if (!listsHold) {
         params.configChosen = false;
     } else {
@@ -295,10 +321,8 @@ ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParame
         } else {
             WorkingValues& w = p.work;
             // Provided areas of the chosen spacings over the computed sizes.
-            const double dX = *x.diameter / 10.0;
-            const double dY = *y.diameter / 10.0;
-            const double providedX = dX * dX * BarCount(w.BXM, f, *x.spacing) * std::numbers::pi / 4.0;
-            const double providedY = dY * dY * BarCount(w.AYM, f, *y.spacing) * std::numbers::pi / 4.0;
+            const double providedX = ProvidedArea(*x.diameter, BarCount(w.BXM, f, *x.spacing));
+            const double providedY = ProvidedArea(*y.diameter, BarCount(w.AYM, f, *y.spacing));
 
             out.close = TakeSize(w.BXM, enteredBXM, kSmallerBXMQuestion, ui) || out.close;
             out.close = TakeSize(w.AYM, enteredAYM, kSmallerAYMQuestion, ui) || out.close;
@@ -361,9 +385,122 @@ bool ProposalGivesEnoughSteel(const Problem& p, BarSet set, int index) {
     if (!r.usable()) {
         return false;
     }
-    const double d = *r.diameter / 10.0;
-    const double provided = d * d * BarCount(size, f, *r.spacing) * std::numbers::pi / 4.0;
+    const double provided = ProvidedArea(*r.diameter, BarCount(size, f, *r.spacing));
     return provided > (set == BarSet::AlongBXM ? p.results.AsX : p.results.AsY);
+}
+
+ChosenSteel SteelOfChoice(const Problem& p, BarSet set) {
+    ChosenSteel out;
+    out.required = set == BarSet::AlongBXM ? p.results.AsX : p.results.AsY;
+    if (!ListsHold(p)) {
+        return out;
+    }
+    const LabelReading r = ReadLabel(set == BarSet::AlongBXM ? p.drawing.labelBXM : p.drawing.labelAYM);
+    if (!r.usable()) {
+        return out;
+    }
+    out.chosen = true;
+    out.spacingText = r.spacingText;
+    out.count = BarCount(SizeAlong(p, set), p.units.lengthToCm(), *r.spacing);
+    out.provided = ProvidedArea(*r.diameter, out.count);
+    return out;
+}
+
+std::string SteelLine(const Problem& p, BarSet set, std::string_view beforeRelation) {
+    if (!ListsHold(p)) {
+        return {};
+    }
+    const ChosenSteel s = SteelOfChoice(p, set);
+    const std::string required = "As yêu cầu = " + TwoDecimals(s.required) + " cm²";
+    if (!s.chosen) {
+        return required;
+    }
+    // The sign follows the comparison "Nhận" makes, not the printed digits.
+    const char* relation = s.provided > s.required ? "≥ " : s.provided == s.required ? "= " : "< ";
+    std::string line = "a = " + s.spacingText + " mm; As chọn = " + TwoDecimals(s.provided) + " cm²";
+    line += beforeRelation;
+    line += relation + required;
+    if (!s.enough()) {
+        line += s.provided == s.required ? " (không lớn hơn)" : " (nhỏ hơn)";
+    }
+    return line;
+}
+
+ChooserBasis CalculatedBasis(const Problem& p) {
+    const DrawingTexts& d = p.drawing;
+    return {Trim(d.sizeBXM),         Trim(d.sizeAYM),         Trim(d.sizeHZM), Trim(d.stepHeight),
+            TwoDecimals(p.results.AsX), TwoDecimals(p.results.AsY), ChooserMemo(p)};
+}
+
+bool KeepConfirmedChoices(Problem& p, const ChooserForm& form, const ChooserBasis& basis) {
+    StoredDrawingChoices c;
+    c.texts = p.drawing;
+    c.texts.labelBXM.clear();
+    c.texts.labelAYM.clear();
+    c.selectedBXM = InList(p, BarSet::AlongBXM, form.selectedBXM) ? form.selectedBXM : -1;
+    c.selectedAYM = InList(p, BarSet::AlongAYM, form.selectedAYM) ? form.selectedAYM : -1;
+    c.itemBXM = Trim(ItemAt(p, BarSet::AlongBXM, c.selectedBXM));
+    c.itemAYM = Trim(ItemAt(p, BarSet::AlongAYM, c.selectedAYM));
+    c.dowels = form.dowels;
+    c.dowelDiameter = form.dowelDiameter;
+    c.dowelCount = form.dowelCount;
+    c.dowelTieDiameter = form.dowelTieDiameter;
+    c.dowelTieSpacing = form.dowelTieSpacing;
+    c.calcBXM = basis.BXM;
+    c.calcAYM = basis.AYM;
+    c.calcHZM = basis.HZM;
+    c.calcH1M = basis.H1M;
+    c.calcAsX = basis.AsX;
+    c.calcAsY = basis.AsY;
+    c.calcMemo = basis.memo;
+    if (p.drawingChoices == c) {
+        return false;
+    }
+    p.drawingChoices = std::move(c);
+    return true;
+}
+
+std::optional<ChooserShowing> StoredShowing(const Problem& p, const ChooserBasis& basis) {
+    if (!p.drawingChoices) {
+        return std::nullopt;
+    }
+    const StoredDrawingChoices& c = *p.drawingChoices;
+    const ChooserBasis stored{Trim(c.calcBXM), Trim(c.calcAYM), Trim(c.calcHZM), Trim(c.calcH1M),
+                              Trim(c.calcAsX), Trim(c.calcAsY), c.calcMemo};
+    if (stored != basis) {
+        return std::nullopt;
+    }
+    const bool manual = c.texts.manualChoice;
+    const std::optional<int> rowBXM = StoredRow(p, BarSet::AlongBXM, c.selectedBXM, c.itemBXM);
+    const std::optional<int> rowAYM = StoredRow(p, BarSet::AlongAYM, c.selectedAYM, c.itemAYM);
+    if (!manual && (!rowBXM || !rowAYM)) {
+        return std::nullopt;
+    }
+    ChooserShowing s;
+    s.texts = c.texts;
+    s.form.selectedBXM = rowBXM.value_or(-1);
+    s.form.selectedAYM = rowAYM.value_or(-1);
+    s.form.dowels = c.dowels;
+    s.form.dowelDiameter = c.dowelDiameter;
+    s.form.dowelCount = c.dowelCount;
+    s.form.dowelTieDiameter = c.dowelTieDiameter;
+    s.form.dowelTieSpacing = c.dowelTieSpacing;
+    DrawingTexts& d = s.texts;
+    if (manual) {
+        d.labelBXM = DescriptionLabel(d.manualDiameterBXM, d.manualSpacingBXM);
+        d.labelAYM = DescriptionLabel(d.manualDiameterAYM, d.manualSpacingAYM);
+    } else {
+        // The form keeps no manual bars while the lists are chosen from.
+        ClearManualEdits(d);
+        const double f = p.units.lengthToCm();
+        d.labelBXM = s.form.selectedBXM < 0 ? std::string()
+                                            : DescribeProposal(ItemAt(p, BarSet::AlongBXM, s.form.selectedBXM),
+                                                               SizeAlong(p, BarSet::AlongBXM), f);
+        d.labelAYM = s.form.selectedAYM < 0 ? std::string()
+                                            : DescribeProposal(ItemAt(p, BarSet::AlongAYM, s.form.selectedAYM),
+                                                               SizeAlong(p, BarSet::AlongAYM), f);
+    }
+    return s;
 }
 
 }  // namespace fundo

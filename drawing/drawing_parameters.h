@@ -11,6 +11,9 @@
 // confirmation until the next one, across a new problem, and the window
 // owner keeps it beside the form. So does `ChooserShowing`, what the form
 // held when it was last confirmed, until a calculation or a new problem.
+// That confirmation also goes with the problem into its data file
+// (`StoredDrawingChoices`), with the calculation it was made after, so that
+// a later calculation of the same footing can show it again.
 #pragma once
 
 #include <cstdint>
@@ -143,6 +146,51 @@ ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParame
 // steel-area question of "Nhận" is then not asked on that direction's
 // account. False for a row outside the list or one that does not describe.
 bool ProposalGivesEnoughSteel(const Problem& p, BarSet set, int index);
+
+// The steel of a direction's bars as "Nhận" weighs it: the bars the label
+// describes (the list row clicked or the manual bars typed), counted over
+// the computed size, against the computed area. The form shows it so that
+// the steel-area question comes as no surprise.
+struct ChosenSteel {
+    bool chosen = false;      // the label reads as a diameter and a spacing
+    std::string spacingText;  // mm, as read from the label
+    std::int32_t count = 0;   // nint(size · f · 10 / spacing + 1)
+    double provided = 0;      // cm², count · π · d² / 4
+    double required = 0;      // cm², AsX or AsY
+    // What spares the question: strictly more than computed.
+    bool enough() const { return chosen && provided > required; }
+};
+// Nothing is chosen unless both lists hold items: "Nhận" then takes no bars.
+ChosenSteel SteelOfChoice(const Problem& p, BarSet set);
+// "a = 170 mm; As chọn = 24.63 cm² ≥ As yêu cầu = 22.10 cm²", with "=" or "<"
+// and a word when the question will be asked; the required area alone when
+// no bars are chosen; empty when no bars can be. `beforeRelation` stands
+// between the provided area and the sign (a narrow label breaks the line there).
+std::string SteelLine(const Problem& p, BarSet set, std::string_view beforeRelation = " ");
+
+// What a confirmation is made against, taken right after a calculation
+// (before "Nhận" changes the working sizes): the four size texts the
+// calculation filled and the memo the form fills, trimmed, and the required
+// areas with two decimals as the reinforcement report prints them.
+struct ChooserBasis {
+    std::string BXM, AYM, HZM, H1M, AsX, AsY, memo;
+
+    bool operator==(const ChooserBasis&) const = default;
+};
+ChooserBasis CalculatedBasis(const Problem& p);
+
+// After a confirmed "Nhận": the problem's stored choices become the form as
+// confirmed, with the items its rows show and `basis`. True when that
+// changed them (the problem then has something new to save).
+bool KeepConfirmedChoices(Problem& p, const ChooserForm& form, const ChooserBasis& basis);
+
+// The showing the stored choices give after a calculation with `basis`: none
+// when there are none, when they were confirmed against another basis, or,
+// with the list choice, when a row they name is not in its list or shows
+// another item than it did (with the manual choice such a row is only
+// forgotten). The labels are rebuilt from the rows or the manual bars, as a
+// click would build them.
+std::optional<ChooserShowing> StoredShowing(const Problem& p, const ChooserBasis& basis);
 
 // Helpers of the confirmation, exposed for their tests.
 // Strict integer: optional sign and digits, within 32 bits.

@@ -2,7 +2,8 @@
 // key=value lines. The writer stores the input texts exactly as typed; the
 // reader walks the lines in the writer's order and never compares keys.
 // After the end marker follow the sections of model/data_file_trailer.h
-// (the title information), read by key once the positional part has loaded.
+// (the title information, the drawing choices), read by key once the
+// positional part has loaded.
 #pragma once
 
 #include <string>

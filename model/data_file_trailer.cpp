@@ -1,6 +1,8 @@
 #include "model/data_file_trailer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <variant>
 
 #include "model/text.h"
 
@@ -17,6 +19,97 @@ const TitleKey kTitleKeys[13] = {
 };
 
 namespace {
+
+// The fields of the drawing section, in the order the writer writes them.
+// Flags read "1" for set; rows are 1-based, 0 for none, as the command line
+// names them.
+using DrawingField = std::variant<std::string*, bool*, int*>;
+struct DrawingKey {
+    const char* key;
+    DrawingField (*field)(StoredDrawingChoices&);
+};
+
+const DrawingKey kDrawingKeys[] = {
+    {"TUCHON", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.manualChoice; }},
+    {"DONGBXM", [](StoredDrawingChoices& c) -> DrawingField { return &c.selectedBXM; }},
+    {"MUCBXM", [](StoredDrawingChoices& c) -> DrawingField { return &c.itemBXM; }},
+    {"DONGAYM", [](StoredDrawingChoices& c) -> DrawingField { return &c.selectedAYM; }},
+    {"MUCAYM", [](StoredDrawingChoices& c) -> DrawingField { return &c.itemAYM; }},
+    {"DKBXM", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.manualDiameterBXM; }},
+    {"KCBXM", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.manualSpacingBXM; }},
+    {"DKAYM", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.manualDiameterAYM; }},
+    {"KCAYM", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.manualSpacingAYM; }},
+    {"BXM", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.sizeBXM; }},
+    {"AYM", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.sizeAYM; }},
+    {"HZM", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.sizeHZM; }},
+    {"H1M", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.stepHeight; }},
+    {"THEPCHO", [](StoredDrawingChoices& c) -> DrawingField { return &c.dowels; }},
+    {"DKCHO", [](StoredDrawingChoices& c) -> DrawingField { return &c.dowelDiameter; }},
+    {"SOTHANHCHO", [](StoredDrawingChoices& c) -> DrawingField { return &c.dowelCount; }},
+    {"DKDAI", [](StoredDrawingChoices& c) -> DrawingField { return &c.dowelTieDiameter; }},
+    {"KCDAI", [](StoredDrawingChoices& c) -> DrawingField { return &c.dowelTieSpacing; }},
+    {"GHICHU", [](StoredDrawingChoices& c) -> DrawingField { return &c.texts.notes; }},
+    {"TINHBXM", [](StoredDrawingChoices& c) -> DrawingField { return &c.calcBXM; }},
+    {"TINHAYM", [](StoredDrawingChoices& c) -> DrawingField { return &c.calcAYM; }},
+    {"TINHHZM", [](StoredDrawingChoices& c) -> DrawingField { return &c.calcHZM; }},
+    {"TINHH1M", [](StoredDrawingChoices& c) -> DrawingField { return &c.calcH1M; }},
+    {"TINHASX", [](StoredDrawingChoices& c) -> DrawingField { return &c.calcAsX; }},
+    {"TINHASY", [](StoredDrawingChoices& c) -> DrawingField { return &c.calcAsY; }},
+    {"TINHGHICHU", [](StoredDrawingChoices& c) -> DrawingField { return &c.calcMemo; }},
+};
+
+// A row as the file writes it; what is not a row from 1 on reads as none.
+std::string RowValue(int row) { return row >= 0 ? std::to_string(row + 1) : "0"; }
+int ReadRow(std::string_view value) {
+    const std::string t = Trim(value);
+    if (t.empty() || t.size() > 9 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return -1;
+    }
+    return std::stoi(t) - 1;
+}
+
+// Stores one "KEY=value" line of the drawing section; false for an unknown key.
+bool ReadDrawingLine(std::string_view line, StoredDrawingChoices& c) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        return false;
+    }
+    const std::string upper = UpperAscii(Trim(line.substr(0, eq)));
+    const std::string_view value = line.substr(eq + 1);
+    for (const DrawingKey& k : kDrawingKeys) {
+        if (upper != k.key) {
+            continue;
+        }
+        const DrawingField field = k.field(c);
+        if (auto* text = std::get_if<std::string*>(&field)) {
+            **text = UnescapeValue(value);
+        } else if (auto* flag = std::get_if<bool*>(&field)) {
+            **flag = Trim(value) == "1";
+        } else {
+            *std::get<int*>(field) = ReadRow(value);
+        }
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> DrawingLines(const StoredDrawingChoices& given) {
+    StoredDrawingChoices c = given;  // the accessors take a mutable record
+    std::vector<std::string> out;
+    for (const DrawingKey& k : kDrawingKeys) {
+        const DrawingField field = k.field(c);
+        std::string value;
+        if (auto* text = std::get_if<std::string*>(&field)) {
+            value = EscapeValue(**text);
+        } else if (auto* flag = std::get_if<bool*>(&field)) {
+            value = **flag ? "1" : "0";
+        } else {
+            value = RowValue(*std::get<int*>(field));
+        }
+        out.push_back(std::string(k.key) + "=" + value);
+    }
+    return out;
+}
 
 bool IsSectionHeader(std::string_view trimmed) {
     return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
@@ -59,6 +152,63 @@ std::string OneLineValue(std::string_view text) {
     return std::string(TrimSpaces(out));
 }
 
+std::string EscapeValue(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 32) {
+                    char hex[5];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += hex;
+                } else {
+                    out.push_back(c);
+                }
+        }
+    }
+    return out;
+}
+
+std::string UnescapeValue(std::string_view value) {
+    const auto hexDigit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+        if (c != '\\' || i + 1 == value.size()) {
+            out.push_back(c);
+            continue;
+        }
+        switch (next) {
+            case '\\': out.push_back('\\'); ++i; break;
+            case 'n': out.push_back('\n'); ++i; break;
+            case 'r': out.push_back('\r'); ++i; break;
+            case 't': out.push_back('\t'); ++i; break;
+            case 'x':
+                if (i + 3 < value.size() && hexDigit(value[i + 2]) >= 0 && hexDigit(value[i + 3]) >= 0) {
+                    out.push_back(static_cast<char>(hexDigit(value[i + 2]) * 16 + hexDigit(value[i + 3])));
+                    i += 3;
+                    break;
+                }
+                out.push_back(c);
+                break;
+            default: out.push_back(c); break;
+        }
+    }
+    return out;
+}
+
 std::size_t FindEndMarker(const std::vector<std::string>& lines, std::size_t from) {
     for (std::size_t i = from; i < lines.size(); ++i) {
         if (Trim(lines[i]) == kEndMarker) {
@@ -69,13 +219,15 @@ std::size_t FindEndMarker(const std::vector<std::string>& lines, std::size_t fro
 }
 
 void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, TitleInfo& title,
-                 std::vector<KeptFileLines>& kept) {
+                 std::optional<StoredDrawingChoices>& choices, std::vector<KeptFileLines>& kept) {
     title = TitleInfo{};
+    choices.reset();
     kept.clear();
     // Where the lines being read go: the title section, or a kept group
     // (by index: the vector grows). Lines before any header form a group
     // without one.
     bool inTitle = false;
+    bool inDrawing = false;
     std::size_t group = kept.size();
     for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -85,7 +237,11 @@ void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, Title
         }
         if (IsSectionHeader(trimmed)) {
             inTitle = trimmed == kTitleSectionHeader;
-            if (!inTitle) {
+            inDrawing = trimmed == kDrawingSectionHeader;
+            if (inDrawing && !choices) {
+                choices.emplace();
+            }
+            if (!inTitle && !inDrawing) {
                 // Every unknown section is kept on its own, even under a
                 // header seen before.
                 kept.push_back({line, {}});
@@ -105,6 +261,13 @@ void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, Title
             }
             continue;
         }
+        if (inDrawing) {
+            // As in the title section, a key given twice: the later counts.
+            if (!ReadDrawingLine(line, *choices)) {
+                GroupOf(kept, kDrawingSectionHeader).lines.push_back(line);
+            }
+            continue;
+        }
         if (group == kept.size()) {
             kept.push_back({std::string(), {}});
             group = kept.size() - 1;
@@ -113,7 +276,8 @@ void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, Title
     }
 }
 
-std::vector<std::string> TrailerLines(const TitleInfo& title, const std::vector<KeptFileLines>& kept) {
+std::vector<std::string> TrailerLines(const TitleInfo& title, const std::optional<StoredDrawingChoices>& choices,
+                                      const std::vector<KeptFileLines>& kept) {
     std::vector<std::string> out;
     const auto keptUnder = [&](const std::string& header) -> const KeptFileLines* {
         for (const auto& group : kept) {
@@ -137,8 +301,17 @@ std::vector<std::string> TrailerLines(const TitleInfo& title, const std::vector<
             out.insert(out.end(), titleKept->lines.begin(), titleKept->lines.end());
         }
     }
+    const KeptFileLines* drawingKept = keptUnder(kDrawingSectionHeader);
+    if (choices || drawingKept != nullptr) {
+        out.emplace_back(kDrawingSectionHeader);
+        const std::vector<std::string> lines = DrawingLines(choices.value_or(StoredDrawingChoices{}));
+        out.insert(out.end(), lines.begin(), lines.end());
+        if (drawingKept != nullptr) {
+            out.insert(out.end(), drawingKept->lines.begin(), drawingKept->lines.end());
+        }
+    }
     for (const auto& group : kept) {
-        if (group.header.empty() || group.header == kTitleSectionHeader) {
+        if (group.header.empty() || group.header == kTitleSectionHeader || group.header == kDrawingSectionHeader) {
             continue;
         }
         out.push_back(group.header);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ namespace fundo {
 
 inline constexpr const char* kEndMarker = "Kết thúc";
 inline constexpr const char* kTitleSectionHeader = "[Thông tin công trình]";
+inline constexpr const char* kDrawingSectionHeader = "[Bản vẽ]";
 
 // One field of the title section: its key (ASCII, written upper case) and
 // the TitleInfo text it holds.
@@ -33,17 +35,27 @@ extern const TitleKey kTitleKeys[13];
 // through it, so no value can break the file's lines.
 std::string OneLineValue(std::string_view text);
 
+// A text as the value of a "[Bản vẽ]" line, and back: a backslash is
+// written "\\", LF "\n", CR "\r", TAB "\t" and any other control
+// character "\xHH", so that a memo of several lines stays one line and
+// comes back exactly. An escape the writer never makes reads as it stands.
+std::string EscapeValue(std::string_view text);
+std::string UnescapeValue(std::string_view value);
+
 // The index of the end marker: the first line at or after `from` that is
 // exactly the marker once blanks are trimmed; lines.size() when none is.
 std::size_t FindEndMarker(const std::vector<std::string>& lines, std::size_t from);
 
-// Reads the lines after the end marker into `title` and `kept` (both
-// replaced). Never fails: a line it cannot place is kept as it stands.
+// Reads the lines after the end marker into `title`, `choices` and `kept`
+// (all replaced; `choices` is set when the file has a "[Bản vẽ]" section).
+// Never fails: a line it cannot place is kept as it stands.
 void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, TitleInfo& title,
-                 std::vector<KeptFileLines>& kept);
+                 std::optional<StoredDrawingChoices>& choices, std::vector<KeptFileLines>& kept);
 
 // The lines the writer puts after the end marker; none for an empty title
-// information with nothing kept, so that such a file is written as before.
-std::vector<std::string> TrailerLines(const TitleInfo& title, const std::vector<KeptFileLines>& kept);
+// information without drawing choices and with nothing kept, so that such a
+// file is written as before.
+std::vector<std::string> TrailerLines(const TitleInfo& title, const std::optional<StoredDrawingChoices>& choices,
+                                      const std::vector<KeptFileLines>& kept);
 
 }  // namespace fundo

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,24 @@ struct DrawingTexts {
     bool operator==(const DrawingTexts&) const = default;
 };
 
+// The bar chooser's last confirmation as the data file keeps it after its
+// end marker, with what it was confirmed against: a later calculation shows
+// it again only for the same footing (drawing/drawing_parameters.h).
+struct StoredDrawingChoices {
+    // The form's texts at "Nhận"; the two labels are not kept, a showing
+    // rebuilds them from the rows or the manual bars.
+    DrawingTexts texts;
+    int selectedBXM = -1, selectedAYM = -1;  // rows of the lists, -1 none
+    std::string itemBXM, itemAYM;            // the items those rows showed
+    bool dowels = false;
+    std::string dowelDiameter, dowelCount, dowelTieDiameter, dowelTieSpacing;
+    // The calculation it was confirmed after: the four size texts it filled,
+    // AsX and AsY with two decimals, and the memo it filled.
+    std::string calcBXM, calcAYM, calcHZM, calcH1M, calcAsX, calcAsY, calcMemo;
+
+    bool operator==(const StoredDrawingChoices&) const = default;
+};
+
 // One layer of the working soil profile (order as the working copy keeps it).
 struct WorkingLayer {
     double unitWeight = 0;     // γ
@@ -185,6 +204,7 @@ struct Problem {
     DrawingTexts drawing;
     // Stored after the data file's end marker; not an input of the calculation.
     TitleInfo title;
+    std::optional<StoredDrawingChoices> drawingChoices;
     std::vector<KeptFileLines> keptFileLines;
 
     WorkingValues work;

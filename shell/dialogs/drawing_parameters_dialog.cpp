@@ -105,6 +105,10 @@ QLayout* DrawingParametersDialog::BuildBarColumns() {
     listAYM_->setObjectName(QStringLiteral("lstthep_pb"));
     labelBXM_ = MakeLabel(this, QString(), "lbldiengiai_pa");
     labelAYM_ = MakeLabel(this, QString(), "lbldiengiai_pb");
+    // Under each description, the steel it gives against the computed area,
+    // on two lines (the line breaks before the comparison).
+    steelBXM_ = MakeLabel(this, QString(), "lbldientich_pa");
+    steelAYM_ = MakeLabel(this, QString(), "lbldientich_pb");
 
     manualCheck_ = new QCheckBox(QStringLiteral("Bạn tự lựa chọn"), this);
     manualCheck_->setObjectName(QStringLiteral("chkchon"));
@@ -138,10 +142,12 @@ QLayout* DrawingParametersDialog::BuildBarColumns() {
     grid->addWidget(listAYM_, 1, 2, 1, 2);
     grid->addWidget(labelBXM_, 2, 0, 1, 2);
     grid->addWidget(labelAYM_, 2, 2, 1, 2);
-    grid->addWidget(manualCheck_, 3, 0, 1, 4);
+    grid->addWidget(steelBXM_, 3, 0, 1, 2);
+    grid->addWidget(steelAYM_, 3, 2, 1, 2);
+    grid->addWidget(manualCheck_, 4, 0, 1, 4);
     for (int i = 0; i < 4; ++i) {
         const int column = i < 2 ? 0 : 2;
-        const int row = 4 + i % 2;
+        const int row = 5 + i % 2;
         grid->addWidget(manualCaptions_[static_cast<std::size_t>(i)], row, column);
         grid->addWidget(manualEdits_[static_cast<std::size_t>(i)], row, column + 1);
     }
@@ -149,6 +155,11 @@ QLayout* DrawingParametersDialog::BuildBarColumns() {
     grid->setColumnMinimumWidth(2, 110);
     listBXM_->setMinimumWidth(200);
     listAYM_->setMinimumWidth(200);
+    // The steel lines must not take their room from the lists: a list of
+    // all fourteen diameters stays whole, the memo below gives way.
+    for (QListWidget* list : {listBXM_, listAYM_}) {
+        list->setMinimumHeight(14 * list->fontMetrics().height() + 2 * list->frameWidth() + 4);
+    }
 
     connect(listBXM_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!refreshing_) {
@@ -295,6 +306,8 @@ void DrawingParametersDialog::Refresh() {
 void DrawingParametersDialog::RefreshLabels() {
     labelBXM_->setText(Q(state_.problem.drawing.labelBXM));
     labelAYM_->setText(Q(state_.problem.drawing.labelAYM));
+    steelBXM_->setText(Q(SteelLine(state_.problem, BarSet::AlongBXM, "\n")));
+    steelAYM_->setText(Q(SteelLine(state_.problem, BarSet::AlongAYM, "\n")));
 }
 
 void DrawingParametersDialog::ApplyManualState(bool manual) {
@@ -331,6 +344,11 @@ void DrawingParametersDialog::Confirm() {
     if (outcome.confirmed) {
         // Kept for the next showing; a cancel from here on keeps it too.
         state_.confirmedChooser = ChooserShowing{state_.problem.drawing, state_.chooserForm};
+        // And with the problem, for its file: new choices are a change to save.
+        if (KeepConfirmedChoices(state_.problem, state_.chooserForm, state_.chooserBasis)) {
+            state_.problem.problemModified = true;
+        }
+        state_.offerStoredChoices = false;
         found_ = Take();
     }
     if (outcome.close) {

@@ -99,6 +99,8 @@ private:
     QListWidget* listAYM_ = nullptr;
     QLabel* labelBXM_ = nullptr;
     QLabel* labelAYM_ = nullptr;
+    QLabel* steelBXM_ = nullptr;  // lbldientich_pa: spacing, provided and required area
+    QLabel* steelAYM_ = nullptr;  // lbldientich_pb
     QCheckBox* manualCheck_ = nullptr;
     std::vector<QLineEdit*> manualEdits_;
     std::vector<QLabel*> manualCaptions_;

@@ -42,6 +42,13 @@ struct AppState {
     // next showing; a calculation, New and Open clear it, so the form then
     // starts from the calculation's proposals and materials.
     std::optional<ChooserShowing> confirmedChooser;
+    // What the last calculation that ran to its end gave the chooser, for
+    // the choices "Nhận" stores in the problem.
+    ChooserBasis chooserBasis;
+    // The choices of the file just opened are shown after a calculation of
+    // the same footing, until a "Nhận" of this session takes their place;
+    // from then on a calculation starts the form afresh, as it always has.
+    bool offerStoredChoices = false;
     QString lastDir;     // thumuchh: initial folder of the open and save dialogs
     QString programDir;  // thumucgoc: folder of the program, with a trailing "/"
     // The user's own data folder: the libraries he changed while the

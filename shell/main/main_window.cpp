@@ -704,6 +704,7 @@ bool MainWindow::Load(const QString& path, bool reset) {
     if (reset) {
         AfterReset();
     }
+    state_.offerStoredChoices = state_.problem.drawingChoices.has_value();
     return true;
 }
 
@@ -732,6 +733,7 @@ void MainWindow::NewProblem() {
 void MainWindow::AfterReset() {
     state_.soilEntryTexts = {};
     state_.confirmedChooser.reset();
+    state_.offerStoredChoices = false;
     DisableResults();
     footingDialog_->ClearSketch();
 }
@@ -866,8 +868,14 @@ void MainWindow::Calculate() {
     for (QAction* a : anyRunActions_) {
         a->setEnabled(true);
     }
+    // A run stopped early filled no sizes: what is confirmed after it
+    // matches no calculation.
+    state_.chooserBasis = ranToEnd ? CalculatedBasis(state_.problem) : ChooserBasis{};
     if (!ranToEnd) {
         return;
+    }
+    if (state_.offerStoredChoices) {
+        state_.confirmedChooser = StoredShowing(state_.problem, state_.chooserBasis);
     }
     for (QAction* a : resultActions_) {
         a->setEnabled(true);

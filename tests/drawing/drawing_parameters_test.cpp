@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -710,4 +711,212 @@ TEST(DrawingParametersReset, ResetProblemClearsTheFormTexts) {
     ScriptedUserInterface ui;
     EXPECT_FALSE(ConfirmChooser(p, form, params, ui).close);
     EXPECT_EQ(ui.notices, std::vector<std::string>{kStepHeightNotice});
+}
+
+// ------------------------------------------------------ the steel shown
+
+TEST(DrawingParametersSteel, LineFollowsTheComparisonOfNhan) {
+    // 12 mm at 100 mm: 21 bars over 2.0 m (23.75 cm²), 17 over 1.6 m.
+    const double provided = Area(12, 21);
+    const struct {
+        double AsX;
+        const char* line;
+    } cases[] = {
+        {std::nextafter(provided, 0.0), "a = 100 mm; As chọn = 23.75 cm² ≥ As yêu cầu = 23.75 cm²"},
+        {provided, "a = 100 mm; As chọn = 23.75 cm² = As yêu cầu = 23.75 cm² (không lớn hơn)"},
+        {std::nextafter(provided, 100.0), "a = 100 mm; As chọn = 23.75 cm² < As yêu cầu = 23.75 cm² (nhỏ hơn)"},
+        {22.1, "a = 100 mm; As chọn = 23.75 cm² ≥ As yêu cầu = 22.10 cm²"},
+        {30.004, "a = 100 mm; As chọn = 23.75 cm² < As yêu cầu = 30.00 cm² (nhỏ hơn)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Problem p = Calculated();
+        p.results.AsX = c.AsX;
+        p.results.AsY = 1.0;
+        ChooserForm form;
+        ShowChooser(p, form);
+        Manual(p, form, "12", "100", "12", "100");
+        const ChosenSteel s = SteelOfChoice(p, BarSet::AlongBXM);
+        EXPECT_TRUE(s.chosen);
+        EXPECT_EQ(s.spacingText, "100");
+        EXPECT_EQ(s.count, 21);
+        EXPECT_EQ(s.provided, provided);
+        EXPECT_EQ(SteelLine(p, BarSet::AlongBXM), c.line);
+        // What the line says is what "Nhận" then does.
+        DrawingParameters params;
+        ScriptedUserInterface ui;
+        ConfirmChooser(p, form, params, ui);
+        EXPECT_EQ(ui.questions.empty(), s.enough());
+    }
+}
+
+TEST(DrawingParametersSteel, FollowsTheRowsAndTheManualBars) {
+    Problem p = Calculated();
+    ChooserForm form;
+    ShowChooser(p, form);
+    // Row 1 along BXM: 19 bars of 10 mm at 111 mm; row 2: 13 of 12 mm at 167.
+    EXPECT_EQ(SteelLine(p, BarSet::AlongBXM), "a = 111 mm; As chọn = 14.92 cm² ≥ As yêu cầu = 14.22 cm²");
+    EXPECT_EQ(SteelLine(p, BarSet::AlongAYM, "\n"), "a = 123 mm; As chọn = 11.00 cm²\n≥ As yêu cầu = 10.50 cm²");
+    SelectProposal(p, form, BarSet::AlongBXM, 1);
+    EXPECT_EQ(SteelLine(p, BarSet::AlongBXM), "a = 167 mm; As chọn = 14.70 cm² ≥ As yêu cầu = 14.22 cm²");
+    // Manual bars, as typed: a spacing as written, a half-typed pair shows
+    // the required area alone.
+    Manual(p, form, "10", "150.5", "14", "");
+    EXPECT_EQ(SteelOfChoice(p, BarSet::AlongBXM).count, 14);
+    EXPECT_EQ(SteelLine(p, BarSet::AlongBXM), "a = 150.5 mm; As chọn = 11.00 cm² < As yêu cầu = 14.22 cm² (nhỏ hơn)");
+    EXPECT_FALSE(SteelOfChoice(p, BarSet::AlongAYM).chosen);
+    EXPECT_EQ(SteelLine(p, BarSet::AlongAYM), "As yêu cầu = 10.50 cm²");
+    // The counts are over the computed size, not the size typed.
+    p.drawing.sizeBXM = "9.0";
+    EXPECT_EQ(SteelOfChoice(p, BarSet::AlongBXM).count, 14);
+    // Without both lists "Nhận" takes no bars: nothing to show.
+    p.results.barProposalsAYM.clear();
+    EXPECT_FALSE(SteelOfChoice(p, BarSet::AlongBXM).chosen);
+    EXPECT_EQ(SteelLine(p, BarSet::AlongBXM), "");
+}
+
+// ------------------------------------------------ choices kept in the file
+
+namespace {
+
+// A confirmation on a calculated problem, kept in it as "Nhận" keeps it;
+// the showing it confirmed.
+ChooserShowing ConfirmAndKeep(Problem& p, const std::function<void(Problem&, ChooserForm&)>& edit) {
+    const ChooserBasis basis = CalculatedBasis(p);
+    ChooserForm form;
+    ShowChooser(p, form);
+    edit(p, form);
+    DrawingParameters params;
+    ScriptedUserInterface ui;
+    ui.defaultYesNo = true;
+    EXPECT_TRUE(ConfirmChooser(p, form, params, ui).confirmed);
+    EXPECT_TRUE(KeepConfirmedChoices(p, form, basis));
+    return {p.drawing, form};
+}
+
+// The same footing calculated again, with the choices the file kept.
+Problem Recalculated(const Problem& confirmed) {
+    Problem q = Calculated();
+    q.drawingChoices = confirmed.drawingChoices;
+    return q;
+}
+
+}  // namespace
+
+TEST(DrawingParametersStored, TheSameFootingShowsTheConfirmation) {
+    const std::function<void(Problem&, ChooserForm&)> edits[] = {
+        [](Problem& p, ChooserForm& form) {
+            SelectProposal(p, form, BarSet::AlongBXM, 2);
+            SelectProposal(p, form, BarSet::AlongAYM, 1);
+            p.drawing.sizeBXM = "2.4";
+            p.drawing.stepHeight = "0.3";
+            p.drawing.notes += "\n- Ghi chú = [riêng]\n";
+            form.dowels = true;
+            form.dowelDiameter = "18";
+            form.dowelCount = "8";
+            form.dowelTieDiameter = "6";
+            form.dowelTieSpacing = "150";
+        },
+        [](Problem& p, ChooserForm& form) {
+            SelectProposal(p, form, BarSet::AlongAYM, 3);
+            Manual(p, form, "16", "200", "14", "150");
+            form.dowelCount = "3";  // typed, the dowels left unticked
+        },
+    };
+    for (const auto& edit : edits) {
+        Problem p = Calculated();
+        const ChooserShowing confirmed = ConfirmAndKeep(p, edit);
+        Problem q = Recalculated(p);
+        // Taken before the showing puts the user's sizes into the form.
+        const ChooserBasis basis = CalculatedBasis(q);
+        const auto shown = StoredShowing(q, basis);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->texts, confirmed.texts);
+        EXPECT_EQ(shown->form, confirmed.form);
+        // Shown and confirmed again, it is the same record.
+        ChooserForm form;
+        ShowChooser(q, form, shown);
+        EXPECT_FALSE(KeepConfirmedChoices(q, form, basis));
+        q.drawing.notes += "x";
+        EXPECT_TRUE(KeepConfirmedChoices(q, form, basis));
+    }
+}
+
+TEST(DrawingParametersStored, AnotherFootingOrChangedRowsStartAfresh) {
+    Problem confirmed = Calculated();
+    ConfirmAndKeep(confirmed, [](Problem& p, ChooserForm& form) { SelectProposal(p, form, BarSet::AlongBXM, 2); });
+    const int rowsAYM = static_cast<int>(confirmed.results.barProposalsAYM.size());
+    const struct {
+        const char* name;
+        std::function<void(Problem&)> change;
+        bool shown;
+    } cases[] = {
+        {"same", [](Problem&) {}, true},
+        {"blanks around the stored basis", [](Problem& q) { q.drawingChoices->calcBXM = " 2.0  "; }, true},
+        {"another BXM", [](Problem& q) { q.drawing.sizeBXM = "       2.1"; }, false},
+        {"another H1M", [](Problem& q) { q.drawing.stepHeight = "       0.6"; }, false},
+        {"more steel (other loads)",
+         [](Problem& q) {
+             q.results.AsX = 14.23;
+             q.results.barProposalsBXM = BarProposals(q.results.AsX);
+         },
+         false},
+        {"steel the same to two decimals", [](Problem& q) { q.results.AsY = 10.504; }, true},
+        {"another steel grade (memo)", [](Problem& q) { q.work.Ra = 36000; }, false},
+        {"other units (memo)", [](Problem& q) { q.units.forceUnit = ForceUnit::Kilonewton; }, false},
+        {"row beyond the list", [](Problem& q) { q.drawingChoices->selectedBXM = 99; }, false},
+        {"last row of the list",
+         [rowsAYM](Problem& q) {
+             q.drawingChoices->selectedAYM = rowsAYM - 1;
+             q.drawingChoices->itemAYM = Trim(q.results.barProposalsAYM.back());
+         },
+         true},
+        {"row just past the list",
+         [rowsAYM](Problem& q) {
+             q.drawingChoices->selectedAYM = rowsAYM;
+             q.drawingChoices->itemAYM = Trim(q.results.barProposalsAYM.back());
+         },
+         false},
+        {"another item in the row", [](Problem& q) { q.drawingChoices->itemBXM = "   9 thanh đường kính 14"; }, false},
+        {"no row but an item", [](Problem& q) { q.drawingChoices->selectedBXM = -1; }, false},
+        {"no choices", [](Problem& q) { q.drawingChoices.reset(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Problem q = Recalculated(confirmed);
+        c.change(q);
+        const auto shown = StoredShowing(q, CalculatedBasis(q));
+        EXPECT_EQ(shown.has_value(), c.shown);
+        // Without them the form fills afresh, as with no file choices.
+        Problem fresh = q;
+        ChooserForm form, freshForm;
+        ShowChooser(q, form, shown);
+        ShowChooser(fresh, freshForm);
+        if (!c.shown) {
+            EXPECT_EQ(q.drawing, fresh.drawing);
+            EXPECT_EQ(form, freshForm);
+        } else {
+            EXPECT_NE(form, freshForm);
+        }
+    }
+}
+
+TEST(DrawingParametersStored, ManualBarsForgetOnlyARowThatChanged) {
+    Problem confirmed = Calculated();
+    ConfirmAndKeep(confirmed, [](Problem& p, ChooserForm& form) {
+        SelectProposal(p, form, BarSet::AlongBXM, 1);
+        Manual(p, form, "16", "200", "16", "200");
+    });
+    Problem q = Recalculated(confirmed);
+    q.drawingChoices->selectedBXM = 99;
+    const auto shown = StoredShowing(q, CalculatedBasis(q));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->form.selectedBXM, -1);
+    EXPECT_EQ(shown->form.selectedAYM, 0);
+    EXPECT_EQ(shown->texts.labelBXM, "Đường kính 16 khoảng cách 200");
+    // Unticked afterwards, the first row is described.
+    ChooserForm form;
+    ShowChooser(q, form, shown);
+    SetManualChoice(q, form, false);
+    EXPECT_EQ(form.selectedBXM, 0);
 }

@@ -717,3 +717,189 @@ TEST(DataFileTrailer, FormatErrorReadsNoTrailer) {
     EXPECT_EQ(p.title, TitleInfo{});
     EXPECT_TRUE(p.problemModified);
 }
+
+namespace {
+
+// Choices as a session confirms them: a memo of several lines holding what
+// could break a line or look like a key or a header, sizes with the blanks
+// the calculation writes, a list item with its leading blanks.
+StoredDrawingChoices FullChoices() {
+    StoredDrawingChoices c;
+    c.texts.sizeBXM = "       9.5";
+    c.texts.sizeAYM = "       4.3";
+    c.texts.sizeHZM = " 0.4 ";
+    c.texts.stepHeight = "0.3";
+    c.texts.manualChoice = true;
+    c.texts.manualDiameterBXM = "16";
+    c.texts.manualSpacingBXM = "200";
+    c.texts.manualDiameterAYM = "";
+    c.texts.manualSpacingAYM = "15 0";
+    c.texts.notes = "- Bê tông lót móng mác #50\n- Ra = 28000\n[Bản vẽ]\nTUCHON=0\r\n\ttab \\n chữ, \\ và \x01\n";
+    c.selectedBXM = 1;
+    c.itemBXM = "  77 thanh đường kính 12";
+    c.selectedAYM = -1;
+    c.dowels = true;
+    c.dowelDiameter = "18";
+    c.dowelCount = "8";
+    c.dowelTieDiameter = "6";
+    c.dowelTieSpacing = "150";
+    c.calcBXM = "3.6";
+    c.calcAYM = "4.3";
+    c.calcHZM = "0.4";
+    c.calcH1M = "0.4";
+    c.calcAsX = "87.07";
+    c.calcAsY = "96.67";
+    c.calcMemo = "- Bê tông lót móng mác #50\n- Cốt thép móng Ra = 28000.00Tấn/Mét2";
+    return c;
+}
+
+}  // namespace
+
+TEST(DataFileTrailer, DrawingChoicesSurviveSaveAndReload) {
+    TempDir dir;
+    const std::string path = dir.File("mong.FDO");
+    Problem p = OddProblem();
+    p.title = FullTitle();
+    p.drawingChoices = FullChoices();
+    WriteDataFile(p, path);
+    const auto lines = SplitLines(ReadWholeFile(path));
+    // After the title section, every key in its order; the memo is one line.
+    const std::vector<std::string> section = {
+        "[Bản vẽ]",
+        "TUCHON=1",
+        "DONGBXM=2",
+        "MUCBXM=  77 thanh đường kính 12",
+        "DONGAYM=0",
+        "MUCAYM=",
+        "DKBXM=16",
+        "KCBXM=200",
+        "DKAYM=",
+        "KCAYM=15 0",
+        "BXM=       9.5",
+        "AYM=       4.3",
+        "HZM= 0.4 ",
+        "H1M=0.3",
+        "THEPCHO=1",
+        "DKCHO=18",
+        "SOTHANHCHO=8",
+        "DKDAI=6",
+        "KCDAI=150",
+        "GHICHU=- Bê tông lót móng mác #50\\n- Ra = 28000\\n[Bản vẽ]\\nTUCHON=0\\r\\n\\ttab \\\\n chữ, \\\\ và \\x01\\n",
+        "TINHBXM=3.6",
+        "TINHAYM=4.3",
+        "TINHHZM=0.4",
+        "TINHH1M=0.4",
+        "TINHASX=87.07",
+        "TINHASY=96.67",
+        "TINHGHICHU=- Bê tông lót móng mác #50\\n- Cốt thép móng Ra = 28000.00Tấn/Mét2",
+    };
+    Problem plain = p;
+    plain.drawingChoices.reset();
+    EXPECT_EQ(lines, Joined(SplitLines(DataFileText(plain, path)), section));
+
+    Problem q;
+    ScriptedUserInterface ui;
+    ASSERT_EQ(ReadDataFile(q, path, ui), ReadResult::Loaded);
+    EXPECT_TRUE(ui.notices.empty());
+    ASSERT_TRUE(q.drawingChoices.has_value());
+    EXPECT_EQ(*q.drawingChoices, FullChoices());
+    EXPECT_EQ(q.title, FullTitle());
+    EXPECT_TRUE(q.keptFileLines.empty());
+    EXPECT_EQ(DataFileText(q, path), ReadWholeFile(path));
+    // A new problem has no choices; reading a file without the section
+    // drops those of the problem read before.
+    Problem r = q;
+    ResetProblem(r);
+    EXPECT_FALSE(r.drawingChoices.has_value());
+    ASSERT_EQ(Load(q, DesignLines(), ui), ReadResult::Loaded);
+    EXPECT_FALSE(q.drawingChoices.has_value());
+    EXPECT_EQ(DataFileText(q, "x"), JoinLinesCrLf(DesignLines()));
+}
+
+TEST(DataFileTrailer, DrawingSectionReadRules) {
+    ScriptedUserInterface ui;
+    const struct {
+        const char* line;
+        int row;      // DONGBXM read
+        bool manual;  // TUCHON read
+    } rows[] = {
+        {"DONGBXM=3", 2, false},      {"DONGBXM=1", 0, false},          {"DONGBXM=0", -1, false},
+        {"DONGBXM= 2 ", 1, false},    {"DONGBXM=-2", -1, false},        {"DONGBXM=2a", -1, false},
+        {"DONGBXM=", -1, false},      {"DONGBXM=999999999", 999999998, false}, {"DONGBXM=1000000000", -1, false},
+        {"TUCHON=1", -1, true},       {" tuchon = 1 ", -1, true},       {"TUCHON=có", -1, false},
+        {"TUCHON=0", -1, false},
+    };
+    for (const auto& c : rows) {
+        Problem p;
+        ASSERT_EQ(Load(p, Joined(DesignLines(), {"[Bản vẽ]", c.line}), ui), ReadResult::Loaded);
+        ASSERT_TRUE(p.drawingChoices.has_value()) << c.line;
+        EXPECT_EQ(p.drawingChoices->selectedBXM, c.row) << c.line;
+        EXPECT_EQ(p.drawingChoices->texts.manualChoice, c.manual) << c.line;
+        EXPECT_TRUE(p.keptFileLines.empty()) << c.line;
+    }
+    // Keys in any case with blanks around; the value as it stands, blanks
+    // and "=" kept; a key given twice, the later; an unknown key or a line
+    // without "=" kept and written back after the keys; the section found
+    // wherever it stands, a header given twice read as one section.
+    Problem p;
+    ASSERT_EQ(Load(p,
+                   Joined(DesignLines(), {"[X]", "A=1", "[Bản vẽ]", " dkbxm = 1=2 ", "KCBXM=100", "MAU=đỏ",
+                                          "không có dấu bằng", "[Thông tin công trình]", "KYHIEUMONG=M2", "[Bản vẽ]",
+                                          "KCBXM=120"}),
+                   ui),
+              ReadResult::Loaded);
+    ASSERT_TRUE(p.drawingChoices.has_value());
+    EXPECT_EQ(p.drawingChoices->texts.manualDiameterBXM, " 1=2 ");
+    EXPECT_EQ(p.drawingChoices->texts.manualSpacingBXM, "120");
+    EXPECT_EQ(p.title.footingMark, "M2");
+    const auto written = SplitLines(DataFileText(p, "x"));
+    const auto section = std::find(written.begin(), written.end(), "[Bản vẽ]");
+    ASSERT_NE(section, written.end());
+    EXPECT_EQ(*(section - 1), "LANSUA=");  // after the title section
+    EXPECT_EQ(*(section + 6), "DKBXM= 1=2 ");
+    const std::vector<std::string> tail(section + 27, written.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"MAU=đỏ", "không có dấu bằng", "[X]", "A=1"}));
+    // A header alone is choices of empty texts, which match no calculation.
+    Problem q;
+    ASSERT_EQ(Load(q, Joined(DesignLines(), {"[Bản vẽ]"}), ui), ReadResult::Loaded);
+    EXPECT_EQ(q.drawingChoices, StoredDrawingChoices{});
+    EXPECT_EQ(SplitLines(DataFileText(q, "x")).size(), DesignLines().size() + 27);
+    EXPECT_TRUE(ui.notices.empty());
+}
+
+TEST(DataFileTrailer, EscapedValues) {
+    const struct {
+        std::string text, value;
+    } cases[] = {
+        {"", ""},
+        {"a = b [c]", "a = b [c]"},
+        {"dòng 1\ndòng 2", "dòng 1\\ndòng 2"},
+        {"\r\n\t", "\\r\\n\\t"},
+        {"\\n", "\\\\n"},
+        {"\\", "\\\\"},
+        {std::string("\x01\x1f", 2), "\\x01\\x1F"},
+        {std::string(1, '\0'), "\\x00"},
+        {" đầu và cuối ", " đầu và cuối "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EscapeValue(c.text), c.value) << c.value;
+        EXPECT_EQ(UnescapeValue(c.value), c.text) << c.value;
+    }
+    // Every byte comes back.
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(UnescapeValue(EscapeValue(all)), all);
+    EXPECT_EQ(EscapeValue(all).find_first_of("\r\n"), std::string::npos);
+    // What the writer never writes reads as it stands.
+    const struct {
+        const char* value;
+        std::string text;
+    } odd[] = {
+        {"\\q", "\\q"}, {"cuối\\", "cuối\\"}, {"\\x4", "\\x4"}, {"\\x4g", "\\x4g"}, {"\\x41\\x7a", "Az"}, {"\\\\\\", "\\\\"},
+    };
+    for (const auto& c : odd) {
+        EXPECT_EQ(UnescapeValue(c.value), c.text) << c.value;
+    }
+}

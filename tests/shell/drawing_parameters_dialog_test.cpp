@@ -17,6 +17,7 @@
 #include "drawing/reinforcement_sheet.h"
 #include "engine/calculation.h"
 #include "model/data_file.h"
+#include "model/numbers.h"
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
 #include "shell/dialogs/drawing_parameters_dialog.h"
@@ -110,6 +111,24 @@ std::vector<QString> Boxes(const Fixture& f) {
     out.push_back(QString::number(f.Find<QListWidget>("lstthep_pb")->currentRow()));
     out.push_back(f.Find<QCheckBox>("chkchon")->isChecked() ? "manual" : "lists");
     out.push_back(f.Find<QCheckBox>("CheckBox4")->isChecked() ? "dowels" : "no dowels");
+    return out;
+}
+
+// What a chooser window shows, box by box, with its two steel lines.
+std::vector<QString> ShownBy(const QWidget& dialog) {
+    std::vector<QString> out;
+    for (const char* name : {"ediktngang", "ediktdoc", "ediccao", "edi_hgiat", "edi_dkpa", "edi_kcpa", "edi_dkpb",
+                             "edi_kcpb", "Edit1", "Edit4", "Edit2", "Edit5"}) {
+        out.push_back(dialog.findChild<QLineEdit*>(name)->text());
+    }
+    out.push_back(dialog.findChild<QPlainTextEdit*>("mem_ghichu")->toPlainText());
+    for (const char* name : {"lbldiengiai_pa", "lbldiengiai_pb", "lbldientich_pa", "lbldientich_pb"}) {
+        out.push_back(dialog.findChild<QLabel*>(name)->text());
+    }
+    out.push_back(QString::number(dialog.findChild<QListWidget*>("lstthep_pa")->currentRow()));
+    out.push_back(QString::number(dialog.findChild<QListWidget*>("lstthep_pb")->currentRow()));
+    out.push_back(dialog.findChild<QCheckBox*>("chkchon")->isChecked() ? "manual" : "lists");
+    out.push_back(dialog.findChild<QCheckBox*>("CheckBox4")->isChecked() ? "dowels" : "no dowels");
     return out;
 }
 
@@ -467,6 +486,134 @@ private slots:
         window.openUnitsDialog = {};
         m.Trigger("mnunew");
         QVERIFY(!window.state().confirmedChooser.has_value());
+    }
+
+    // Under each description, the steel of the bars chosen against the
+    // computed area, following every click and keystroke.
+    void steelLinesFollowTheChoice() {
+        Fixture f;
+        f.Show();
+        auto* lineBXM = f.Find<QLabel>("lbldientich_pa");
+        auto* lineAYM = f.Find<QLabel>("lbldientich_pb");
+        QVERIFY(lineBXM != nullptr && lineAYM != nullptr);
+        const fundo::Problem& p = f.state.problem;
+        const auto expected = [&p](fundo::BarSet set) { return fundo::Q(fundo::SteelLine(p, set, "\n")); };
+        QVERIFY(lineBXM->text().startsWith("a = "));
+        QVERIFY(lineBXM->text().contains(QString::fromUtf8(" cm²\n")));
+        QCOMPARE(lineBXM->text(), expected(fundo::BarSet::AlongBXM));
+        QCOMPARE(lineAYM->text(), expected(fundo::BarSet::AlongAYM));
+        const QString first = lineBXM->text();
+        ClickRow(f.Find<QListWidget>("lstthep_pa"), 2);
+        QVERIFY(lineBXM->text() != first);
+        QCOMPARE(lineBXM->text(), expected(fundo::BarSet::AlongBXM));
+        f.Find<QCheckBox>("chkchon")->click();
+        const QString required = QString::fromUtf8("As yêu cầu = ") +
+                                 QString::fromStdString(fundo::FormatFixed(p.results.AsX, 0, 2)).trimmed() +
+                                 QString::fromUtf8(" cm²");
+        QCOMPARE(lineBXM->text(), required);  // nothing typed yet
+        f.Type("edi_dkpa", "16");
+        f.Type("edi_kcpa", "200");
+        QVERIFY(lineBXM->text().startsWith("a = 200 mm; "));
+        QCOMPARE(lineBXM->text(), expected(fundo::BarSet::AlongBXM));
+        f.Type("edi_kcpa", "");
+        QCOMPARE(lineBXM->text(), required);
+        f.Click("bitb_huy");
+    }
+
+    // "Nhận" keeps the choices with the problem; saved and opened again,
+    // the next calculation of the same footing shows them, another footing
+    // starts the form afresh, and a "Nhận" of the session takes their place.
+    void theChoicesStayWithTheFile() {
+        fundo::testing::ScratchMainWindow m;
+        fundo::MainWindow& window = *m.window;
+        m.ui.defaultYesNo = true;
+        m.OpenAndCalculate("design_rect_basic");
+        const QString path = QString::fromStdString(m.dir.File("bai.FDO"));
+        auto& dialog = window.drawingParametersDialog();
+        auto show = [&](const std::function<void()>& inside) {
+            QTimer::singleShot(0, [&, inside] {
+                inside();
+                if (dialog.isVisible()) dialog.findChild<QPushButton*>("bitb_huy")->click();
+            });
+            m.Trigger("mnuchonthep");
+        };
+        auto type = [&dialog](const char* box, const char* text) {
+            dialog.findChild<QLineEdit*>(box)->setText(QString::fromUtf8(text));
+        };
+        auto click = [&dialog](const char* button) { dialog.findChild<QPushButton*>(button)->click(); };
+        fundo::Problem& p = window.state().problem;
+        const std::string materials = fundo::ChooserMemo(p);
+        const QString note = QString::fromUtf8("\n- Thép = CB300 [xem bảng]\n  dòng thụt vào \\ hết");
+
+        std::vector<QString> shown;
+        show([&] {
+            ClickRow(dialog.findChild<QListWidget*>("lstthep_pa"), 2);
+            ClickRow(dialog.findChild<QListWidget*>("lstthep_pb"), 1);
+            type("ediktngang", "9.5");
+            type("edi_hgiat", "0.3");
+            dialog.findChild<QCheckBox*>("CheckBox4")->click();
+            type("Edit1", "18");
+            type("Edit4", "8");
+            type("Edit2", "6");
+            type("Edit5", "150");
+            auto* memo = dialog.findChild<QPlainTextEdit*>("mem_ghichu");
+            memo->setPlainText(memo->toPlainText() + note);
+            shown = ShownBy(dialog);
+            click("btbnhan");
+        });
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(p.drawingChoices.has_value());
+        QVERIFY(p.problemModified);
+        const std::vector<std::string> sheet = SheetListing(window.state());
+        // The same choices confirmed again are nothing new to save.
+        p.problemModified = false;
+        show([&] { click("btbnhan"); });
+        QVERIFY(!p.problemModified);
+
+        m.Trigger("mnughi");
+        const std::string saved = fundo::ReadWholeFile(fundo::S(path));
+        QVERIFY(saved.find("\r\n[Bản vẽ]\r\nTUCHON=0\r\nDONGBXM=3\r\n") != std::string::npos);
+        QVERIFY(saved.find("- Thép = CB300 [xem bảng]\\n  dòng thụt vào \\\\ hết\r\n") != std::string::npos);
+
+        // New, then the file again: before a calculation nothing is shown.
+        window.openUnitsDialog = {};
+        m.Trigger("mnunew");
+        QVERIFY(!window.state().problem.drawingChoices.has_value());
+        window.OpenDataFile(path);
+        QVERIFY(!window.state().confirmedChooser.has_value());
+        m.Trigger("mnutinh");
+        QVERIFY(window.state().confirmedChooser.has_value());
+        std::vector<QString> reopened;
+        show([&] { reopened = ShownBy(dialog); });
+        QCOMPARE(reopened, shown);
+
+        // Other loads give another footing: the form starts afresh. The
+        // loads back, the choices come back (nothing was confirmed since).
+        const std::string nz = p.loads.Nz;
+        p.loads.Nz = fundo::FormatFixed(std::stod(nz) * 1.6, 0, 1);
+        m.Trigger("mnutinh");
+        QVERIFY(!window.state().confirmedChooser.has_value());
+        QString memoText;
+        int row = -1;
+        show([&] {
+            memoText = dialog.findChild<QPlainTextEdit*>("mem_ghichu")->toPlainText();
+            row = dialog.findChild<QListWidget*>("lstthep_pa")->currentRow();
+        });
+        QCOMPARE(memoText, fundo::Q(fundo::ChooserMemo(p)));
+        QCOMPARE(row, 0);
+        p.loads.Nz = nz;
+        m.Trigger("mnutinh");
+        show([&] { reopened = ShownBy(dialog); });
+        QCOMPARE(reopened, shown);
+        QCOMPARE(fundo::ChooserMemo(p), materials);
+
+        // Confirmed, they draw what the first session drew; from then on a
+        // calculation starts the form afresh, as it always has.
+        show([&] { click("btbnhan"); });
+        QVERIFY(SheetListing(window.state()) == sheet);
+        m.Trigger("mnutinh");
+        QVERIFY(!window.state().confirmedChooser.has_value());
+        QVERIFY(window.state().problem.drawingChoices.has_value());  // still saved with the file
     }
 
     void mainWindowOpensItAfterACalculation() {

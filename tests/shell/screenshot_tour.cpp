@@ -1,8 +1,10 @@
 // A tour of the main window and its message windows for a person to look
 // at; part of shell_screenshots, which puts the folder in FUNDO_SHOTS_DIR.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -103,6 +105,17 @@ private slots:
         QTimer::singleShot(200, [&] {
             window.drawingParametersDialog().grab().save(out + "/drawing_parameters_reopened.png");
             window.drawingParametersDialog().reject();
+        });
+        window.findChild<QAction*>("mnuchonthep")->trigger();
+        // Manual bars being typed: one pair whole, the other half typed.
+        QTimer::singleShot(200, [&] {
+            auto& dialog = window.drawingParametersDialog();
+            dialog.findChild<QCheckBox*>("chkchon")->click();
+            dialog.findChild<QLineEdit*>("edi_dkpa")->setText("16");
+            dialog.findChild<QLineEdit*>("edi_kcpa")->setText("200");
+            dialog.findChild<QLineEdit*>("edi_dkpb")->setText("25");
+            dialog.grab().save(out + "/drawing_parameters_manual.png");
+            dialog.reject();
         });
         window.findChild<QAction*>("mnuchonthep")->trigger();
         window.sheetWindow().screenSize = [] { return QSize(1024, 768); };

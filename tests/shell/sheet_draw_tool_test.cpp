@@ -6,10 +6,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <functional>
 #include <string>
 
 #include "drawing/drawing_parameters.h"
+#include "engine/calculation.h"
+#include "model/data_file.h"
 #include "model/file_io.h"
+#include "model/scripted_ui.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 
@@ -90,6 +94,25 @@ QString SvgText(const QString& path) {
         text += m.captured(1);
     }
     return text;
+}
+
+// kRect saved as `name` with the choices `edit` makes in the chooser after
+// its calculation, confirmed with "Nhận" and kept as the window keeps them.
+void SaveWithChoices(const Folder& folder, const char* name,
+                     const std::function<void(fundo::Problem&, fundo::ChooserForm&)>& edit) {
+    fundo::Problem p;
+    fundo::ScriptedUserInterface ui;
+    ui.defaultYesNo = true;
+    QVERIFY(fundo::ReadDataFile(p, folder.dir.File(kRect), ui) == fundo::ReadResult::Loaded);
+    QVERIFY(fundo::RunCalculation(p, ui));
+    const fundo::ChooserBasis basis = fundo::CalculatedBasis(p);
+    fundo::ChooserForm form;
+    fundo::ShowChooser(p, form);
+    edit(p, form);
+    fundo::DrawingParameters params;
+    QVERIFY(fundo::ConfirmChooser(p, form, params, ui).confirmed);
+    fundo::KeepConfirmedChoices(p, form, basis);
+    fundo::WriteDataFile(p, folder.dir.File(name));
 }
 
 }  // namespace
@@ -462,6 +485,76 @@ private slots:
             QVERIFY(!accepted.isEmpty());
             QVERIFY2(accepted != reference, qPrintable(c.smaller.join(' ')));
         }
+    }
+
+    // A file that keeps the chooser's choices for its footing draws with
+    // them; each option overrides its part; choices confirmed for another
+    // footing are not used, and the file draws as one without them.
+    void storedChoicesDrawUnlessOverridden() {
+        const Folder folder;
+        SaveWithChoices(folder, "hang.FDO", [](fundo::Problem& p, fundo::ChooserForm& form) {
+            fundo::SelectProposal(p, form, fundo::BarSet::AlongBXM, 2);
+            fundo::SelectProposal(p, form, fundo::BarSet::AlongAYM, 2);
+            p.drawing.sizeBXM = "4.0";
+        });
+        SaveWithChoices(folder, "tuchon.FDO", [](fundo::Problem& p, fundo::ChooserForm& form) {
+            fundo::SetManualChoice(p, form, true);
+            p.drawing.manualDiameterBXM = p.drawing.manualDiameterAYM = "20";
+            p.drawing.manualSpacingBXM = p.drawing.manualSpacingAYM = "120";
+            fundo::ManualEditsChanged(p);
+            form.dowels = true;
+            form.dowelDiameter = "18";
+            form.dowelCount = "8";
+            form.dowelTieDiameter = "6";
+            form.dowelTieSpacing = "150";
+            p.drawing.notes = "- Ghi chú = lưu [trong tệp]\n- dòng hai";
+        });
+        // The same choices for another footing: the steel computed differs.
+        fundo::WriteFileAtomically(folder.dir.File("cu.FDO"),
+                                   QString::fromUtf8(Content(folder.File("tuchon.FDO")))
+                                       .replace(QRegularExpression(QStringLiteral("TINHASX=[^\r]*")),
+                                                QStringLiteral("TINHASX=1.00"))
+                                       .toStdString());
+        const auto kqv = [&folder](const QStringList& args) {
+            QFile::remove(folder.File("r.kqv"));
+            const Run r = folder.Draw(QStringList{"--kqv", "r.kqv"} + args);
+            return std::pair{r.code, Content(folder.File("r.kqv"))};
+        };
+        const auto byDefault = kqv({kRect});
+        QCOMPARE(byDefault.first, 0);
+        const struct {
+            QStringList stored, plain;
+        } cases[] = {
+            {{"hang.FDO"}, {"--row-bxm", "3", "--row-aym", "3", "--size-bxm", "4.0", kRect}},
+            {{"--row-bxm", "2", "hang.FDO"}, {"--row-bxm", "2", "--row-aym", "3", "--size-bxm", "4.0", kRect}},
+            {{"--size-bxm", "3.9", "hang.FDO"}, {"--row-bxm", "3", "--row-aym", "3", "--size-bxm", "3.9", kRect}},
+            {{"tuchon.FDO"}, kEnoughBars + QStringList{"--dowels", "18/8/6/150", kRect}},
+            {{"--dowels", "16/4/8/200", "tuchon.FDO"}, kEnoughBars + QStringList{"--dowels", "16/4/8/200", kRect}},
+            // A row under stored manual bars types that row's bars in.
+            {{"--row-bxm", "2", "tuchon.FDO"},
+             {"--row-bxm", "2", "--bars-aym", "20/120", "--dowels", "18/8/6/150", kRect}},
+            {{"--bars-aym", "25/100", "tuchon.FDO"},
+             {"--bars-bxm", "20/120", "--bars-aym", "25/100", "--dowels", "18/8/6/150", kRect}},
+            {{"cu.FDO"}, {kRect}},
+        };
+        for (const auto& c : cases) {
+            const auto stored = kqv(c.stored);
+            QVERIFY2(stored.first == 0, qPrintable(c.stored.join(' ')));
+            QVERIFY2(stored == kqv(c.plain), qPrintable(c.stored.join(' ')));
+        }
+        QVERIFY(kqv({"hang.FDO"}) != byDefault);
+        // The memo and the dowels reach the sheet; --notes replaces the memo.
+        QCOMPARE(folder.Draw({"--sheet", "tuchon.svg", "tuchon.FDO"}).code, 0);
+        const QString text = SvgText(folder.File("tuchon.svg"));
+        QVERIFY(text.contains(Q("- Ghi chú = lưu [trong tệp]- dòng hai")));
+        fundo::WriteFileAtomically(folder.dir.File("ghichu.txt"), "- Khác\n");
+        QCOMPARE(folder.Draw({"--sheet", "notes.svg", "--notes", "ghichu.txt", "tuchon.FDO"}).code, 0);
+        QVERIFY(!SvgText(folder.File("notes.svg")).contains(Q("lưu [trong tệp]")));
+        QVERIFY(SvgText(folder.File("notes.svg")).contains(Q("- Khác")));
+        // Stale choices: the sheet is the one of the file without them.
+        QCOMPARE(folder.Draw({"--sheet", "cu.svg", "cu.FDO"}).code, 0);
+        QCOMPARE(folder.Draw({"--sheet", "plain.svg", kRect}).code, 0);
+        QCOMPARE(Content(folder.File("cu.svg")), Content(folder.File("plain.svg")));
     }
 
     void notesComeFromAUtf8File() {
