@@ -45,6 +45,7 @@
 #include "output/qt_canvas.h"
 #include "output/qt_error_text.h"
 #ifdef FUNDO_HAVE_SHEETCONV
+#include "sheetconv/construction_dxf.h"
 #include "sheetconv/converter.h"
 #endif
 
@@ -312,7 +313,9 @@ bool HasExtension(const std::string& path, const char* ext) {
     return e == ext;
 }
 
-bool ConstructionFormatKnown(const std::string& path) { return HasExtension(path, "pdf"); }
+bool ConstructionFormatKnown(const std::string& path) {
+    return HasExtension(path, "pdf") || HasExtension(path, "dxf");
+}
 
 // Whether the arguments are usable (the reason on `err` when they are
 // not), or ask for the usage.
@@ -652,7 +655,16 @@ int WriteConstruction(const Options& o, const fundo::Problem& problem, const fun
     in.paper = o.paper.value_or(fundo::PaperSize::A3);
     try {
         const fundo::ConstructionSheet built = fundo::BuildConstructionSheet(in);
-        fundo::WriteFigureFile(fundo::RecordConstructionSheet(built, metrics), metrics, o.construction);
+        if (HasExtension(o.construction, "dxf")) {
+#ifdef FUNDO_HAVE_SHEETCONV
+            fundo::WriteConstructionDxf(built, o.construction);
+#else
+            std::cerr << "Bản dựng này không có bộ chuyển DXF (thiếu dxflib)\n";
+            return 2;
+#endif
+        } else {
+            fundo::WriteFigureFile(fundo::RecordConstructionSheet(built, metrics), metrics, o.construction);
+        }
     } catch (const fundo::SheetTooSmall& e) {
         std::cerr << e.message << "\n";
         return 2;
