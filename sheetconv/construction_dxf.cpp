@@ -22,6 +22,8 @@ constexpr const char* kFrameLayer = "FRAME";
 constexpr const char* kTitleBlockLayer = "TITLE_BLOCK";
 constexpr const char* kTextLayer = "TEXT";
 constexpr const char* kDimensionStyle = "FUNDO";
+// The title block's scale cell, as the sheet writes it.
+constexpr const char* kScaleCell = "Tỷ lệ: ";
 
 // Paper sizes of a dimension's parts when the drawing has none to copy:
 // the footing drawing's, for its text height.
@@ -122,8 +124,17 @@ std::vector<Placed> ModelSpace(const ConstructionSheet& sheet) {
         }
     }
     const Mapping paper{s, {0, 0}};
+    const std::string scaleCell = kScaleCell;
     for (const Entity& e : sheet.paperSpace.entities) {
-        out.push_back({PaperLayerOf(sheet, e), paper.Map(e.shape)});
+        Shape shape = paper.Map(e.shape);
+        // The title block states the sheet's scales; here every view is at
+        // the plan's.
+        const auto* original = std::get_if<TextShape>(&e.shape);
+        if (auto* t = std::get_if<TextShape>(&shape);
+            t && original && Inside(sheet.titleBlock, original->at) && t->text.starts_with(scaleCell)) {
+            t->text = scaleCell + "1:" + std::to_string(sheet.planScale);
+        }
+        out.push_back({PaperLayerOf(sheet, e), std::move(shape)});
     }
     return out;
 }
