@@ -645,7 +645,8 @@ int WriteDossier(const Options& o, const fundo::Problem& calculated, const fundo
 }
 
 // The construction sheet of the confirmed bars on the paper asked for.
-// Throws FileError; 2 when the footing does not fit the paper.
+// A PDF or, by its extension, a DXF (at the plan's scale). Throws FileError;
+// 2 when the footing does not fit the paper or the build has no DXF writer.
 int WriteConstruction(const Options& o, const fundo::Problem& problem, const fundo::SheetInput& sheet,
                       const fundo::QtTextMetrics& metrics) {
     fundo::ConstructionInput in;

@@ -135,6 +135,8 @@ def open_in_libreoffice(case, folder):
     png = os.path.join(folder, case["name"] + ".png")
     check(case, result.returncode == 0 and os.path.exists(png) and os.path.getsize(png) > 5000,
           f"LibreOffice: exit {result.returncode}, {result.stderr.strip()}")
+    if os.path.exists(png):
+        print(f"LibreOffice opened {case['name']}.dxf: a PNG of {os.path.getsize(png)} bytes")
 
 
 def main():
