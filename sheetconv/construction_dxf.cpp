@@ -232,40 +232,40 @@ void WriteDimStyle(DL_WriterA& dw, const DimensionSizes& dim, double scale) {
     for (int code : {3, 4, 5, 6, 7}) {
         dw.dxfString(code, "");
     }
-    dw.dxfReal(40, scale);      // DIMSCALE
-    dw.dxfReal(41, dim.tick);   // DIMASZ
-    dw.dxfReal(42, dim.gap);    // DIMEXO
-    dw.dxfReal(43, dim.step);   // DIMDLI
+    dw.dxfReal(40, scale);        // DIMSCALE
+    dw.dxfReal(41, dim.tick);     // DIMASZ
+    dw.dxfReal(42, dim.gap);      // DIMEXO
+    dw.dxfReal(43, dim.step);     // DIMDLI
     dw.dxfReal(44, dim.extPast);  // DIMEXE
-    dw.dxfReal(45, 0.0);        // DIMRND
-    dw.dxfReal(46, dim.tick);   // DIMDLE
-    dw.dxfReal(47, 0.0);        // DIMTP
-    dw.dxfReal(48, 0.0);        // DIMTM
-    dw.dxfInt(71, 0);           // DIMTOL
-    dw.dxfInt(72, 0);           // DIMLIM
-    dw.dxfInt(73, 0);           // DIMTIH
-    dw.dxfInt(74, 0);           // DIMTOH
-    dw.dxfInt(75, 0);           // DIMSE1
-    dw.dxfInt(76, 0);           // DIMSE2
-    dw.dxfInt(77, 1);           // DIMTAD
-    dw.dxfInt(78, 8);           // DIMZIN
-    dw.dxfReal(140, dim.text);  // DIMTXT
-    dw.dxfReal(141, 0.0);       // DIMCEN
-    dw.dxfReal(142, dim.tick);  // DIMTSZ
-    dw.dxfReal(143, 25.4);      // DIMALTF
-    dw.dxfReal(144, 1.0);       // DIMLFAC
-    dw.dxfReal(145, 0.0);       // DIMTVP
-    dw.dxfReal(146, 1.0);       // DIMTFAC
-    dw.dxfReal(147, dim.lift);  // DIMGAP
-    dw.dxfInt(170, 0);          // DIMALT
-    dw.dxfInt(171, 2);          // DIMALTD
-    dw.dxfInt(172, 1);          // DIMTOFL
-    dw.dxfInt(173, 0);          // DIMSAH
-    dw.dxfInt(174, 0);          // DIMTIX
-    dw.dxfInt(175, 0);          // DIMSOXD
-    dw.dxfInt(176, 0);          // DIMCLRD
-    dw.dxfInt(177, 0);          // DIMCLRE
-    dw.dxfInt(178, 0);          // DIMCLRT
+    dw.dxfReal(45, 0.0);          // DIMRND
+    dw.dxfReal(46, dim.tick);     // DIMDLE
+    dw.dxfReal(47, 0.0);          // DIMTP
+    dw.dxfReal(48, 0.0);          // DIMTM
+    dw.dxfInt(71, 0);             // DIMTOL
+    dw.dxfInt(72, 0);             // DIMLIM
+    dw.dxfInt(73, 0);             // DIMTIH
+    dw.dxfInt(74, 0);             // DIMTOH
+    dw.dxfInt(75, 0);             // DIMSE1
+    dw.dxfInt(76, 0);             // DIMSE2
+    dw.dxfInt(77, 1);             // DIMTAD
+    dw.dxfInt(78, 8);             // DIMZIN
+    dw.dxfReal(140, dim.text);    // DIMTXT
+    dw.dxfReal(141, 0.0);         // DIMCEN
+    dw.dxfReal(142, dim.tick);    // DIMTSZ
+    dw.dxfReal(143, 25.4);        // DIMALTF
+    dw.dxfReal(144, 1.0);         // DIMLFAC
+    dw.dxfReal(145, 0.0);         // DIMTVP
+    dw.dxfReal(146, 1.0);         // DIMTFAC
+    dw.dxfReal(147, dim.lift);    // DIMGAP
+    dw.dxfInt(170, 0);            // DIMALT
+    dw.dxfInt(171, 2);            // DIMALTD
+    dw.dxfInt(172, 1);            // DIMTOFL
+    dw.dxfInt(173, 0);            // DIMSAH
+    dw.dxfInt(174, 0);            // DIMTIX
+    dw.dxfInt(175, 0);            // DIMSOXD
+    dw.dxfInt(176, 0);            // DIMCLRD
+    dw.dxfInt(177, 0);            // DIMCLRE
+    dw.dxfInt(178, 0);            // DIMCLRT
     dw.tableEnd();
 }
 

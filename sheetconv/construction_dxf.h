@@ -47,7 +47,15 @@ struct PlotPen {
     double weight;
 };
 inline constexpr std::array<PlotPen, 9> kPlotPens{{
-    {1, 0.18}, {2, 0.25}, {3, 0.35}, {4, 0.50}, {5, 0.50}, {6, 0.70}, {7, 0.25}, {8, 0.13}, {9, 0.13},
+    {1, 0.18},
+    {2, 0.25},
+    {3, 0.35},
+    {4, 0.50},
+    {5, 0.50},
+    {6, 0.70},
+    {7, 0.25},
+    {8, 0.13},
+    {9, 0.13},
 }};
 
 // The pen weight of a colour; none for a colour outside the table.

@@ -187,7 +187,9 @@ void WritePolyline(DL_Dxf& dxf, DL_WriterA& dw, const DL_Attributes& a, const st
     dxf.writePolylineEnd(dw);
 }
 
-void WriteEntity(DL_Dxf& dxf, DL_WriterA& dw, const Entity& e) { WriteDxfShape(dxf, dw, StyleOf(e.layer).name, e.shape); }
+void WriteEntity(DL_Dxf& dxf, DL_WriterA& dw, const Entity& e) {
+    WriteDxfShape(dxf, dw, StyleOf(e.layer).name, e.shape);
+}
 
 void WriteContent(const Drawing& d, DL_WriterA& dw) {
     const Box ext = d.Extents();

@@ -52,11 +52,13 @@ inline TitleInfo SiteTitle(const std::string& mark) {
 inline std::vector<ConstructionCase> ConstructionCases() {
     std::vector<ConstructionCase> cases;
     {
-        ConstructionCase c{"vuong-phang-a3", {SiteFooting(2000, 1600, 500, 0, 150), SiteTitle("M1"), {}, PaperSize::A3}};
+        ConstructionCase c{"vuong-phang-a3",
+                           {SiteFooting(2000, 1600, 500, 0, 150), SiteTitle("M1"), {}, PaperSize::A3}};
         cases.push_back(c);
     }
     {
-        ConstructionCase c{"doc-giang-a3", {SiteFooting(2400, 2000, 600, 300, 200), SiteTitle("M2"), {}, PaperSize::A3}};
+        ConstructionCase c{"doc-giang-a3",
+                           {SiteFooting(2400, 2000, 600, 300, 200), SiteTitle("M2"), {}, PaperSize::A3}};
         c.input.footing.dowels = true;
         c.input.footing.dowelDiameter = 20;
         c.input.footing.dowelCount = 8;
