@@ -47,6 +47,7 @@
 #include "output/qt_canvas.h"
 #include "output/qt_error_text.h"
 #ifdef FUNDO_HAVE_SHEETCONV
+#include "sheetconv/construction_dxf.h"
 #include "sheetconv/converter.h"
 #endif
 
@@ -315,7 +316,9 @@ bool HasExtension(const std::string& path, const char* ext) {
     return e == ext;
 }
 
-bool ConstructionFormatKnown(const std::string& path) { return HasExtension(path, "pdf"); }
+bool ConstructionFormatKnown(const std::string& path) {
+    return HasExtension(path, "pdf") || HasExtension(path, "dxf");
+}
 
 // Whether the arguments are usable (the reason on `err` when they are
 // not), or ask for the usage.
@@ -666,7 +669,8 @@ int WriteDossier(const Options& o, const fundo::Problem& calculated, const fundo
 }
 
 // The construction sheet of the confirmed bars on the paper asked for.
-// Throws FileError; 2 when the footing does not fit the paper.
+// A PDF or, by its extension, a DXF (at the plan's scale). Throws FileError;
+// 2 when the footing does not fit the paper or the build has no DXF writer.
 int WriteConstruction(const Options& o, const fundo::Problem& problem, const fundo::SheetInput& sheet,
                       const fundo::QtTextMetrics& metrics) {
     fundo::ConstructionInput in;
@@ -676,7 +680,16 @@ int WriteConstruction(const Options& o, const fundo::Problem& problem, const fun
     in.paper = o.paper.value_or(fundo::PaperSize::A3);
     try {
         const fundo::ConstructionSheet built = fundo::BuildConstructionSheet(in);
-        fundo::WriteFigureFile(fundo::RecordConstructionSheet(built, metrics), metrics, o.construction);
+        if (HasExtension(o.construction, "dxf")) {
+#ifdef FUNDO_HAVE_SHEETCONV
+            fundo::WriteConstructionDxf(built, o.construction);
+#else
+            std::cerr << "Bản dựng này không có bộ chuyển DXF (thiếu dxflib)\n";
+            return 2;
+#endif
+        } else {
+            fundo::WriteFigureFile(fundo::RecordConstructionSheet(built, metrics), metrics, o.construction);
+        }
     } catch (const fundo::SheetTooSmall& e) {
         std::cerr << e.message << "\n";
         return 2;

@@ -1,5 +1,7 @@
 #include "sheetconv/dxf_output.h"
 
+#include "sheetconv/dxf_writer.h"
+
 #include <dl_attributes.h>
 #include <dl_codes.h>
 #include <dl_dxf.h>
@@ -37,7 +39,7 @@ namespace fundo {
 
 namespace {
 
-const char* const kTextStyle = "TAHOMA";
+const char* const kTextStyle = kDxfTextStyle;
 // A bar seen end-on is a polygon of this many sides.
 constexpr int kDotSides = 12;
 
@@ -58,27 +60,6 @@ int VJust(VAlign v) {
         case VAlign::Top: return 3;
     }
     return 0;
-}
-
-// A justified text's start (left end of the baseline), as CAD programs
-// write it beside the alignment point: readers that ignore the
-// justification place the text by it. Estimated with a typical width.
-Point TextStart(const TextShape& t) {
-    const double w = TypicalTextWidth(t.text, t.height);
-    double dx = 0, dy = 0;
-    switch (t.h) {
-        case HAlign::Left: dx = 0; break;
-        case HAlign::Centre: dx = -w / 2; break;
-        case HAlign::Right: dx = -w; break;
-    }
-    switch (t.v) {
-        case VAlign::Baseline: dy = 0; break;
-        case VAlign::Bottom: dy = 0.25 * t.height; break;
-        case VAlign::Middle: dy = -0.5 * t.height; break;
-        case VAlign::Top: dy = -t.height; break;
-    }
-    const double a = t.angleDegrees * std::numbers::pi / 180.0;
-    return {t.at.x + dx * std::cos(a) - dy * std::sin(a), t.at.y + dx * std::sin(a) + dy * std::cos(a)};
 }
 
 void Var(DL_WriterA& dw, const char* name, double x, double y) {
@@ -113,8 +94,10 @@ void WriteHeader(DL_Dxf& dxf, DL_WriterA& dw, const Drawing& d, const Box& ext) 
     dw.sectionEnd();
 }
 
+}  // namespace
+
 // The active viewport shows the whole drawing when a CAD program opens it.
-void WriteViewport(DL_WriterA& dw, const Box& ext) {
+void WriteDxfViewport(DL_WriterA& dw, const Box& ext) {
     const double aspect = 1.5;
     const double height = 1.05 * std::max(ext.height(), ext.width() / aspect);
     dw.table("VPORT", 1);
@@ -157,9 +140,11 @@ void WriteViewport(DL_WriterA& dw, const Box& ext) {
     dw.tableEnd();
 }
 
+namespace {
+
 void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, const Drawing& d, const Box& ext) {
     dw.sectionTables();
-    WriteViewport(dw, ext);
+    WriteDxfViewport(dw, ext);
 
     dw.tableLinetypes(1);
     dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
@@ -203,31 +188,7 @@ void WritePolyline(DL_Dxf& dxf, DL_WriterA& dw, const DL_Attributes& a, const st
 }
 
 void WriteEntity(DL_Dxf& dxf, DL_WriterA& dw, const Entity& e) {
-    const DL_Attributes a(StyleOf(e.layer).name, 256, 0, "BYLAYER", 1.0);
-    if (const auto* l = std::get_if<LineShape>(&e.shape)) {
-        dxf.writeLine(dw, DL_LineData(l->a.x, l->a.y, 0.0, l->b.x, l->b.y, 0.0), a);
-    } else if (const auto* p = std::get_if<PolylineShape>(&e.shape)) {
-        WritePolyline(dxf, dw, a, p->points, p->closed, p->width, 0.0);
-    } else if (const auto* c = std::get_if<CircleShape>(&e.shape)) {
-        dxf.writeCircle(dw, DL_CircleData(c->centre.x, c->centre.y, 0.0, c->radius), a);
-    } else if (const auto* d = std::get_if<DotShape>(&e.shape)) {
-        // A ring of radius r/2 drawn r wide fills the disc. A polygon rather
-        // than two arcs: readers that ignore widths still show a small circle.
-        const double r = d->radius;
-        std::vector<Point> ring;
-        for (int i = 0; i < kDotSides; ++i) {
-            const double t = 2 * std::numbers::pi * i / kDotSides;
-            ring.push_back({d->centre.x + r / 2 * std::cos(t), d->centre.y + r / 2 * std::sin(t)});
-        }
-        WritePolyline(dxf, dw, a, ring, true, r, 0.0);
-    } else if (const auto* t = std::get_if<TextShape>(&e.shape)) {
-        const Point start = TextStart(*t);
-        dxf.writeText(
-            dw,
-            DL_TextData(start.x, start.y, 0.0, t->at.x, t->at.y, 0.0, t->height, 1.0, 0, HJust(t->h), VJust(t->v),
-                        DxfText(t->text), kTextStyle, t->angleDegrees * std::numbers::pi / 180.0),
-            a);
-    }
+    WriteDxfShape(dxf, dw, StyleOf(e.layer).name, e.shape);
 }
 
 void WriteContent(const Drawing& d, DL_WriterA& dw) {
@@ -570,6 +531,55 @@ private:
 
 }  // namespace
 
+// A justified text's start (left end of the baseline), as CAD programs
+// write it beside the alignment point: readers that ignore the
+// justification place the text by it. Estimated with a typical width.
+Point DxfTextStart(const TextShape& t) {
+    const double w = TypicalTextWidth(t.text, t.height);
+    double dx = 0, dy = 0;
+    switch (t.h) {
+        case HAlign::Left: dx = 0; break;
+        case HAlign::Centre: dx = -w / 2; break;
+        case HAlign::Right: dx = -w; break;
+    }
+    switch (t.v) {
+        case VAlign::Baseline: dy = 0; break;
+        case VAlign::Bottom: dy = 0.25 * t.height; break;
+        case VAlign::Middle: dy = -0.5 * t.height; break;
+        case VAlign::Top: dy = -t.height; break;
+    }
+    const double a = t.angleDegrees * std::numbers::pi / 180.0;
+    return {t.at.x + dx * std::cos(a) - dy * std::sin(a), t.at.y + dx * std::sin(a) + dy * std::cos(a)};
+}
+
+void WriteDxfShape(DL_Dxf& dxf, DL_WriterA& dw, const std::string& layer, const Shape& shape) {
+    const DL_Attributes a(layer, 256, 0, "BYLAYER", 1.0);
+    if (const auto* l = std::get_if<LineShape>(&shape)) {
+        dxf.writeLine(dw, DL_LineData(l->a.x, l->a.y, 0.0, l->b.x, l->b.y, 0.0), a);
+    } else if (const auto* p = std::get_if<PolylineShape>(&shape)) {
+        WritePolyline(dxf, dw, a, p->points, p->closed, p->width, 0.0);
+    } else if (const auto* c = std::get_if<CircleShape>(&shape)) {
+        dxf.writeCircle(dw, DL_CircleData(c->centre.x, c->centre.y, 0.0, c->radius), a);
+    } else if (const auto* d = std::get_if<DotShape>(&shape)) {
+        // A ring of radius r/2 drawn r wide fills the disc. A polygon rather
+        // than two arcs: readers that ignore widths still show a small circle.
+        const double r = d->radius;
+        std::vector<Point> ring;
+        for (int i = 0; i < kDotSides; ++i) {
+            const double t = 2 * std::numbers::pi * i / kDotSides;
+            ring.push_back({d->centre.x + r / 2 * std::cos(t), d->centre.y + r / 2 * std::sin(t)});
+        }
+        WritePolyline(dxf, dw, a, ring, true, r, 0.0);
+    } else if (const auto* t = std::get_if<TextShape>(&shape)) {
+        const Point start = DxfTextStart(*t);
+        dxf.writeText(
+            dw,
+            DL_TextData(start.x, start.y, 0.0, t->at.x, t->at.y, 0.0, t->height, 1.0, 0, HJust(t->h), VJust(t->v),
+                        DxfText(t->text), kTextStyle, t->angleDegrees * std::numbers::pi / 180.0),
+            a);
+    }
+}
+
 std::string DxfText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
@@ -593,20 +603,24 @@ std::string DxfText(std::string_view utf8) {
 // drawing is made in memory (a sheet is a few hundred kilobytes) and the
 // file layer writes it to a named temporary file beside the target, removed
 // on every error, and renames it over the target (MoveFileExW).
-void WriteDxf(const Drawing& drawing, const std::string& path, TemporaryKind) {
+void WriteDxfStreamed(const std::string& path, TemporaryKind, const std::function<void(DL_WriterA&)>& content) {
     ReplaceableTarget(path);
     DescriptorWriter writer(path);
-    WriteContent(drawing, writer);
+    content(writer);
     WriteFileAtomically(path, writer.Text());
 }
 #else
-void WriteDxf(const Drawing& drawing, const std::string& path, TemporaryKind kind) {
+void WriteDxfStreamed(const std::string& path, TemporaryKind kind, const std::function<void(DL_WriterA&)>& content) {
     OutputFile file(path, kind);
     DescriptorWriter writer(file.fd(), path);
-    WriteContent(drawing, writer);
+    content(writer);
     writer.Finish();
     file.Commit();
 }
 #endif
+
+void WriteDxf(const Drawing& drawing, const std::string& path, TemporaryKind kind) {
+    WriteDxfStreamed(path, kind, [&drawing](DL_WriterA& dw) { WriteContent(drawing, dw); });
+}
 
 }  // namespace fundo

@@ -285,6 +285,53 @@ private slots:
     // Each option at most once: a second use is refused before anything is
     // calculated or written; the same option once is accepted (with the
     // default rows, so no bars are needed).
+    // The construction sheet goes to a PDF or a DXF by the extension, in
+    // any case; another extension is refused before anything is drawn, and
+    // a footing too large for the paper keeps the old file.
+    void writesTheConstructionSheetAsPdfOrDxf() {
+        const Folder folder;
+        const struct {
+            QStringList args;
+            const char* file;
+            QByteArray magic;
+        } runs[] = {
+            {{"--construction", "thi cong.dxf"}, "thi cong.dxf", "999\ndxflib"},
+            {{"--construction", "M1.DXF", "--paper", "a2"}, "M1.DXF", "999\ndxflib"},
+            {{"--construction", "thi cong.pdf"}, "thi cong.pdf", "%PDF"},
+        };
+        for (const auto& run : runs) {
+            fundo::WriteFileAtomically(folder.dir.File(run.file), "old");
+            const Run r = folder.Draw(run.args + kEnoughBars + QStringList{kRect});
+            QVERIFY2(r.code == 0, qPrintable(run.args.join(' ') + " -> " + r.err));
+            const QByteArray content = Content(folder.File(run.file));
+            QVERIFY2(content.startsWith(run.magic), run.file);
+            if (run.magic.startsWith("999")) {
+                QVERIFY(content.contains("\nAC1009\n"));
+                QVERIFY(content.contains("\nDIMENSION\n"));
+                QVERIFY(content.contains(Q("\\U+00D8").toUtf8()));
+                QVERIFY(content.endsWith("\nEOF\n"));
+            }
+        }
+        // The paper's scale is in the title block: A2 at a larger one than A3.
+        QVERIFY(Content(folder.File("thi cong.dxf")).contains("T\\U+1EF7 l\\U+1EC7: 1:50"));
+        QVERIFY(Content(folder.File("M1.DXF")).contains("T\\U+1EF7 l\\U+1EC7: 1:25"));
+
+        for (const char* refused : {"thi cong.svg", "thi cong.dxf.txt", "dxf"}) {
+            const Run r = folder.Draw(QStringList{"--construction", refused} + kEnoughBars + QStringList{kRect});
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains(Q("Bản vẽ thi công chỉ ghi được ra tệp PDF hoặc DXF: ") + refused + "\n"),
+                     qPrintable(r.err));
+            QVERIFY(!QFile::exists(folder.File(refused)));
+        }
+
+        fundo::WriteFileAtomically(folder.dir.File("a4.dxf"), "old");
+        const Run small = folder.Draw({"--construction", "a4.dxf", "--paper", "A4", "--bars-bxm", "20/120",
+                                       "--bars-aym", "20/120", kRect});
+        QCOMPARE(small.code, 2);
+        QVERIFY2(small.err.contains(Q("Móng quá lớn để vẽ trên khổ giấy A4")), qPrintable(small.err));
+        QCOMPARE(Content(folder.File("a4.dxf")), QByteArray("old"));
+    }
+
     void anOptionGivenTwiceIsRefused() {
         const Folder folder;
         fundo::WriteFileAtomically(folder.dir.File("traloi.txt"), "");
