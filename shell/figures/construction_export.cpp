@@ -98,7 +98,8 @@ QString ConstructionExportPath(const QString& chosen, const QString& selectedFil
     if (EndsWithNoCase(chosen, QStringLiteral(".pdf")) || EndsWithNoCase(chosen, QStringLiteral(".dxf"))) {
         return chosen;
     }
-    return chosen + (selectedFilter.contains(QStringLiteral("*.dxf")) ? QStringLiteral(".dxf") : QStringLiteral(".pdf"));
+    return chosen +
+           (selectedFilter.contains(QStringLiteral("*.dxf")) ? QStringLiteral(".dxf") : QStringLiteral(".pdf"));
 }
 
 QString ConstructionProposedPath(const std::string& currentDataFile, const QString& lastDir) {
@@ -134,8 +135,8 @@ ConstructionExportHooks PlatformConstructionExportHooks(QWidget* parent, HelpSys
     return hooks;
 }
 
-QString ExportConstruction(const SheetInput& in, const AppState& state, UserInterface& ui,
-                           const TextMetrics& metrics, const ConstructionExportHooks& hooks, PaperSize& paper) {
+QString ExportConstruction(const SheetInput& in, const AppState& state, UserInterface& ui, const TextMetrics& metrics,
+                           const ConstructionExportHooks& hooks, PaperSize& paper) {
     // Without confirmed bars the sheet would have no reinforcement to show.
     if (!in.params.configChosen) {
         ui.ShowNotice(kConstructionNoBarsNotice);
@@ -155,10 +156,9 @@ QString ExportConstruction(const SheetInput& in, const AppState& state, UserInte
         return {};
     }
     QString selected = QString::fromUtf8(kConstructionPdfFilter);
-    const QString chosen =
-        hooks.askSaveFileName(QStringLiteral("Ghi bản vẽ thi công"),
-                              ConstructionProposedPath(state.problem.currentDataFile, state.lastDir),
-                              ConstructionExportFilter(), &selected);
+    const QString chosen = hooks.askSaveFileName(QStringLiteral("Ghi bản vẽ thi công"),
+                                                 ConstructionProposedPath(state.problem.currentDataFile, state.lastDir),
+                                                 ConstructionExportFilter(), &selected);
     if (chosen.isEmpty()) {
         return {};
     }

@@ -92,7 +92,7 @@ ConstructionExportHooks PlatformConstructionExportHooks(QWidget* parent, HelpSys
 // written, and sets `paper` to its paper; an empty string when the user
 // cancelled or nothing could be written (the reason then shown as a notice,
 // and an older file of that name stays as it was).
-QString ExportConstruction(const SheetInput& in, const AppState& state, UserInterface& ui,
-                           const TextMetrics& metrics, const ConstructionExportHooks& hooks, PaperSize& paper);
+QString ExportConstruction(const SheetInput& in, const AppState& state, UserInterface& ui, const TextMetrics& metrics,
+                           const ConstructionExportHooks& hooks, PaperSize& paper);
 
 }  // namespace fundo

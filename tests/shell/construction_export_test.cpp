@@ -53,7 +53,9 @@ QSize PdfPageMm(const QString& path) {
     if (!m.hasMatch()) {
         return {};
     }
-    const auto mm = [](const QString& points) { return static_cast<int>(std::lround(points.toDouble() / 72.0 * 25.4)); };
+    const auto mm = [](const QString& points) {
+        return static_cast<int>(std::lround(points.toDouble() / 72.0 * 25.4));
+    };
     return QSize(mm(m.captured(1)), mm(m.captured(2)));
 }
 
@@ -197,14 +199,20 @@ private slots:
             QString filter;
             const char* written;
         } names[] = {
-            {"/a/mong", pdf, "/a/mong.pdf"},          {"/a/mong", dxf, "/a/mong.dxf"},
-            {"/a/mong.pdf", dxf, "/a/mong.pdf"},      {"/a/mong.DXF", pdf, "/a/mong.DXF"},
-            {"/a/mong.Pdf", pdf, "/a/mong.Pdf"},      {"/a/mong.png", pdf, "/a/mong.png.pdf"},
-            {"/a/mong.pdf.x", dxf, "/a/mong.pdf.x.dxf"}, {"/a.dxf/mong", pdf, "/a.dxf/mong.pdf"},
-            {"/a/mong.", pdf, "/a/mong..pdf"},        {"/a/mong", QString(), "/a/mong.pdf"},
+            {"/a/mong", pdf, "/a/mong.pdf"},
+            {"/a/mong", dxf, "/a/mong.dxf"},
+            {"/a/mong.pdf", dxf, "/a/mong.pdf"},
+            {"/a/mong.DXF", pdf, "/a/mong.DXF"},
+            {"/a/mong.Pdf", pdf, "/a/mong.Pdf"},
+            {"/a/mong.png", pdf, "/a/mong.png.pdf"},
+            {"/a/mong.pdf.x", dxf, "/a/mong.pdf.x.dxf"},
+            {"/a.dxf/mong", pdf, "/a.dxf/mong.pdf"},
+            {"/a/mong.", pdf, "/a/mong..pdf"},
+            {"/a/mong", QString(), "/a/mong.pdf"},
         };
         for (const auto& n : names) {
-            QCOMPARE(fundo::ConstructionExportPath(QString::fromUtf8(n.chosen), n.filter), QString::fromUtf8(n.written));
+            QCOMPARE(fundo::ConstructionExportPath(QString::fromUtf8(n.chosen), n.filter),
+                     QString::fromUtf8(n.written));
         }
         QCOMPARE(fundo::ConstructionExportFilter(), QStringLiteral("Tài liệu PDF (*.pdf);;Bản vẽ DXF (*.dxf)"));
 
@@ -220,7 +228,8 @@ private slots:
             {"Baitoan1", "/cuoi/Baitoan1 - thi cong.pdf"},
         };
         for (const auto& p : proposals) {
-            QCOMPARE(fundo::ConstructionProposedPath(p.dataFile, QStringLiteral("/cuoi")), QString::fromUtf8(p.proposed));
+            QCOMPARE(fundo::ConstructionProposedPath(p.dataFile, QStringLiteral("/cuoi")),
+                     QString::fromUtf8(p.proposed));
         }
     }
 
@@ -248,9 +257,9 @@ private slots:
             QCOMPARE(Bytes(written).left(5), QByteArray("%PDF-"));
             QCOMPARE(PdfPageMm(written), r.mm);
             QCOMPARE(f.window->constructionPaper, r.paper);
-            QCOMPARE(f.ui.notices, std::vector<std::string>{"Đã ghi bản vẽ thi công (khổ " +
-                                                            std::string(fundo::PaperOf(r.paper).name) +
-                                                            "): " + S(expected)});
+            QCOMPARE(f.ui.notices,
+                     std::vector<std::string>{"Đã ghi bản vẽ thi công (khổ " +
+                                              std::string(fundo::PaperOf(r.paper).name) + "): " + S(expected)});
             f.ui.notices.clear();
         }
         QCOMPARE(f.saveTitle, QStringLiteral("Ghi bản vẽ thi công"));
@@ -290,8 +299,7 @@ private slots:
         for (const char* text : {"Đỗ Văn Vẽ", "Số bản vẽ: KC-07", "Giai đoạn: TKKT", "Tờ: 3/9", "- ghi chú hai"}) {
             QVERIFY2(SheetHasText(*seen, text), text);
         }
-        QCOMPARE(f.ui.notices,
-                 std::vector<std::string>{"Đã ghi bản vẽ thi công (khổ A2): " + S(f.File("mong.dxf"))});
+        QCOMPARE(f.ui.notices, std::vector<std::string>{"Đã ghi bản vẽ thi công (khổ A2): " + S(f.File("mong.dxf"))});
     }
 
     void dxfWithoutItsWriterSaysSo() {
@@ -301,8 +309,8 @@ private slots:
         fundo::WriteFileAtomically(S(f.File("cu.dxf")), "cũ");
         // By the name, or by the filter for a name without an extension;
         // asked before any overwriting question, nothing written.
-        for (const auto& [name, filter] : {std::pair{"cu.dxf", fundo::kConstructionPdfFilter},
-                                           std::pair{"cu", fundo::kConstructionDxfFilter}}) {
+        for (const auto& [name, filter] :
+             {std::pair{"cu.dxf", fundo::kConstructionPdfFilter}, std::pair{"cu", fundo::kConstructionDxfFilter}}) {
             f.nextSave = f.File(name);
             f.nextFilter = QString::fromUtf8(filter);
             QCOMPARE(f.Run(), QString());
@@ -439,30 +447,28 @@ private slots:
             const char* button;
             std::optional<PaperSize> result;
         } runs[] = {
-            {PaperSize::A2, -1, "btnnhan", PaperSize::A2},
-            {PaperSize::A3, 1, "btnnhan", PaperSize::A4},
-            {PaperSize::A4, 2, "btnnhan", PaperSize::A2},
-            {PaperSize::A4, 0, "btnhuy", std::nullopt},
+            {PaperSize::A2, -1, "btnnhan", PaperSize::A2}, {PaperSize::A3, 1, "btnnhan", PaperSize::A4},
+            {PaperSize::A4, 2, "btnnhan", PaperSize::A2},  {PaperSize::A4, 0, "btnhuy", std::nullopt},
             {PaperSize::A3, 2, nullptr, std::nullopt},
         };
         for (const auto& r : runs) {
             std::optional<PaperSize> result = PaperSize::A3;
-            QVERIFY(WhileModal([&] { result = dialog.Ask(r.proposed); }, [&](QWidget* d) {
-                QCOMPARE(d, &dialog);
-                QCOMPARE(dialog.Chosen(), r.proposed);
-                if (r.pick >= 0) {
-                    list->setCurrentIndex(r.pick);
-                }
-                if (r.button != nullptr) {
-                    dialog.findChild<QPushButton*>(r.button)->click();
-                }
-            }));
+            QVERIFY(WhileModal([&] { result = dialog.Ask(r.proposed); },
+                               [&](QWidget* d) {
+                                   QCOMPARE(d, &dialog);
+                                   QCOMPARE(dialog.Chosen(), r.proposed);
+                                   if (r.pick >= 0) {
+                                       list->setCurrentIndex(r.pick);
+                                   }
+                                   if (r.button != nullptr) {
+                                       dialog.findChild<QPushButton*>(r.button)->click();
+                                   }
+                               }));
             QCOMPARE(result, r.result);
         }
         QVERIFY(dialog.findChild<QPushButton*>("btnnhan")->isDefault());
         // F1 opens the construction drawing's page (here missing).
-        QVERIFY(WhileModal([&] { dialog.Ask(PaperSize::A3); },
-                           [&](QWidget*) { QTest::keyClick(list, Qt::Key_F1); }));
+        QVERIFY(WhileModal([&] { dialog.Ask(PaperSize::A3); }, [&](QWidget*) { QTest::keyClick(list, Qt::Key_F1); }));
         QCOMPARE(ui.notices, std::vector<std::string>{"Không tìm thấy tệp trợ giúp " +
                                                       S(help.TopicPath(fundo::kConstructionHelpTopic))});
     }
@@ -485,10 +491,8 @@ private slots:
             PaperSize written;
             const char* kept;  // nullptr: no key
         } runs[] = {
-            {nullptr, PaperSize::A3, PaperSize::A3, nullptr},
-            {nullptr, PaperSize::A3, PaperSize::A2, "A2"},
-            {"A2", PaperSize::A2, PaperSize::A3, "A3"},
-            {"a4", PaperSize::A4, PaperSize::A4, "A4"},
+            {nullptr, PaperSize::A3, PaperSize::A3, nullptr}, {nullptr, PaperSize::A3, PaperSize::A2, "A2"},
+            {"A2", PaperSize::A2, PaperSize::A3, "A3"},       {"a4", PaperSize::A4, PaperSize::A4, "A4"},
             {"B5", PaperSize::A3, PaperSize::A3, "A3"},
         };
         for (const auto& r : runs) {
