@@ -907,7 +907,7 @@ TEST(DataFileTrailer, DrawingSectionReadRules) {
     const auto written = SplitLines(DataFileText(p, "x"));
     const auto section = std::find(written.begin(), written.end(), "[Bản vẽ]");
     ASSERT_NE(section, written.end());
-    EXPECT_EQ(*(section - 1), "LANSUA=");  // after the title section
+    EXPECT_EQ(*(section - 1), "TOSO=");  // after the title section, its last key
     EXPECT_EQ(*(section + 6), "DKBXM= 1=2 ");
     const std::vector<std::string> tail(section + 27, written.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"MAU=đỏ", "không có dấu bằng", "[X]", "A=1"}));
