@@ -8,7 +8,7 @@
 
 namespace fundo {
 
-const TitleKey kTitleKeys[13] = {
+const TitleKey kTitleKeys[kTitleKeyCount] = {
     {"CONGTRINH", &TitleInfo::project},     {"HANGMUC", &TitleInfo::item},
     {"DIADIEM", &TitleInfo::place},         {"CHUDAUTU", &TitleInfo::investor},
     {"DONVITK", &TitleInfo::firm},          {"KYHIEUMONG", &TitleInfo::footingMark},
@@ -16,6 +16,10 @@ const TitleKey kTitleKeys[13] = {
     {"CHUTRI", &TitleInfo::chiefDesigner},  {"CHUNHIEM", &TitleInfo::projectManager},
     {"PHEDUYET", &TitleInfo::approver},     {"NGAY", &TitleInfo::date},
     {"LANSUA", &TitleInfo::revision},
+    // The construction drawing's title block; a version that does not know
+    // them keeps them as unknown keys.
+    {"VE", &TitleInfo::drafter},            {"SOBANVE", &TitleInfo::drawingNumber},
+    {"GIAIDOAN", &TitleInfo::designStage},  {"TOSO", &TitleInfo::sheetNumber},
 };
 
 namespace {

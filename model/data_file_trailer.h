@@ -26,8 +26,10 @@ struct TitleKey {
     const char* key;
     std::string TitleInfo::*field;
 };
-// In the order the writer writes them.
-extern const TitleKey kTitleKeys[13];
+// In the order the writer writes them: the dossier's thirteen, then the
+// construction drawing's four.
+inline constexpr std::size_t kTitleKeyCount = 17;
+extern const TitleKey kTitleKeys[kTitleKeyCount];
 
 // A text as one value line: every run of control characters (CR, LF, TAB
 // and the others below 32) becomes one blank, and the blanks at either end

@@ -45,6 +45,15 @@ constexpr TitleBox kDossierBoxes[] = {
     {"edilansua", "Lần sửa đổi", "Lần sửa đổi của hồ sơ, ví dụ A", &TitleInfo::revision},
 };
 
+// What only the construction drawing's title block shows.
+constexpr TitleBox kDrawingBoxes[] = {
+    {"edive", "Vẽ", "Người vẽ bản vẽ thi công", &TitleInfo::drafter},
+    {"edisobanve", "Số bản vẽ", "Số hiệu của bản vẽ thi công, ví dụ KC-01", &TitleInfo::drawingNumber},
+    {"edigiaidoan", "Giai đoạn thiết kế", "Giai đoạn thiết kế ghi trong khung tên; để trống là TKBVTC",
+     &TitleInfo::designStage},
+    {"editoso", "Tờ số", "Số tờ của bản vẽ trong bộ hồ sơ, ví dụ 1/12; để trống là 1/1", &TitleInfo::sheetNumber},
+};
+
 }  // namespace
 
 TitleInfoDialog::TitleInfoDialog(AppState& state, HelpSystem& help, QWidget* parent)
@@ -75,13 +84,15 @@ TitleInfoDialog::TitleInfoDialog(AppState& state, HelpSystem& help, QWidget* par
     };
     QGridLayout* project = addGroup("grbcongtrinh", QStringLiteral(" Công trình "), kProjectBoxes);
     QGridLayout* dossier = addGroup("grbhoso", QStringLiteral(" Hồ sơ thiết kế "), kDossierBoxes);
-    // The two groups line their boxes up in one column.
+    QGridLayout* drawing = addGroup("grbbanve", QStringLiteral(" Bản vẽ thi công "), kDrawingBoxes);
+    // The groups line their boxes up in one column.
     int labelWidth = 0;
     for (const QLabel* label : findChildren<QLabel*>()) {
         labelWidth = std::max(labelWidth, label->sizeHint().width());
     }
-    project->setColumnMinimumWidth(0, labelWidth);
-    dossier->setColumnMinimumWidth(0, labelWidth);
+    for (QGridLayout* grid : {project, dossier, drawing}) {
+        grid->setColumnMinimumWidth(0, labelWidth);
+    }
 
     QPushButton* ok = MakeButton(this, QStringLiteral("&Nhận "), "bitb_nhan",
                                  QStringLiteral("Chấp nhận thông tin công trình hiện thời"));

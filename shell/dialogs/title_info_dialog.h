@@ -1,7 +1,8 @@
 // "Thông tin công trình": the problem's title information (project, item,
-// footing mark, the people who sign, date and revision). Unlike the data
-// dialogs it edits a copy: "Nhận" stores the boxes into the problem, marking
-// it modified when something changed; "Hủy bỏ" and the close box change
+// footing mark, the people who sign, date and revision, and what the
+// construction drawing's title block adds). Unlike the data dialogs it
+// edits a copy: "Nhận" stores the boxes into the problem, marking it
+// modified when something changed; "Hủy bỏ" and the close box change
 // nothing.
 #pragma once
 

@@ -42,6 +42,7 @@ SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, Q
     dxfHooks = PlatformDxfExportHooks(this, &help_);
     exportDxf = [this] { ExportDxf(Input(), state_, ui_, dxfHooks); };
     exportHooks = PlatformFigureExportHooks(this);
+    constructionHooks = PlatformConstructionExportHooks(this, &help_);
     choosePrinter = [this](QPrinter& printer) {
         // Without a printer installed the dialog still offers a PDF file.
         QPrintDialog dialog(&printer, this);
@@ -57,10 +58,13 @@ SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, Q
                                           QStringLiteral("Tạo file dữ liệu đồ họa dạng Window Metafile"));
     dxfAction_ = MakeMenuAction(this, "mnudxf", QStringLiteral("Xuất ra file &DXF..."),
                                QStringLiteral("Tạo file dữ liệu đồ họa dạng Drawing Exchange File"));
+    QAction* construction =
+        MakeMenuAction(this, "mnuthicong", QStringLiteral("&Bản vẽ thi công..."),
+                       QStringLiteral("Bản vẽ thi công theo tỷ lệ, có khung tên, ra tệp PDF hoặc DXF"));
     QAction* helpAction = MakeMenuAction(this, "mnugiup", QStringLiteral("&Giúp đỡ"), QString());
     QAction* exitAction =
         MakeMenuAction(this, "mnuthoat", QStringLiteral("&Thoát"), QStringLiteral("Quay về chương trình chính"));
-    bar->addActions({print, exportAction, dxfAction_, helpAction, exitAction});
+    bar->addActions({print, exportAction, dxfAction_, construction, helpAction, exitAction});
     dxfAction_->setEnabled(false);
     connect(print, &QAction::triggered, this, [this] { Print(); });
     connect(exportAction, &QAction::triggered, this, [this] { Export(); });
@@ -69,6 +73,7 @@ SheetWindow::SheetWindow(AppState& state, UserInterface& ui, HelpSystem& help, Q
             exportDxf();
         }
     });
+    connect(construction, &QAction::triggered, this, [this] { ExportConstructionSheet(); });
     connect(helpAction, &QAction::triggered, this, [this] { help_.ShowTopic(kHelpTopic); });
     connect(exitAction, &QAction::triggered, this, &QDialog::accept);
 
@@ -148,5 +153,9 @@ bool SheetWindow::Print() {
 }
 
 QString SheetWindow::Export() { return ExportFigure(picture_, metrics_, state_, ui_, exportHooks); }
+
+QString SheetWindow::ExportConstructionSheet() {
+    return ExportConstruction(Input(), state_, ui_, metrics_, constructionHooks, constructionPaper);
+}
 
 }  // namespace fundo

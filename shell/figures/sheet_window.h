@@ -1,7 +1,8 @@
 // The reinforcement drawing window (form Tfrmbanve): the sheet with the
 // plan, the two sections, the schedule and the notes, recorded into the
 // window's picture at each showing and each resize, printed with the
-// printer's layout and exported as a file.
+// printer's layout and exported as a file; the construction drawing of the
+// same bars is written from here too.
 #pragma once
 
 #include <QDialog>
@@ -9,10 +10,12 @@
 
 #include <functional>
 
+#include "drawing/construction_sheet.h"
 #include "drawing/picture.h"
 #include "drawing/reinforcement_sheet.h"
 #include "model/user_interface.h"
 #include "output/qt_canvas.h"
+#include "shell/figures/construction_export.h"
 #include "shell/figures/dxf_export.h"
 #include "shell/figures/figure_export.h"
 #include "shell/figures/figure_window.h"
@@ -44,6 +47,13 @@ public:
     bool Print();
     // "Xuất ra file &WMF...": the path written, empty when none.
     QString Export();
+    // "&Bản vẽ thi công...": the construction sheet of the bars shown, on
+    // the paper asked for; the path written, empty when none.
+    QString ExportConstructionSheet();
+
+    // The paper the construction drawing last went on, proposed next time;
+    // the main window keeps it in the user's settings.
+    PaperSize constructionPaper = PaperSize::A3;
 
     // Replaceable for tests: the screen size the window is fitted to, the
     // export dialogs, and the print dialog (false cancels).
@@ -55,6 +65,7 @@ public:
     // parameter file and `sheetconv` through `dxfHooks`.
     std::function<void()> exportDxf;
     DxfExportHooks dxfHooks;
+    ConstructionExportHooks constructionHooks;
 
 protected:
     void showEvent(QShowEvent* event) override;

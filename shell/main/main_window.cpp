@@ -164,6 +164,8 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     ApplyTitleDefaults();
     // An installed program's folder is no place for the user's files.
     state_.lastDir = StartFolder(settings_.lastDir, state_.programDir, UserDocumentsFolder());
+    // A paper name this version does not know proposes the default.
+    sheetWindow_->constructionPaper = PaperNamed(S(settings_.constructionPaper)).value_or(PaperSize::A3);
     RebuildRecentMenu();
     DisableResults();
 
@@ -919,6 +921,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::WriteSettings() {
     settings_.lastDir = state_.lastDir;
+    // Kept once a construction drawing went on another paper than the default.
+    if (!settings_.constructionPaper.isEmpty() || sheetWindow_->constructionPaper != PaperSize::A3) {
+        settings_.constructionPaper = QString::fromLatin1(PaperOf(sheetWindow_->constructionPaper).name);
+    }
     settings_.ToIni(ini_);
     try {
         ini_.Save(options_.settingsPath);

@@ -26,6 +26,8 @@ std::string FileLayerPath(const QString& path) {
 const QString kTitleDefaults = QStringLiteral("TitleDefaults");
 const QString kFirmKey = QStringLiteral("Firm");
 const QString kDesignerKey = QStringLiteral("Designer");
+const QString kConstructionDrawing = QStringLiteral("ConstructionDrawing");
+const QString kPaperKey = QStringLiteral("Paper");
 
 }  // namespace
 
@@ -210,6 +212,7 @@ Settings Settings::FromIni(const IniFile& ini) {
     s.chatUrl = ini.Value(QStringLiteral("Web"), QStringLiteral("ChatUrl")).trimmed();
     s.defaultFirm = ini.Value(kTitleDefaults, kFirmKey);
     s.defaultDesigner = ini.Value(kTitleDefaults, kDesignerKey);
+    s.constructionPaper = ini.Value(kConstructionDrawing, kPaperKey).trimmed();
     return s;
 }
 
@@ -240,6 +243,9 @@ void Settings::ToIni(IniFile& ini) const {
         if (!value.isEmpty() || ini.Has(kTitleDefaults, key)) {
             ini.Set(kTitleDefaults, key, value);
         }
+    }
+    if (!constructionPaper.isEmpty()) {
+        ini.Set(kConstructionDrawing, kPaperKey, constructionPaper);
     }
 }
 

@@ -53,10 +53,13 @@ struct Settings {
     // information starts with (section "TitleDefaults").
     QString defaultFirm;
     QString defaultDesigner;
+    // The paper of the last construction drawing ("A3", "A4", "A2"; section
+    // "ConstructionDrawing"); empty: never written, A3.
+    QString constructionPaper;
 
     static Settings FromIni(const IniFile& ini);
-    // Writes the recent files (surplus MRU keys removed), the last folder
-    // and the title defaults once they have been set.
+    // Writes the recent files (surplus MRU keys removed), the last folder,
+    // and the title defaults and the paper once they have been set.
     void ToIni(IniFile& ini) const;
 };
 

@@ -410,6 +410,10 @@ TitleInfo FullTitle() {
     t.approver = "Võ Nguyên Giáp";
     t.date = "02/01/2027";
     t.revision = "A";
+    t.drafter = "Đỗ Văn Vẽ";
+    t.drawingNumber = "KC-01";
+    t.designStage = "TKBVTC";
+    t.sheetNumber = "1/12";
     return t;
 }
 
@@ -418,7 +422,9 @@ std::vector<std::string> TitleSectionLines(const TitleInfo& t) {
             "DIADIEM=" + t.place,     "CHUDAUTU=" + t.investor,   "DONVITK=" + t.firm,
             "KYHIEUMONG=" + t.footingMark, "THIETKE=" + t.designer, "KIEMTRA=" + t.checker,
             "CHUTRI=" + t.chiefDesigner,   "CHUNHIEM=" + t.projectManager, "PHEDUYET=" + t.approver,
-            "NGAY=" + t.date,         "LANSUA=" + t.revision};
+            "NGAY=" + t.date,         "LANSUA=" + t.revision,
+            "VE=" + t.drafter,        "SOBANVE=" + t.drawingNumber,   "GIAIDOAN=" + t.designStage,
+            "TOSO=" + t.sheetNumber};
 }
 
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -447,7 +453,7 @@ TEST(DataFileTrailer, TitleSectionFollowsTheEndMarker) {
     ASSERT_EQ(described.back(), "Kết thúc");
     EXPECT_EQ(lines, Joined(described, TitleSectionLines(FullTitle())));
     const std::string text = DataFileText(p, "x");
-    EXPECT_EQ(text.substr(text.size() - 12), "\r\nLANSUA=A\r\n");
+    EXPECT_EQ(text.substr(text.size() - 13), "\r\nTOSO=1/12\r\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
 
     // One field is enough to write the whole section, every key with it.
@@ -476,6 +482,52 @@ TEST(DataFileTrailer, SaveAndReloadKeepEveryField) {
     EXPECT_EQ(DataFileText(q, path), ReadWholeFile(path));
 }
 
+TEST(DataFileTrailer, EveryTitleFieldHasItsOwnKey) {
+    // A field added to TitleInfo without a key would be lost at every save.
+    static_assert(sizeof(TitleInfo) == std::size(kTitleKeys) * sizeof(std::string));
+    for (std::size_t i = 0; i < std::size(kTitleKeys); ++i) {
+        for (std::size_t j = i + 1; j < std::size(kTitleKeys); ++j) {
+            EXPECT_NE(std::string(kTitleKeys[i].key), kTitleKeys[j].key);
+            EXPECT_TRUE(kTitleKeys[i].field != kTitleKeys[j].field) << kTitleKeys[i].key << " " << kTitleKeys[j].key;
+        }
+    }
+}
+
+TEST(DataFileTrailer, FileOfTheThirteenDossierKeysReadsAsBefore) {
+    // A file saved before the construction drawing's four keys existed: the
+    // dossier's fields as written, the drawing's empty; saved again, the
+    // four follow the thirteen, empty.
+    std::vector<std::string> older = TitleSectionLines(FullTitle());
+    older.resize(14);
+    ASSERT_EQ(older.back(), "LANSUA=A");
+    ScriptedUserInterface ui;
+    Problem p;
+    ASSERT_EQ(Load(p, Joined(DesignLines(), older), ui), ReadResult::Loaded);
+    TitleInfo expected = FullTitle();
+    expected.drafter = expected.drawingNumber = expected.designStage = expected.sheetNumber = "";
+    EXPECT_EQ(p.title, expected);
+    EXPECT_TRUE(p.keptFileLines.empty());
+    EXPECT_EQ(SplitLines(DataFileText(p, "x")),
+              Joined(Joined(DesignLines(), older), {"VE=", "SOBANVE=", "GIAIDOAN=", "TOSO="}));
+
+    // The drawing's fields alone make a title: the section is written, the
+    // dossier's thirteen empty, and read back the same.
+    for (const auto field : {&TitleInfo::drafter, &TitleInfo::drawingNumber, &TitleInfo::designStage,
+                             &TitleInfo::sheetNumber}) {
+        Problem q;
+        ResetProblem(q);
+        q.title.*field = "x";
+        TitleInfo only;
+        only.*field = "x";
+        const auto lines = SplitLines(DataFileText(q, "x"));
+        EXPECT_EQ(lines, Joined(SplitLines(DescribedPart(q)), TitleSectionLines(only)));
+        Problem r;
+        ASSERT_EQ(Load(r, lines, ui), ReadResult::Loaded);
+        EXPECT_EQ(r.title, only);
+    }
+    EXPECT_TRUE(ui.notices.empty());
+}
+
 TEST(DataFileTrailer, ValuesAreOneLineWithoutOuterBlanks) {
     const struct {
         const char* given;
@@ -502,7 +554,7 @@ TEST(DataFileTrailer, ValuesAreOneLineWithoutOuterBlanks) {
         ASSERT_EQ(ReadDataText(q, DataFileText(p, "x"), "x", ui), ReadResult::Loaded);
         EXPECT_EQ(q.title.place, c.stored) << c.given;
         EXPECT_EQ(q.title.footingMark, "M2") << c.given;
-        EXPECT_EQ(SplitLines(DataFileText(p, "x")).size(), SplitLines(DescribedPart(p)).size() + 14) << c.given;
+        EXPECT_EQ(SplitLines(DataFileText(p, "x")).size(), SplitLines(DescribedPart(p)).size() + 18) << c.given;
     }
 }
 
@@ -855,7 +907,7 @@ TEST(DataFileTrailer, DrawingSectionReadRules) {
     const auto written = SplitLines(DataFileText(p, "x"));
     const auto section = std::find(written.begin(), written.end(), "[Bản vẽ]");
     ASSERT_NE(section, written.end());
-    EXPECT_EQ(*(section - 1), "LANSUA=");  // after the title section
+    EXPECT_EQ(*(section - 1), "TOSO=");  // after the title section, its last key
     EXPECT_EQ(*(section + 6), "DKBXM= 1=2 ");
     const std::vector<std::string> tail(section + 27, written.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"MAU=đỏ", "không có dấu bằng", "[X]", "A=1"}));

@@ -14,6 +14,7 @@
 #include "model/scripted_ui.h"
 #include "shell/dialogs/drawing_parameters_dialog.h"
 #include "shell/dialogs/title_info_dialog.h"
+#include "shell/figures/construction_export.h"
 #include "shell/figures/sheet_window.h"
 #include "shell/figures/stress_window.h"
 #include "shell/main/main_window.h"
@@ -124,6 +125,37 @@ private slots:
             window.sheetWindow().accept();
         });
         window.findChild<QAction*>("mnuve")->trigger();
+        // The construction drawing's paper dialog.
+        {
+            fundo::ConstructionPaperDialog paper(&window.sheetWindow());
+            QTimer::singleShot(200, [&] {
+                paper.grab().save(out + "/construction_paper.png");
+                paper.reject();
+            });
+            paper.Ask(fundo::PaperSize::A3);
+        }
+        // The construction sheet it writes, with the title below, for a
+        // person to look at (pdftoppm); the notice says where it went.
+        {
+            fundo::TitleInfo& t = window.state().problem.title;
+            t.firm = "Viện Thiết kế Nền móng";
+            t.project = "Nhà làm việc 9 tầng";
+            t.footingMark = "M1";
+            t.drafter = "Đỗ Văn Vẽ";
+            t.drawingNumber = "KC-01";
+            t.sheetNumber = "1/12";
+            fundo::ConstructionExportHooks& hooks = window.sheetWindow().constructionHooks;
+            hooks.askPaper = [](fundo::PaperSize proposed) { return std::optional<fundo::PaperSize>(proposed); };
+            hooks.askSaveFileName = [&](const QString&, const QString&, const QString&, QString*) {
+                return out + "/construction.pdf";
+            };
+            hooks.confirmOverwrite = [](const QString&) { return true; };
+            QTimer::singleShot(200, [&] {
+                ui->noticeWindow()->grab().save(out + "/construction_written.png");
+                ui->noticeWindow()->accept();
+            });
+            window.sheetWindow().ExportConstructionSheet();
+        }
         QTimer::singleShot(200, [&] {
             ui->noticeWindow()->grab().save(out + "/notice.png");
             ui->noticeWindow()->accept();
@@ -168,6 +200,10 @@ private slots:
         title.checker = "Trần Thị Bích";
         title.date = "02/01/2027";
         title.revision = "A";
+        title.drafter = "Đỗ Văn Vẽ";
+        title.drawingNumber = "KC-01";
+        title.designStage = "TKBVTC";
+        title.sheetNumber = "1/12";
         QTimer::singleShot(200, [&] {
             window.titleInfoDialog().grab().save(out + "/title_info.png");
             window.titleInfoDialog().reject();

@@ -177,6 +177,8 @@ private slots:
         } items[] = {{"mnuin", "I&n ấn", "In bản vẽ đang hiển thị ra máy in"},
                      {"mnuwmf", "Xuất ra file &WMF...", "Tạo file dữ liệu đồ họa dạng Window Metafile"},
                      {"mnudxf", "Xuất ra file &DXF...", "Tạo file dữ liệu đồ họa dạng Drawing Exchange File"},
+                     {"mnuthicong", "&Bản vẽ thi công...",
+                      "Bản vẽ thi công theo tỷ lệ, có khung tên, ra tệp PDF hoặc DXF"},
                      {"mnugiup", "&Giúp đỡ", ""},
                      {"mnuthoat", "&Thoát", "Quay về chương trình chính"}};
         const QList<QAction*> menu = f.window->findChild<QMenuBar*>()->actions();

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "model/data_file.h"
@@ -50,6 +51,10 @@ const Field kFields[] = {
     {"edipheduyet", "lblpheduyet", "Phê duyệt", &TitleInfo::approver},
     {"edingay", "lblngay", "Ngày", &TitleInfo::date},
     {"edilansua", "lbllansua", "Lần sửa đổi", &TitleInfo::revision},
+    {"edive", "lblve", "Vẽ", &TitleInfo::drafter},
+    {"edisobanve", "lblsobanve", "Số bản vẽ", &TitleInfo::drawingNumber},
+    {"edigiaidoan", "lblgiaidoan", "Giai đoạn thiết kế", &TitleInfo::designStage},
+    {"editoso", "lbltoso", "Tờ số", &TitleInfo::sheetNumber},
 };
 
 TitleInfo SomeTitle() {
@@ -156,7 +161,7 @@ struct WindowFixture {
 class TitleInfoDialogTest : public QObject {
     Q_OBJECT
 private slots:
-    void showsTheThirteenFields() {
+    void showsEveryField() {
         DialogFixture f;
         f.state.problem.title = SomeTitle();
         QCOMPARE(f.dialog.objectName(), QStringLiteral("Tfrmttct"));
@@ -175,7 +180,9 @@ private slots:
                 QCOMPARE(box->palette().color(QPalette::Base), kLightYellow);
                 order << box;
             }
-            QCOMPARE(d->findChildren<QLineEdit*>().size(), qsizetype(13));
+            QCOMPARE(d->findChildren<QLineEdit*>().size(), qsizetype(std::size(kFields)));
+            // Every field of the title has its box.
+            static_assert(std::size(kFields) * sizeof(std::string) == sizeof(TitleInfo));
             // Tab walks the boxes in the order above, from the first.
             QCOMPARE(d->focusWidget(), order.front());
             for (qsizetype i = 1; i < order.size(); ++i) {
@@ -188,6 +195,10 @@ private slots:
             QVERIFY(Child<QPushButton>(d, "bitb_nhan")->isDefault());
             QCOMPARE(Child<QGroupBox>(d, "grbcongtrinh")->title(), QStringLiteral(" Công trình "));
             QCOMPARE(Child<QGroupBox>(d, "grbhoso")->title(), QStringLiteral(" Hồ sơ thiết kế "));
+            QCOMPARE(Child<QGroupBox>(d, "grbbanve")->title(), QStringLiteral(" Bản vẽ thi công "));
+            // The drawing's boxes stand in their own group, after the dossier's.
+            QCOMPARE(Child<QLineEdit>(d, "edive")->parentWidget(), Child<QGroupBox>(d, "grbbanve"));
+            QCOMPARE(Child<QLineEdit>(d, "editoso")->parentWidget(), Child<QGroupBox>(d, "grbbanve"));
         }));
         QCOMPARE(f.state.problem.title, SomeTitle());
         QVERIFY(!f.state.problem.problemModified);
@@ -373,6 +384,7 @@ private slots:
         QVERIFY(!f.problem().problemModified);
         const TitleInfo saved = f.problem().title;
         QCOMPARE(saved.revision, std::string("Giá trị 13"));
+        QCOMPARE(saved.sheetNumber, std::string("Giá trị 17"));
         f.Action("mnunew")->trigger();
         QCOMPARE(f.problem().title.project, std::string());
         f.window->OpenDataFile(path);
