@@ -1,5 +1,9 @@
 #include "shell/figures/construction_export.h"
 
+#ifdef FUNDO_HAVE_SHEETCONV
+#include "sheetconv/construction_dxf.h"
+#endif
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -132,6 +136,9 @@ ConstructionExportHooks PlatformConstructionExportHooks(QWidget* parent, HelpSys
                                             QFileDialog::DontConfirmOverwrite);
     };
     hooks.confirmOverwrite = [parent](const QString& path) { return ConfirmOverwrite(parent, path); };
+#ifdef FUNDO_HAVE_SHEETCONV
+    hooks.writeDxf = [](const ConstructionSheet& sheet, const std::string& path) { WriteConstructionDxf(sheet, path); };
+#endif
     return hooks;
 }
 

@@ -302,9 +302,25 @@ private slots:
         QCOMPARE(f.ui.notices, std::vector<std::string>{"Đã ghi bản vẽ thi công (khổ A2): " + S(f.File("mong.dxf"))});
     }
 
+    // A build with the converter writes the DXF through it; without the
+    // writer a DXF is refused with the notice.
+    void dxfIsWrittenByTheConvertersWriter() {
+        const auto writer = fundo::PlatformConstructionExportHooks(nullptr).writeDxf;
+        if (!writer) {
+            QSKIP("built without dxflib");
+        }
+        Fixture f;
+        f.window->constructionHooks.writeDxf = writer;
+        f.nextSave = f.File("mong");
+        f.nextFilter = QString::fromUtf8(fundo::kConstructionDxfFilter);
+        QCOMPARE(f.Run(), f.File("mong.dxf"));
+        const QByteArray dxf = Bytes(f.File("mong.dxf"));
+        QVERIFY(dxf.contains("DIMENSION"));
+        QVERIFY(dxf.trimmed().endsWith("EOF"));
+    }
+
     void dxfWithoutItsWriterSaysSo() {
         Fixture f;
-        QVERIFY(!fundo::PlatformConstructionExportHooks(nullptr).writeDxf);
         f.window->constructionHooks.writeDxf = nullptr;
         fundo::WriteFileAtomically(S(f.File("cu.dxf")), "cũ");
         // By the name, or by the filter for a name without an extension;
