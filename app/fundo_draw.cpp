@@ -678,6 +678,7 @@ int WriteConstruction(const Options& o, const fundo::Problem& problem, const fun
     in.title = problem.title;
     in.notes = fundo::Split(problem.drawing.notes, '\n');
     in.paper = o.paper.value_or(fundo::PaperSize::A3);
+    in.today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
     try {
         const fundo::ConstructionSheet built = fundo::BuildConstructionSheet(in);
         if (HasExtension(o.construction, "dxf")) {

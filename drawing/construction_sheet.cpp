@@ -31,15 +31,22 @@ constexpr double kBlockLineMm = 0.5;
 constexpr double kBlockWidthMm = 180;
 constexpr double kPeopleWidthMm = 95;
 constexpr double kPeopleColumnsMm[] = {30, 40, 25};
-constexpr double kBlockHeaderMm = 6;
-constexpr double kPersonRowMm = 8;
 constexpr int kPeople = 6;
-constexpr double kBlockHeightMm = kBlockHeaderMm + kPeople * kPersonRowMm;  // 54
-// The right part, top to bottom: firm, investor, project, item, drawing
-// title, then two rows of three cells.
-constexpr double kWorkRowsMm[] = {12, 7, 7, 7, 9, 6, 6};
+// The rows of the title block: the people's header and rows on the left;
+// on the right, top to bottom, the firm, investor, project, item, drawing
+// title, then two rows of three cells. An A4 takes the compact block, the
+// only one that leaves an A4 room for the views.
+struct BlockRows {
+    double header, person;
+    std::array<double, 7> work;
+    double Height() const { return header + kPeople * person; }
+};
+constexpr BlockRows kFullBlock{6, 8, {12, 7, 7, 7, 9, 6, 6}};       // 54 mm
+constexpr BlockRows kCompactBlock{5, 5, {7, 5, 5, 5, 6, 3.5, 3.5}};  // 35 mm
+const BlockRows& BlockOf(PaperSize paper) { return paper == PaperSize::A4 ? kCompactBlock : kFullBlock; }
 
-constexpr double kNoteLineMm = 1.6 * kConstructionTextHeight;
+// Lines of the notes, in text heights.
+constexpr double kNoteLineShare = 1.6;
 
 // A section is readable when its footing is at least this high on paper.
 constexpr double kReadableHeightMm = 10;
@@ -58,9 +65,11 @@ public:
     void Text(Point at, const std::string& text, double height, HAlign h = HAlign::Left, VAlign v = VAlign::Middle) {
         Add(Layer::Text, TextShape{at, height, text, 0, h, v});
     }
-    // A text in a cell: its height shrunk until it fits the width.
-    void CellText(double x0, double x1, double yMid, const std::string& text, double height,
+    // A text in a cell: its height shrunk until it fits the width and the
+    // row (`rowHeight`).
+    void CellText(double x0, double x1, double yMid, const std::string& text, double height, double rowHeight,
                   HAlign h = HAlign::Left) {
+        height = std::min(height, 0.6 * rowHeight);
         const double room = x1 - x0 - 2.0;
         const double w = TypicalTextWidth(text, height);
         const double fitted = w > room && w > 0 ? height * room / w : height;
@@ -80,10 +89,11 @@ std::string ScaleText(long long a, long long b) {
 }
 
 // The title block after TCVN 5571, its bottom-right corner on the frame's.
-Box DrawTitleBlock(PaperPen& pen, const Box& frame, const TitleInfo& t, long long planScale, long long sectionScale,
+Box DrawTitleBlock(PaperPen& pen, const Box& frame, const BlockRows& block, const TitleInfo& t,
+                   const std::string& date, long long planScale, long long sectionScale,
                    const std::string& drawingTitle) {
     const double x1 = frame.maxX, y0 = frame.minY;
-    const double x0 = x1 - kBlockWidthMm, y1 = y0 + kBlockHeightMm;
+    const double x0 = x1 - kBlockWidthMm, y1 = y0 + block.Height();
     const double th = kConstructionTextHeight;
     pen.Rect(Layer::Table, x0, y0, x1, y1, kBlockLineMm);
     const double xm = x0 + kPeopleWidthMm;
@@ -101,39 +111,41 @@ Box DrawTitleBlock(PaperPen& pen, const Box& frame, const TitleInfo& t, long lon
     for (int i = 1; i < 3; ++i) {
         pen.Line(Layer::Table, {cx[i], y0}, {cx[i], y1});
     }
-    const double header = y1 - kBlockHeaderMm;
+    const double header = y1 - block.header;
     pen.Line(Layer::Table, {x0, header}, {xm, header});
     const char* heads[] = {"Chức danh", "Họ và tên", "Chữ ký"};
     for (int i = 0; i < 3; ++i) {
-        pen.CellText(cx[i], cx[i + 1], header + kBlockHeaderMm / 2, heads[i], th, HAlign::Centre);
+        pen.CellText(cx[i], cx[i + 1], header + block.header / 2, heads[i], th, block.header, HAlign::Centre);
     }
     for (int r = 0; r < kPeople; ++r) {
-        const double top = header - r * kPersonRowMm;
+        const double top = header - r * block.person;
         if (r > 0) {
             pen.Line(Layer::Table, {x0, top}, {xm, top});
         }
-        pen.CellText(cx[0], cx[1], top - kPersonRowMm / 2, people[r].first, th);
-        pen.CellText(cx[1], cx[2], top - kPersonRowMm / 2, *people[r].second, th);
+        pen.CellText(cx[0], cx[1], top - block.person / 2, people[r].first, th, block.person);
+        pen.CellText(cx[1], cx[2], top - block.person / 2, *people[r].second, th, block.person);
     }
 
     // The work.
     double top = y1;
-    std::array<double, std::size(kWorkRowsMm) + 1> rows{};
-    for (std::size_t i = 0; i < std::size(kWorkRowsMm); ++i) {
+    const std::size_t n = block.work.size();
+    std::array<double, 8> rows{};
+    for (std::size_t i = 0; i < n; ++i) {
         rows[i] = top;
-        top -= kWorkRowsMm[i];
-        if (i + 1 < std::size(kWorkRowsMm)) {
+        top -= block.work[i];
+        if (i + 1 < n) {
             pen.Line(Layer::Table, {xm, top}, {x1, top});
         }
     }
     rows.back() = top;
     auto mid = [&rows](std::size_t i) { return (rows[i] + rows[i + 1]) / 2; };
-    pen.CellText(xm, x1, rows[0] - 2.5, "ĐƠN VỊ THIẾT KẾ", 0.8 * th, HAlign::Centre);
-    pen.CellText(xm, x1, rows[0] - 7.5, Or(t.firm, ""), 1.2 * th, HAlign::Centre);
-    pen.CellText(xm, x1, mid(1), "Chủ đầu tư: " + t.investor, th);
-    pen.CellText(xm, x1, mid(2), "Công trình: " + t.project, th);
-    pen.CellText(xm, x1, mid(3), "Hạng mục: " + t.item, th);
-    pen.CellText(xm, x1, mid(4), drawingTitle, 1.4 * th, HAlign::Centre);
+    const double firmRow = block.work[0];
+    pen.CellText(xm, x1, rows[0] - 0.2 * firmRow, "ĐƠN VỊ THIẾT KẾ", 0.8 * th, 0.4 * firmRow, HAlign::Centre);
+    pen.CellText(xm, x1, rows[0] - 0.62 * firmRow, Or(t.firm, ""), 1.2 * th, 0.6 * firmRow, HAlign::Centre);
+    pen.CellText(xm, x1, mid(1), "Chủ đầu tư: " + t.investor, th, block.work[1]);
+    pen.CellText(xm, x1, mid(2), "Công trình: " + t.project, th, block.work[2]);
+    pen.CellText(xm, x1, mid(3), "Hạng mục: " + t.item, th, block.work[3]);
+    pen.CellText(xm, x1, mid(4), drawingTitle, 1.4 * th, block.work[4], HAlign::Centre);
     const double w3 = (x1 - xm) / 3;
     for (std::size_t r : {std::size_t{5}, std::size_t{6}}) {
         for (int i = 1; i < 3; ++i) {
@@ -141,12 +153,12 @@ Box DrawTitleBlock(PaperPen& pen, const Box& frame, const TitleInfo& t, long lon
         }
     }
     const std::string cells[2][3] = {
-        {"Tỷ lệ: " + ScaleText(planScale, sectionScale), "Ngày: " + t.date,
+        {"Tỷ lệ: " + ScaleText(planScale, sectionScale), "Ngày: " + (t.date.empty() ? date : t.date),
          "Giai đoạn: " + Or(t.designStage, "TKBVTC")},
         {"Số bản vẽ: " + t.drawingNumber, "Lần sửa: " + t.revision, "Tờ: " + Or(t.sheetNumber, "1/1")}};
     for (int r = 0; r < 2; ++r) {
         for (int i = 0; i < 3; ++i) {
-            pen.CellText(xm + i * w3, xm + (i + 1) * w3, mid(5 + r), cells[r][i], 0.9 * th);
+            pen.CellText(xm + i * w3, xm + (i + 1) * w3, mid(5 + r), cells[r][i], 0.9 * th, block.work[5 + r]);
         }
     }
     Box b;
@@ -169,22 +181,22 @@ std::vector<std::string> NoteLines(const ConstructionInput& in) {
 }
 
 // The notes' size on paper.
-Box NotesBox(const std::vector<std::string>& lines) {
-    double w = EstimatedTextWidth(std::string(kSiteNotesTitle) + ":", 1.2 * kConstructionTextHeight);
+Box NotesBox(const std::vector<std::string>& lines, double th) {
+    double w = EstimatedTextWidth(std::string(kSiteNotesTitle) + ":", 1.2 * th);
     for (const std::string& l : lines) {
-        w = std::max(w, EstimatedTextWidth(l, kConstructionTextHeight));
+        w = std::max(w, EstimatedTextWidth(l, th));
     }
     Box b;
     b.Add(Point{0, 0});
-    b.Add(Point{w, kNoteLineMm * static_cast<double>(lines.size() + 1)});
+    b.Add(Point{w, kNoteLineShare * th * static_cast<double>(lines.size() + 1)});
     return b;
 }
 
-void DrawNotes(PaperPen& pen, Point topLeft, const std::vector<std::string>& lines) {
-    pen.Text({topLeft.x, topLeft.y - kNoteLineMm / 2}, std::string(kSiteNotesTitle) + ":", 1.2 * kConstructionTextHeight);
+void DrawNotes(PaperPen& pen, Point topLeft, const std::vector<std::string>& lines, double th) {
+    const double line = kNoteLineShare * th;
+    pen.Text({topLeft.x, topLeft.y - line / 2}, std::string(kSiteNotesTitle) + ":", 1.2 * th);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        pen.Text({topLeft.x, topLeft.y - kNoteLineMm * (static_cast<double>(i) + 1.5)}, lines[i],
-                 kConstructionTextHeight);
+        pen.Text({topLeft.x, topLeft.y - line * (static_cast<double>(i) + 1.5)}, lines[i], th);
     }
 }
 
@@ -193,7 +205,7 @@ Drawing BuildAt(const ConstructionInput& in, long long scale) {
     FootingDrawingInput p = in.footing;
     p.style = DrawingStyle::Construction;
     p.scale = scale;
-    p.textHeight = kConstructionTextHeight;
+    p.textHeight = ConstructionTextHeight(in.paper);
     p.footingMark = in.title.footingMark;
     return BuildFootingDrawing(p);
 }
@@ -227,7 +239,9 @@ struct Layout {
 //   section 2-2 over section 1-1 on the right.
 // The right column stands above the title block; the left one too when it
 // reaches over it.
-enum class Arrangement { SectionsApart, SectionsTogether };
+// - Narrow: the plan over the schedule on the left; the sections and the
+//   notes on the right (what an A4 holds).
+enum class Arrangement { SectionsApart, SectionsTogether, Narrow };
 
 struct Column {
     std::vector<std::pair<double, double>> items;  // width, height, top to bottom
@@ -262,12 +276,19 @@ Layout LayOut(const Area& a, Arrangement arrangement, PaperSizeOfView plan, Pape
     const std::pair<double, double> P{plan.w, plan.h}, A{s11.w, s11.h}, B{s22.w, s22.h}, S{schedule.w, schedule.h},
         N{notes.width(), notes.height()};
     Column left, right;
-    if (arrangement == Arrangement::SectionsApart) {
-        left.items = {P, A};
-        right.items = {B, S, N};
-    } else {
-        left.items = {P, S, N};
-        right.items = {B, A};
+    switch (arrangement) {
+        case Arrangement::SectionsApart:
+            left.items = {P, A};
+            right.items = {B, S, N};
+            break;
+        case Arrangement::SectionsTogether:
+            left.items = {P, S, N};
+            right.items = {B, A};
+            break;
+        case Arrangement::Narrow:
+            left.items = {P, S};
+            right.items = {B, A, N};
+            break;
     }
     Layout l;
     const double wLeft = left.Width(), wRight = right.Width();
@@ -278,18 +299,28 @@ Layout LayOut(const Area& a, Arrangement arrangement, PaperSizeOfView plan, Pape
              top - left.Height() >= leftFloor && top - right.Height() >= a.aboveBlock;
     const std::vector<Point> lp = left.Places(a.all.minX, top);
     const std::vector<Point> rp = right.Places(a.all.maxX - wRight, top);
-    if (arrangement == Arrangement::SectionsApart) {
-        l.plan = lp[0];
-        l.s11 = lp[1];
-        l.s22 = rp[0];
-        l.schedule = rp[1];
-        l.notes = {a.all.maxX - wRight, rp[2].y};
-    } else {
-        l.plan = lp[0];
-        l.schedule = lp[1];
-        l.notes = {a.all.minX, lp[2].y};
-        l.s22 = rp[0];
-        l.s11 = rp[1];
+    switch (arrangement) {
+        case Arrangement::SectionsApart:
+            l.plan = lp[0];
+            l.s11 = lp[1];
+            l.s22 = rp[0];
+            l.schedule = rp[1];
+            l.notes = {a.all.maxX - wRight, rp[2].y};
+            break;
+        case Arrangement::SectionsTogether:
+            l.plan = lp[0];
+            l.schedule = lp[1];
+            l.notes = {a.all.minX, lp[2].y};
+            l.s22 = rp[0];
+            l.s11 = rp[1];
+            break;
+        case Arrangement::Narrow:
+            l.plan = lp[0];
+            l.schedule = lp[1];
+            l.s22 = rp[0];
+            l.s11 = rp[1];
+            l.notes = {a.all.maxX - wRight, rp[2].y};
+            break;
     }
     return l;
 }
@@ -352,6 +383,8 @@ Shape MapShape(const PlacedView& v, const Shape& shape) {
 
 }  // namespace
 
+double ConstructionTextHeight(PaperSize paper) { return paper == PaperSize::A4 ? 1.8 : kConstructionTextHeight; }
+
 Paper PaperOf(PaperSize size) {
     switch (size) {
         case PaperSize::A4: return {PaperSize::A4, 297, 210, "A4"};
@@ -411,7 +444,7 @@ ConstructionSheet BuildConstructionSheet(const ConstructionInput& in) {
         FootingDrawingInput p = in.footing;
         p.style = DrawingStyle::Construction;
         p.scale = kConstructionScales[0];
-        p.textHeight = kConstructionTextHeight;
+        p.textHeight = ConstructionTextHeight(in.paper);
         if (CountFootingDrawing(p).entities > kMaxConstructionEntities) {
             throw SheetTooSmall{"Bản vẽ có quá nhiều đối tượng (hơn " + std::to_string(kMaxConstructionEntities) +
                                 "): kiểm tra lại khoảng cách các thanh thép"};
@@ -426,10 +459,11 @@ ConstructionSheet BuildConstructionSheet(const ConstructionInput& in) {
     Area area;
     area.all.Add(Point{sheet.frame.minX + kInsetMm, sheet.frame.minY + kInsetMm});
     area.all.Add(Point{sheet.frame.maxX - kInsetMm, sheet.frame.maxY - kInsetMm});
-    area.aboveBlock = sheet.frame.minY + kBlockHeightMm + kInsetMm;
+    const BlockRows& block = BlockOf(in.paper);
+    area.aboveBlock = sheet.frame.minY + block.Height() + kInsetMm;
     area.blockLeft = sheet.frame.maxX - kBlockWidthMm - kInsetMm;
     const std::vector<std::string> notes = NoteLines(in);
-    const Box notesBox = NotesBox(notes);
+    const Box notesBox = NotesBox(notes, ConstructionTextHeight(in.paper));
 
     std::map<long long, Drawing> builds;
     auto build = [&](long long scale) -> const Drawing& {
@@ -456,7 +490,8 @@ ConstructionSheet BuildConstructionSheet(const ConstructionInput& in) {
             }
             const Drawing& plan = build(sp);
             const Drawing& sections = build(ss);
-            for (Arrangement arrangement : {Arrangement::SectionsApart, Arrangement::SectionsTogether}) {
+            for (Arrangement arrangement :
+                 {Arrangement::SectionsApart, Arrangement::SectionsTogether, Arrangement::Narrow}) {
                 const Layout l = LayOut(area, arrangement, SizeOn(plan, View::Plan, sp),
                                         SizeOn(sections, View::Section11, ss), SizeOn(sections, View::Section22, ss),
                                         SizeOn(plan, View::Schedule, sp), notesBox);
@@ -503,8 +538,9 @@ ConstructionSheet BuildConstructionSheet(const ConstructionInput& in) {
     pen.Rect(Layer::Outline, sheet.frame.minX, sheet.frame.minY, sheet.frame.maxX, sheet.frame.maxY, kFrameLineMm);
     const std::string title =
         std::string(kConstructionTitle) + (in.title.footingMark.empty() ? "" : " " + in.title.footingMark);
-    sheet.titleBlock = DrawTitleBlock(pen, sheet.frame, in.title, sheet.planScale, sheet.sectionScale, title);
-    DrawNotes(pen, chosen.notes, notes);
+    sheet.titleBlock =
+        DrawTitleBlock(pen, sheet.frame, block, in.title, in.today, sheet.planScale, sheet.sectionScale, title);
+    DrawNotes(pen, chosen.notes, notes, ConstructionTextHeight(in.paper));
     return sheet;
 }
 

@@ -40,8 +40,10 @@ std::optional<PaperSize> PaperNamed(std::string_view name);
 // outgrown its paper.
 inline constexpr long long kConstructionScales[] = {10, 20, 25, 50, 100};
 
-// Paper text height of the views and the schedule (mm).
+// Paper text height of the views and the schedule (mm): 2.5 of the usual
+// series, 1.8 (its smallest) on an A4, which has no room for more.
 inline constexpr double kConstructionTextHeight = 2.5;
+double ConstructionTextHeight(PaperSize paper);
 
 inline constexpr const char* kConstructionTitle = "CHI TIẾT MÓNG";
 inline constexpr const char* kSiteNotesTitle = "GHI CHÚ";
@@ -53,6 +55,7 @@ struct ConstructionInput {
     TitleInfo title;
     std::vector<std::string> notes;  // the chooser's memo, a line each
     PaperSize paper = PaperSize::A3;
+    std::string today;  // the title block's date where the title information has none
 };
 
 // The footing as the converter parameter file describes it (the same

@@ -366,13 +366,39 @@ void PlanOutline(Pen& pen, const Geometry& g, const PlanFrame& f) {
 // stays a mesh on paper, where the converter's heavy bars run together.
 constexpr double kSitePlanBarMm = 0.18;
 
+// The construction drawing's bars closer than this on paper are drawn one
+// in so many (the first and the last always): the label gives their count
+// and spacing, and a mesh finer than this prints as a black plate.
+constexpr double kSiteMinPitchMm = 1.0;
+
+// The bars of a set a view shows: all of them, or for the construction
+// drawing at a pitch too fine to print, every k-th and the last.
+std::vector<double> ShownBars(const Metrics& m, const std::vector<double>& bars) {
+    if (!m.site || bars.size() < 3) {
+        return bars;
+    }
+    const double pitch = (bars.back() - bars.front()) / static_cast<double>(bars.size() - 1) / m.scale;
+    if (!(pitch > 0) || pitch >= kSiteMinPitchMm) {
+        return bars;
+    }
+    const auto k = static_cast<std::size_t>(std::ceil(kSiteMinPitchMm / pitch));
+    std::vector<double> shown;
+    for (std::size_t i = 0; i < bars.size(); i += k) {
+        shown.push_back(bars[i]);
+    }
+    if (shown.back() != bars.back()) {
+        shown.push_back(bars.back());
+    }
+    return shown;
+}
+
 void PlanBarLines(Pen& pen, const PlanFrame& f, const BarPlan& bars) {
     const Metrics& m = pen.m();
     const double wBar = m.site ? kSitePlanBarMm * m.scale : m.Width(Layer::Bars);
-    for (double y : bars.yAlongBXM) {
+    for (double y : ShownBars(m, bars.yAlongBXM)) {
         pen.Poly(Layer::Bars, {{f.L + rebar::kBarEndCoverMm, y}, {f.R - rebar::kBarEndCoverMm, y}}, false, wBar);
     }
-    for (double x : bars.xAlongAYM) {
+    for (double x : ShownBars(m, bars.xAlongAYM)) {
         pen.Poly(Layer::Bars, {{x, f.Bot + rebar::kBarEndCoverMm}, {x, f.Top - rebar::kBarEndCoverMm}}, false, wBar);
     }
 }
@@ -591,7 +617,7 @@ SectionBarLevels SectionBars(Pen& pen, const SectionFrame& f, const BarPlan& bar
     const double yDots = s.lineIsLower ? bars.upper : bars.lower;
     pen.Poly(Layer::Bars, {{f.L + rebar::kBarEndCoverMm, yLine}, {f.R - rebar::kBarEndCoverMm, yLine}}, false,
              pen.m().Width(Layer::Bars));
-    for (double x : s.dots) {
+    for (double x : ShownBars(pen.m(), s.dots)) {
         pen.Dot(Layer::Bars, {x, yDots}, s.dotR);
     }
     return {yLine, yDots};

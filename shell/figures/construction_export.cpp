@@ -5,6 +5,7 @@
 #endif
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -121,6 +122,7 @@ ConstructionInput ConstructionInputOf(const SheetInput& in, PaperSize paper) {
     c.title = in.problem.title;
     c.notes = Split(in.problem.drawing.notes, '\n');
     c.paper = paper;
+    c.today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
     return c;
 }
 

@@ -53,12 +53,12 @@ inline std::vector<ConstructionCase> ConstructionCases() {
     std::vector<ConstructionCase> cases;
     {
         ConstructionCase c{"vuong-phang-a3",
-                           {SiteFooting(2000, 1600, 500, 0, 150), SiteTitle("M1"), {}, PaperSize::A3}};
+                           {SiteFooting(2000, 1600, 500, 0, 150), SiteTitle("M1"), {}, PaperSize::A3, {}}};
         cases.push_back(c);
     }
     {
         ConstructionCase c{"doc-giang-a3",
-                           {SiteFooting(2400, 2000, 600, 300, 200), SiteTitle("M2"), {}, PaperSize::A3}};
+                           {SiteFooting(2400, 2000, 600, 300, 200), SiteTitle("M2"), {}, PaperSize::A3, {}}};
         c.input.footing.dowels = true;
         c.input.footing.dowelDiameter = 20;
         c.input.footing.dowelCount = 8;
@@ -68,7 +68,7 @@ inline std::vector<ConstructionCase> ConstructionCases() {
         cases.push_back(c);
     }
     {
-        ConstructionCase c{"cot-tron-a2", {SiteFooting(4000, 3500, 800, 400, 200), SiteTitle("M3"), {}, PaperSize::A2}};
+        ConstructionCase c{"cot-tron-a2", {SiteFooting(4000, 3500, 800, 400, 200), SiteTitle("M3"), {}, PaperSize::A2, {}}};
         c.input.footing.DZC = 400;
         c.input.footing.ex = 300;
         c.input.footing.ey = -200;
@@ -81,7 +81,7 @@ inline std::vector<ConstructionCase> ConstructionCases() {
     }
     {
         // Thin and wide: the sections take a larger scale than the plan.
-        ConstructionCase c{"mong-mong-a3", {SiteFooting(4000, 3000, 350, 0, 200), SiteTitle("M4"), {}, PaperSize::A3}};
+        ConstructionCase c{"mong-mong-a3", {SiteFooting(4000, 3000, 350, 0, 200), SiteTitle("M4"), {}, PaperSize::A3, {}}};
         cases.push_back(c);
     }
     return cases;

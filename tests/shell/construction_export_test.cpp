@@ -406,9 +406,9 @@ private slots:
         // Refused before the file is asked for, the paper proposed kept;
         // the larger paper then takes it.
         const struct {
-            double size;  // BXM = AYM, m; 0: the example's
+            double size;  // BXM = AYM, m
             PaperSize small, large;
-        } footings[] = {{0, PaperSize::A4, PaperSize::A3}, {12, PaperSize::A3, PaperSize::A2}};
+        } footings[] = {{6, PaperSize::A4, PaperSize::A3}, {12, PaperSize::A3, PaperSize::A2}};
         for (const auto& footing : footings) {
             Fixture f;
             if (footing.size > 0) {

@@ -325,8 +325,9 @@ private slots:
         }
 
         fundo::WriteFileAtomically(folder.dir.File("a4.dxf"), "old");
+        // A footing of 9 m by 9 m has no room on an A4.
         const Run small = folder.Draw({"--construction", "a4.dxf", "--paper", "A4", "--bars-bxm", "20/120",
-                                       "--bars-aym", "20/120", kRect});
+                                       "--bars-aym", "20/120", "--size-bxm", "9", "--size-aym", "9", kRect});
         QCOMPARE(small.code, 2);
         QVERIFY2(small.err.contains(Q("Móng quá lớn để vẽ trên khổ giấy A4")), qPrintable(small.err));
         QCOMPARE(Content(folder.File("a4.dxf")), QByteArray("old"));
