@@ -534,7 +534,7 @@ private:
 
         std::vector<RecordValue> rValues = {
             Pure("m1", in_.m1, 2), Pure("m2", in_.m2, 2), Pure("ktc", in_.ktc, 2),
-            Pure("φII", layer.frictionAngle, 2), Pure("A", abd.A, 4), Pure("B", abd.B, 4), Pure("D", abd.D, 4),
+            Pure("φII", layer.frictionAngle, 2), Pure("hệ số A", abd.A, 4), Pure("hệ số B", abd.B, 4), Pure("hệ số D", abd.D, 4),
             Metres("b", b), Metres("h = Df", Df), V("γII", gammaII, "kN/m³", 3), V("γ'II", gammaAbove, "kN/m³", 4),
             Kpa("cII", layer.cohesion), Kpa("R", R)};
         const std::string abdText = table ? "A, B, D theo Bảng 14 (nội suy)" : "A, B, D theo công thức";
