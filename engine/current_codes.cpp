@@ -597,8 +597,10 @@ private:
                     "phương pháp cổ điển không xét tách đáy",
                     "chấp nhận khi 3·c0 ≥ 0,75·l (một nguồn, chưa khẳng định)");
             } else {
-                auto c = MakeCheck("code.contact", kSoilStep, "Tách đáy một phần theo cả hai phương",
-                                   "p_min < 0 theo cả hai phương: chưa tính áp lực tiếp xúc",
+                auto c = MakeCheck("code.contact", kSoilStep,
+                                   oneWay ? "Hợp lực nằm ngoài đáy móng" : "Tách đáy một phần theo cả hai phương",
+                                   oneWay ? "e ≥ l/2: không có áp lực tiếp xúc cân bằng"
+                                          : "p_min < 0 theo cả hai phương: chưa tính áp lực tiếp xúc",
                                    {Metres("e_L", eL), Metres("L/6", L / 6.0), Metres("e_B", eB),
                                     Metres("B/6", B / 6.0)},
                                    Kpa("p_min", pmin), Kpa("0", 0.0), ">=");
