@@ -557,8 +557,80 @@ TEST(CurrentCodesSettings, EachChangesOnlyWhatItNames) {
     }
 }
 
-// The stricter reading of each setting is its default and never lets pass
-// what the other reading fails.
+// Each input reaches the checks it names and no other: by check, what may
+// change; at least one number of them does.
+TEST(CurrentCodesSettings, InputsReachOnlyTheirChecks) {
+    struct Input {
+        const char* name;
+        std::function<void(Example&)> set;
+        std::vector<std::string> checks;  // ids whose numbers may change
+    };
+    const std::vector<std::string> soil = {"code.rtc.mean", "code.rtc.edge", "code.rtc.corner", "code.rtc.min",
+                                           "code.settlement"};
+    const std::vector<std::string> concrete = {"code.punching", "code.strut.x", "code.shear.x", "code.bending.x",
+                                               "code.strut.y", "code.shear.y", "code.bending.y"};
+    const std::vector<std::string> rtc = {"code.rtc.mean", "code.rtc.edge", "code.rtc.corner"};
+    const std::vector<std::string> bending = {"code.bending.x", "code.bending.y"};
+    const std::vector<Input> inputs = {
+        {"m1", [](Example& e) { e.inputs.m1 = 1.1; }, rtc},
+        {"m2", [](Example& e) { e.inputs.m2 = 1.2; }, rtc},
+        {"ktc", [](Example& e) { e.inputs.ktc = 1.1; }, rtc},
+        {"n", [](Example& e) { e.inputs.loadFactor = 1.2; }, soil},
+        {"S_gh", [](Example& e) { e.inputs.allowableSettlementCm = 2.0; }, {"code.settlement"}},
+        {"γb1", [](Example& e) { e.inputs.gammaB1 = 1.0; }, concrete},
+        {"class", [](Example& e) { e.inputs.concrete = ConcreteClass::B30; }, concrete},
+        {"grade", [](Example& e) { e.inputs.steel = SteelGrade::CB500V; }, bending},
+        {"a", [](Example& e) { e.inputs.barCentroidM = 0.07; }, concrete},
+    };
+    fundo::testing::ScratchDir s;
+    const auto base = Numbers(Compute(Example2(s)).run);
+    for (const Input& input : inputs) {
+        fundo::testing::ScratchDir s2;
+        Example e = Example2(s2);
+        input.set(e);
+        const auto changed = Numbers(Compute(e).run);
+        ASSERT_EQ(changed.size(), base.size()) << input.name;
+        int moved = 0;
+        for (const auto& [key, value] : base) {
+            const double now = changed.at(key);
+            const bool same = now == value || (std::isnan(now) && std::isnan(value));
+            const std::string id = key.substr(0, key.find(' '));
+            const bool named = std::find(input.checks.begin(), input.checks.end(), id) != input.checks.end();
+            if (!named) {
+                EXPECT_TRUE(same) << input.name << ": " << key << " " << value << " → " << now;
+            }
+            moved += !same;
+        }
+        EXPECT_GT(moved, 0) << input.name;
+    }
+    // The two switches on the footing they are about: accepting the one-way
+    // partial contact moves only the verdict of p_min; the pressure ratio
+    // adds its check and changes nothing else.
+    fundo::testing::ScratchDir s3;
+    Example lifted = OneWayLifted(s3);
+    lifted.inputs.m1 = 3.0;
+    const auto strict = Numbers(Compute(lifted).run);
+    lifted.inputs.acceptPartialContact = true;
+    const auto accepted = Numbers(Compute(lifted).run);
+    ASSERT_EQ(accepted.size(), strict.size());
+    for (const auto& [key, value] : strict) {
+        const double now = accepted.at(key);
+        EXPECT_EQ(now == value || (std::isnan(now) && std::isnan(value)), key != "code.rtc.min holds") << key;
+    }
+    lifted.inputs.minPressureRatio = true;
+    const auto withRatio = Numbers(Compute(lifted).run);
+    for (const auto& [key, value] : withRatio) {
+        if (key.rfind("code.rtc.ratio ", 0) == 0) {
+            continue;
+        }
+        ASSERT_EQ(accepted.count(key), 1u) << key;
+        const double was = accepted.at(key);
+        EXPECT_TRUE(was == value || (std::isnan(was) && std::isnan(value))) << key;
+    }
+    EXPECT_EQ(withRatio.size(), accepted.size() + 5);  // its two values, result, limit and verdict
+}
+
+// The stricter reading of each setting is its default.
 TEST(CurrentCodesSettings, DefaultsAreTheStricterReadings) {
     const CurrentCodeInputs d = DefaultCurrentCodeInputs();
     EXPECT_EQ(d.cornerLimit, CornerLimit::TwelveTenthsR);
