@@ -14,10 +14,10 @@ namespace fundo {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kGravity = 9.81;          // kN per tonne-force
-constexpr double kSoftModulus = 5000.0;    // kPa: below it the zone runs on to 0.1·σbt
+constexpr double kGravity = 9.81;        // kN per tonne-force
+constexpr double kSoftModulus = 5000.0;  // kPa: below it the zone runs on to 0.1·σbt
 constexpr double kSettlementBeta = 0.8;
-constexpr double kSteelModulus = 2.0e5;    // MPa
+constexpr double kSteelModulus = 2.0e5;  // MPa
 constexpr double kConcreteStrainLimit = 0.0035;
 constexpr int kMaxCodePoints = 10000;
 constexpr int kShearScanSteps = 2000;
@@ -29,14 +29,14 @@ const char* const kConcreteStep = "Móng theo TCVN 5574:2018";
 
 // Bảng 14 of TCVN 9362:2012, φ = 0…45°.
 constexpr std::array<std::array<double, 3>, 46> kTable14 = {{
-    {0.00, 1.00, 3.14},  {0.01, 1.06, 3.23},  {0.03, 1.12, 3.32},  {0.04, 1.18, 3.41},  {0.06, 1.25, 3.51},
-    {0.08, 1.32, 3.61},  {0.10, 1.39, 3.71},  {0.12, 1.47, 3.82},  {0.14, 1.55, 3.93},  {0.16, 1.64, 4.05},
-    {0.18, 1.73, 4.17},  {0.21, 1.83, 4.29},  {0.23, 1.94, 4.42},  {0.26, 2.05, 4.55},  {0.29, 2.17, 4.69},
-    {0.32, 2.30, 4.84},  {0.36, 2.43, 4.99},  {0.39, 2.57, 5.15},  {0.43, 2.73, 5.31},  {0.47, 2.89, 5.48},
-    {0.51, 3.06, 5.66},  {0.56, 3.24, 5.84},  {0.61, 3.44, 6.04},  {0.66, 3.65, 6.24},  {0.72, 3.87, 6.45},
-    {0.78, 4.11, 6.67},  {0.84, 4.37, 6.90},  {0.91, 4.64, 7.14},  {0.98, 4.93, 7.40},  {1.06, 5.25, 7.67},
-    {1.15, 5.59, 7.95},  {1.24, 5.95, 8.24},  {1.34, 6.34, 8.55},  {1.44, 6.76, 8.88},  {1.55, 7.22, 9.22},
-    {1.68, 7.71, 9.58},  {1.81, 8.24, 9.97},  {1.95, 8.81, 10.37}, {2.11, 9.44, 10.80}, {2.28, 10.11, 11.25},
+    {0.00, 1.00, 3.14},   {0.01, 1.06, 3.23},   {0.03, 1.12, 3.32},   {0.04, 1.18, 3.41},   {0.06, 1.25, 3.51},
+    {0.08, 1.32, 3.61},   {0.10, 1.39, 3.71},   {0.12, 1.47, 3.82},   {0.14, 1.55, 3.93},   {0.16, 1.64, 4.05},
+    {0.18, 1.73, 4.17},   {0.21, 1.83, 4.29},   {0.23, 1.94, 4.42},   {0.26, 2.05, 4.55},   {0.29, 2.17, 4.69},
+    {0.32, 2.30, 4.84},   {0.36, 2.43, 4.99},   {0.39, 2.57, 5.15},   {0.43, 2.73, 5.31},   {0.47, 2.89, 5.48},
+    {0.51, 3.06, 5.66},   {0.56, 3.24, 5.84},   {0.61, 3.44, 6.04},   {0.66, 3.65, 6.24},   {0.72, 3.87, 6.45},
+    {0.78, 4.11, 6.67},   {0.84, 4.37, 6.90},   {0.91, 4.64, 7.14},   {0.98, 4.93, 7.40},   {1.06, 5.25, 7.67},
+    {1.15, 5.59, 7.95},   {1.24, 5.95, 8.24},   {1.34, 6.34, 8.55},   {1.44, 6.76, 8.88},   {1.55, 7.22, 9.22},
+    {1.68, 7.71, 9.58},   {1.81, 8.24, 9.97},   {1.95, 8.81, 10.37},  {2.11, 9.44, 10.80},  {2.28, 10.11, 11.25},
     {2.46, 10.85, 11.73}, {2.66, 11.64, 12.24}, {2.88, 12.51, 12.79}, {3.12, 13.46, 13.37}, {3.38, 14.50, 13.98},
     {3.66, 15.64, 14.64},
 }};
@@ -88,9 +88,9 @@ struct Footing {
     double L = 0, B = 0, H = 0, Df = 0;  // BXM, AYM, HZM, depth
     double hc = 0, bc = 0;               // column along L, along B (the diameter for a circle)
     bool circular = false;
-    double ex = 0, ey = 0;  // column centre from the footing centre
-    double N = 0;           // design axial force
-    double mL = 0, mB = 0;  // design moments at the base raising the pressure at +x, +y
+    double ex = 0, ey = 0;              // column centre from the footing centre
+    double N = 0;                       // design axial force
+    double mL = 0, mB = 0;              // design moments at the base raising the pressure at +x, +y
     double columnML = 0, columnMB = 0;  // column moments at the footing top, about the column
     double gammaTb = 0, slice = 0, allowableCm = 0;
     SoilProfile soil;  // γ kN/m³, c kPa, E kPa, h m
@@ -318,7 +318,8 @@ std::optional<Contact> ContactPressure(double N, double mL, double mB, double L,
         }
         // Cramer's rule.
         auto det3 = [](double m[3][3]) {
-            return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+            return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                   m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                    m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
         };
         const double det = det3(J);
@@ -401,7 +402,7 @@ const char* SourceMarkText(SourceMark m) {
 }
 
 ConcreteStrength ConcreteOf(ConcreteClass c) {
-    static const ConcreteStrength table[] = {{8.5, 0.75, 24000}, {11.5, 0.90, 27500}, {14.5, 1.05, 30000},
+    static const ConcreteStrength table[] = {{8.5, 0.75, 24000},  {11.5, 0.90, 27500}, {14.5, 1.05, 30000},
                                              {17.0, 1.15, 32500}, {19.5, 1.30, 34500}, {22.0, 1.40, 36000}};
     return table[static_cast<int>(c)];
 }
@@ -473,7 +474,8 @@ public:
     CurrentCodeRun Take() && {
         if (!Finite({f_.L, f_.B, f_.H, f_.Df, f_.hc, f_.bc, f_.ex, f_.ey, f_.N, f_.mL, f_.mB, f_.gammaTb}) ||
             !(f_.L > 0.0) || !(f_.B > 0.0) || f_.soil.empty()) {
-            run_.notes.push_back("Chưa có kích thước đáy móng hoặc số liệu nền: không kiểm tra theo tiêu chuẩn hiện hành");
+            run_.notes.push_back(
+                "Chưa có kích thước đáy móng hoặc số liệu nền: không kiểm tra theo tiêu chuẩn hiện hành");
             return std::move(run_);
         }
         if (!(f_.N > 0.0)) {
@@ -515,7 +517,8 @@ private:
         const bool table = in_.coefficients == BearingCoefficients::Table;
         const BearingCoefficientsABD abd =
             table ? TableCoefficients(layer.frictionAngle) : ClosedFormCoefficients(layer.frictionAngle);
-        const double R = in_.m1 * in_.m2 / in_.ktc * (abd.A * b * gammaII + abd.B * Df * gammaAbove + abd.D * layer.cohesion);
+        const double R =
+            in_.m1 * in_.m2 / in_.ktc * (abd.A * b * gammaII + abd.B * Df * gammaAbove + abd.D * layer.cohesion);
         if (table && !(layer.frictionAngle >= 0.0 && layer.frictionAngle <= 45.0)) {
             run_.notes.push_back("Góc ma sát ngoài 0…45°: A, B, D theo công thức thay cho Bảng 14");
         }
@@ -532,15 +535,23 @@ private:
         const double pmin = ptb - dL - dB;
         const double eL = std::abs(mL) / Ntot, eB = std::abs(mB) / Ntot;
 
-        std::vector<RecordValue> rValues = {
-            Pure("m1", in_.m1, 2), Pure("m2", in_.m2, 2), Pure("ktc", in_.ktc, 2),
-            Pure("φII", layer.frictionAngle, 2), Pure("hệ số A", abd.A, 4), Pure("hệ số B", abd.B, 4), Pure("hệ số D", abd.D, 4),
-            Metres("b", b), Metres("h = Df", Df), V("γII", gammaII, "kN/m³", 3), V("γ'II", gammaAbove, "kN/m³", 4),
-            Kpa("cII", layer.cohesion), Kpa("R", R)};
+        std::vector<RecordValue> rValues = {Pure("m1", in_.m1, 2),
+                                            Pure("m2", in_.m2, 2),
+                                            Pure("ktc", in_.ktc, 2),
+                                            Pure("φII", layer.frictionAngle, 2),
+                                            Pure("hệ số A", abd.A, 4),
+                                            Pure("hệ số B", abd.B, 4),
+                                            Pure("hệ số D", abd.D, 4),
+                                            Metres("b", b),
+                                            Metres("h = Df", Df),
+                                            V("γII", gammaII, "kN/m³", 3),
+                                            V("γ'II", gammaAbove, "kN/m³", 4),
+                                            Kpa("cII", layer.cohesion),
+                                            Kpa("R", R)};
         const std::string abdText = table ? "A, B, D theo Bảng 14 (nội suy)" : "A, B, D theo công thức";
-        std::vector<RecordValue> loads = {Pure("n", n, 2),        Kn("N_tc = N/n", Ntc), Kn("G = γtb·Df·L·B", G),
-                                          Knm("M_L,tc", mL),      Knm("M_B,tc", mB),    Metres("L", L),
-                                          Metres("B", B),          V("γtb", f_.gammaTb, "kN/m³", 2)};
+        std::vector<RecordValue> loads = {
+            Pure("n", n, 2),   Kn("N_tc = N/n", Ntc), Kn("G = γtb·Df·L·B", G), Knm("M_L,tc", mL),
+            Knm("M_B,tc", mB), Metres("L", L),        Metres("B", B),          V("γtb", f_.gammaTb, "kN/m³", 2)};
 
         {
             auto values = rValues;
@@ -550,7 +561,8 @@ private:
                           Kpa("p_tb", ptb), Kpa("R", R), "<="),
                 "TCVN 9362:2012, 4.6.9, CT (3); 4.6.10", SourceMark::Confirmed, SourceMark::OneSource, "rtc.mean",
                 "hệ số m1, m2, ktc; γII dưới và γ'II trên đáy móng; tải trọng tiêu chuẩn N/n thay cho tải trọng tính "
-                "toán; " + abdText);
+                "toán; " +
+                    abdText);
         }
         Add(MakeCheck("code.rtc.edge", kSoilStep, "Áp lực lớn nhất ở mép đáy móng",
                       "p_max = p_tb + 6·M/(b⊥·l²), lớn hơn của hai phương; giới hạn 1,2·R",
@@ -586,24 +598,24 @@ private:
                 const double c0 = side / 2.0 - e;
                 triangular = 2.0 * Ntot / (3.0 * across * c0);
                 contactRatio = 3.0 * c0 / side;
-                auto c = MakeCheck("code.contact", kSoilStep,
-                                   std::string("Tách đáy một phần theo ") + DirectionText(alongL),
-                                   "c0 = l/2 − e; p_max = 2·(N_tc + G)/(3·b⊥·c0); 3·c0 ≥ 0,75·l; p_max ≤ 1,2·R",
-                                   {Metres("e", e), Metres("l/6", side / 6.0), Metres("c0", c0),
-                                    Metres("3·c0", 3.0 * c0), Pure("3·c0/l", *contactRatio, 4), Kpa("R", R)},
-                                   Kpa("p_max tam giác", *triangular), Kpa("1,2·R", 1.2 * R), "<=");
+                auto c =
+                    MakeCheck("code.contact", kSoilStep, std::string("Tách đáy một phần theo ") + DirectionText(alongL),
+                              "c0 = l/2 − e; p_max = 2·(N_tc + G)/(3·b⊥·c0); 3·c0 ≥ 0,75·l; p_max ≤ 1,2·R",
+                              {Metres("e", e), Metres("l/6", side / 6.0), Metres("c0", c0), Metres("3·c0", 3.0 * c0),
+                               Pure("3·c0/l", *contactRatio, 4), Kpa("R", R)},
+                              Kpa("p_max tam giác", *triangular), Kpa("1,2·R", 1.2 * R), "<=");
                 c.check.holds = c.check.holds && *contactRatio >= 0.75;
                 Add(std::move(c), "TCVN 9362:2012, mục 4.6", SourceMark::Unconfirmed, SourceMark::Unconfirmed, "",
                     "phương pháp cổ điển không xét tách đáy",
                     "chấp nhận khi 3·c0 ≥ 0,75·l (một nguồn, chưa khẳng định)");
             } else {
-                auto c = MakeCheck("code.contact", kSoilStep,
-                                   oneWay ? "Hợp lực nằm ngoài đáy móng" : "Tách đáy một phần theo cả hai phương",
-                                   oneWay ? "e ≥ l/2: không có áp lực tiếp xúc cân bằng"
-                                          : "p_min < 0 theo cả hai phương: chưa tính áp lực tiếp xúc",
-                                   {Metres("e_L", eL), Metres("L/6", L / 6.0), Metres("e_B", eB),
-                                    Metres("B/6", B / 6.0)},
-                                   Kpa("p_min", pmin), Kpa("0", 0.0), ">=");
+                auto c =
+                    MakeCheck("code.contact", kSoilStep,
+                              oneWay ? "Hợp lực nằm ngoài đáy móng" : "Tách đáy một phần theo cả hai phương",
+                              oneWay ? "e ≥ l/2: không có áp lực tiếp xúc cân bằng"
+                                     : "p_min < 0 theo cả hai phương: chưa tính áp lực tiếp xúc",
+                              {Metres("e_L", eL), Metres("L/6", L / 6.0), Metres("e_B", eB), Metres("B/6", B / 6.0)},
+                              Kpa("p_min", pmin), Kpa("0", 0.0), ">=");
                 Add(std::move(c), "TCVN 9362:2012, mục 4.6", SourceMark::Unconfirmed, SourceMark::Unconfirmed, "",
                     "phương pháp cổ điển không xét tách đáy");
             }
@@ -614,11 +626,13 @@ private:
                                {Kpa("p_tb", ptb), Kpa("6·M_L,tc/(B·L²)", dL), Kpa("6·M_B,tc/(L·B²)", dB),
                                 Metres("e_L", eL), Metres("e_B", eB)},
                                Kpa("p_min", pmin), Kpa("0", 0.0), ">=");
-            std::string reading = "tách đáy không được chấp nhận (cách đọc chặt hơn); cách đọc khác: chấp nhận "
-                                  "khi tách một phương, 3·c0 ≥ 0,75·l và p_max ≤ 1,2·R";
+            std::string reading =
+                "tách đáy không được chấp nhận (cách đọc chặt hơn); cách đọc khác: chấp nhận "
+                "khi tách một phương, 3·c0 ≥ 0,75·l và p_max ≤ 1,2·R";
             if (in_.acceptPartialContact) {
-                reading = "tách đáy một phương được chấp nhận khi 3·c0 ≥ 0,75·l và p_max ≤ 1,2·R; cách đọc chặt hơn: "
-                          "p_min ≥ 0";
+                reading =
+                    "tách đáy một phương được chấp nhận khi 3·c0 ≥ 0,75·l và p_max ≤ 1,2·R; cách đọc chặt hơn: "
+                    "p_min ≥ 0";
                 if (lifted && oneWay && contactRatio && *contactRatio >= 0.75 && *triangular <= 1.2 * R) {
                     c.check.holds = true;
                 }
@@ -628,9 +642,8 @@ private:
         }
         if (in_.minPressureRatio) {
             Add(MakeCheck("code.rtc.ratio", kSoilStep, "Tỷ số áp lực nhỏ nhất và lớn nhất",
-                          "p_min/p_max ≥ 0,25 (nhà có cầu trục nặng)",
-                          {Kpa("p_min", pmin), Kpa("p_max,góc", corner)}, Pure("p_min/p_max", pmin / corner, 4),
-                          Pure("0,25", 0.25, 2), ">="),
+                          "p_min/p_max ≥ 0,25 (nhà có cầu trục nặng)", {Kpa("p_min", pmin), Kpa("p_max,góc", corner)},
+                          Pure("p_min/p_max", pmin / corner, 4), Pure("0,25", 0.25, 2), ">="),
                 "TCVN 9362:2012, 4.6.20", SourceMark::Unconfirmed, SourceMark::Unconfirmed, "",
                 "phương pháp cổ điển không kiểm tra tỷ số áp lực");
         }
@@ -672,7 +685,8 @@ private:
 
         const double sigmaDf = ground.Stress(Df);
         const double p0 = ptb - sigmaDf;
-        RecordTable table{"code.settlement.points", "Các điểm tính lún (TCVN 9362:2012 Phụ lục C)",
+        RecordTable table{"code.settlement.points",
+                          "Các điểm tính lún (TCVN 9362:2012 Phụ lục C)",
                           {Pure("STT", 0, 0), Metres("z", 0), Kpa("σbt", 0), Kpa("σz", 0), Pure("k", 0, 1)},
                           {}};
         double z = Df, sz = p0, S = 0.0;
@@ -715,19 +729,19 @@ private:
         }
         S *= kSettlementBeta;
         const double Scm = S * 100.0;
-        const std::string rule = k == 0.1 ? "0,1·σbt (lớp có E < 5 MPa tại hoặc ngay dưới giới hạn 0,2·σbt)"
-                                          : "0,2·σbt";
+        const std::string rule =
+            k == 0.1 ? "0,1·σbt (lớp có E < 5 MPa tại hoặc ngay dưới giới hạn 0,2·σbt)" : "0,2·σbt";
         Add(MakeCheck("code.settlement", kSoilStep, "Độ lún của móng (Phụ lục C)",
                       "S = β·Σ σz,i·h_i/E_i, β = 0,8; vùng nén đến σz ≤ 0,2·σbt (0,1·σbt khi E < 5 MPa)",
                       {Kpa("p_tb", ptb), Kpa("σbt(Df)", sigmaDf), Kpa("p0 = p_tb − σbt(Df)", p0), Metres("h_i", h),
                        Pure("số điểm", static_cast<double>(table.rows.size()), 0), Metres("H_c", z - Df),
-                       Pure("k dừng", k, 1),
-                       Metres("mực nước ngầm", in_.groundwaterDepthM.value_or(kNaN))},
+                       Pure("k dừng", k, 1), Metres("mực nước ngầm", in_.groundwaterDepthM.value_or(kNaN))},
                       V("S", Scm, "cm", 3), V("S_gh", run_.allowableSettlementCm, "cm", 2), "<="),
             "TCVN 9362:2012, Phụ lục C (C.1.1–C.1.6, CT (C.5)); Bảng 16", SourceMark::Confirmed, SourceMark::Confirmed,
             "settlement",
-            "giới hạn vùng nén " + rule + " thay cho luôn 0,1·σbt; lớp phân tố ≤ 0,4·b; trọng lượng đẩy nổi dưới mực "
-            "nước ngầm; ≤ thay cho <");
+            "giới hạn vùng nén " + rule +
+                " thay cho luôn 0,1·σbt; lớp phân tố ≤ 0,4·b; trọng lượng đẩy nổi dưới mực "
+                "nước ngầm; ≤ thay cho <");
     }
 
     // ---- concrete ----
@@ -799,8 +813,9 @@ private:
         const double F = std::max(0.0, f_.N - reaction);
         const bool contourInside = std::abs(f_.ex) + La / 2.0 <= L / 2.0 && std::abs(f_.ey) + Lb / 2.0 <= B / 2.0;
         if (!contourInside && F > 0.0) {
-            run_.notes.push_back("Chu vi tính toán chọc thủng vượt ra ngoài đáy móng (cột sát mép): không kiểm tra "
-                                 "chọc thủng");
+            run_.notes.push_back(
+                "Chu vi tính toán chọc thủng vượt ra ngoài đáy móng (cột sát mép): không kiểm tra "
+                "chọc thủng");
             return;
         }
         const double Fb = m.Rbt * u * h0;
@@ -811,16 +826,16 @@ private:
         const double utilB = fF + std::min(fM / 2.0, 0.5 * fF);
         const bool full = in_.punchingMoments == PunchingMoments::Full;
         const double util = full ? utilA : utilB;
-        Add(MakeCheck("code.punching", kConcreteStep, "Chọc thủng (chu vi cách mặt cột h0/2, kể mô men)",
-                      "F/Fb,ult + Σ M/Mb,ult ≤ 1; Fb,ult = Rbt·u·h0, Mb,ult = Rbt·Wb·h0; F = N − phản lực trong đáy "
-                      "tháp chọc thủng",
-                      {Metres("h0", h0), Kpa("Rbt = γb1·Rbt", m.Rbt), Metres("La", La), Metres("Lb", Lb),
-                       Metres("u", u), Kn("Fb,ult", Fb), Kn("N", f_.N), Kn("phản lực trong đáy tháp", reaction),
-                       Kn("F", F), V("Wb,L", Wl, "m²", 4), V("Wb,B", Wb, "m²", 4), Knm("Mb,ult,L", Mbl),
-                       Knm("Mb,ult,B", Mbb), Knm("M_L cột", std::abs(f_.columnML)), Knm("M_B cột", std::abs(f_.columnMB)),
-                       Pure("F/Fb,ult", fF, 4), Pure("Σ M/Mb,ult", fM, 4), Pure("cách đọc A", utilA, 4),
-                       Pure("cách đọc B", utilB, 4)},
-                      Pure("hệ số sử dụng", util, 4), Pure("1", 1.0, 0), "<="),
+        Add(MakeCheck(
+                "code.punching", kConcreteStep, "Chọc thủng (chu vi cách mặt cột h0/2, kể mô men)",
+                "F/Fb,ult + Σ M/Mb,ult ≤ 1; Fb,ult = Rbt·u·h0, Mb,ult = Rbt·Wb·h0; F = N − phản lực trong đáy "
+                "tháp chọc thủng",
+                {Metres("h0", h0), Kpa("Rbt = γb1·Rbt", m.Rbt), Metres("La", La), Metres("Lb", Lb), Metres("u", u),
+                 Kn("Fb,ult", Fb), Kn("N", f_.N), Kn("phản lực trong đáy tháp", reaction), Kn("F", F),
+                 V("Wb,L", Wl, "m²", 4), V("Wb,B", Wb, "m²", 4), Knm("Mb,ult,L", Mbl), Knm("Mb,ult,B", Mbb),
+                 Knm("M_L cột", std::abs(f_.columnML)), Knm("M_B cột", std::abs(f_.columnMB)), Pure("F/Fb,ult", fF, 4),
+                 Pure("Σ M/Mb,ult", fM, 4), Pure("cách đọc A", utilA, 4), Pure("cách đọc B", utilB, 4)},
+                Pure("hệ số sử dụng", util, 4), Pure("1", 1.0, 0), "<="),
             "TCVN 5574:2018, 8.1.6 (CT (123)–(128); mô men từ CT (129))", SourceMark::Unconfirmed,
             SourceMark::Unconfirmed, "punching",
             "diện tích chiếu u·h0 thay cho diện tích xung quanh tháp 45° (√2); h0 thay cho H; áp lực tịnh thay cho áp "
@@ -919,12 +934,12 @@ private:
         const double strut = 0.3 * m.Rb * across * h0;
         const double qFace = std::max(plus.qFace, minus.qFace);
         Add(MakeCheck("code.strut." + axis, kConcreteStep, "Dải nghiêng chịu nén theo " + dir,
-                      "Q ≤ 0,3·Rb·b·h0 (φb1 = 0,3)",
-                      {Kpa("Rb = γb1·Rb", m.Rb), Metres("b", across), Metres("h0", h0)}, Kn("Q tại mặt cột", qFace),
-                      Kn("0,3·Rb·b·h0", strut), "<="),
+                      "Q ≤ 0,3·Rb·b·h0 (φb1 = 0,3)", {Kpa("Rb = γb1·Rb", m.Rb), Metres("b", across), Metres("h0", h0)},
+                      Kn("Q tại mặt cột", qFace), Kn("0,3·Rb·b·h0", strut), "<="),
             "TCVN 5574:2018, 8.1.3.2, CT (88)", SourceMark::Confirmed, SourceMark::Confirmed, "compression." + axis,
             "0,3·Rb·b·h0 thay cho 0,35·Rn·HZM; h0 thay cho H");
-        Add(MakeCheck("code.shear." + axis, kConcreteStep, "Cắt trên tiết diện nghiêng theo " + dir + " (không cốt đai)",
+        Add(MakeCheck("code.shear." + axis, kConcreteStep,
+                      "Cắt trên tiết diện nghiêng theo " + dir + " (không cốt đai)",
                       "Q(c) ≤ Qb(c) = 1,5·Rbt·b·h0²/c, 0,5·Rbt·b·h0 ≤ Qb ≤ 2,5·Rbt·b·h0, 0 < c ≤ min(l1, 3·h0)",
                       {Kpa("Rbt = γb1·Rbt", m.Rbt), Metres("b", across), Metres("h0", h0), Metres("l1", shear.l1),
                        Kpa("p mép", shear.pEdge), Kpa("p mặt cột", shear.pFace), Kn("Q tại mặt cột", shear.qFace),
@@ -946,15 +961,15 @@ private:
         if (std::isfinite(As) && As < AsMin) {
             run_.notes.push_back("Cốt thép theo " + dir + " lấy theo hàm lượng tối thiểu");
         }
-        auto c = MakeCheck("code.bending." + axis, kConcreteStep, "Uốn tại mặt cột theo " + dir,
-                           "M = ∫ p·x trên công xôn; αm = M/(Rb·b·h0²) ≤ αR; ξ = 1 − √(1 − 2αm); As = ξ·Rb·b·h0/Rs ≥ "
-                           "μmin·b·h0",
-                           {Metres("l1", bend.l1), Kpa("p mép", bend.pEdge), Kpa("p mặt cột", bend.pFace),
-                            Knm("M", bend.M), Kpa("Rb = γb1·Rb", m.Rb), Kpa("Rs", m.Rs), Metres("b", bw),
-                            Metres("h0", h0), Pure("ξ", xi, 4), Pure("ξR", m.xiR, 4), V("As", As, "cm²", 2),
-                            V("As = M/(0,9·Rs·h0)", As09, "cm²", 2), Pure("μmin (%)", mu * 100.0, 2),
-                            V("As,min", AsMin, "cm²", 2), V("As yêu cầu", AsReq, "cm²", 2)},
-                           Pure("αm", alphaM, 4), Pure("αR", m.alphaR, 4), "<=");
+        auto c =
+            MakeCheck("code.bending." + axis, kConcreteStep, "Uốn tại mặt cột theo " + dir,
+                      "M = ∫ p·x trên công xôn; αm = M/(Rb·b·h0²) ≤ αR; ξ = 1 − √(1 − 2αm); As = ξ·Rb·b·h0/Rs ≥ "
+                      "μmin·b·h0",
+                      {Metres("l1", bend.l1), Kpa("p mép", bend.pEdge), Kpa("p mặt cột", bend.pFace), Knm("M", bend.M),
+                       Kpa("Rb = γb1·Rb", m.Rb), Kpa("Rs", m.Rs), Metres("b", bw), Metres("h0", h0), Pure("ξ", xi, 4),
+                       Pure("ξR", m.xiR, 4), V("As", As, "cm²", 2), V("As = M/(0,9·Rs·h0)", As09, "cm²", 2),
+                       Pure("μmin (%)", mu * 100.0, 2), V("As,min", AsMin, "cm²", 2), V("As yêu cầu", AsReq, "cm²", 2)},
+                      Pure("αm", alphaM, 4), Pure("αR", m.alphaR, 4), "<=");
         Add(std::move(c), "TCVN 5574:2018, 8.1.2.2, CT (31)–(35); μmin: 10.3.1.1", SourceMark::Unconfirmed,
             SourceMark::Unconfirmed, "reinforcement." + axis,
             "mô men từ áp lực tịnh thay cho áp lực toàn phần; As theo αm, ξ với h0 thay cho M/(0,9·Ra·HZM); kiểm tra "
@@ -1028,9 +1043,7 @@ std::string ClassicJson(const std::string& id, const CalculationRecord& classic)
 const char* CornerText(CornerLimit c) { return c == CornerLimit::TwelveTenthsR ? "1.2R" : "1.5R"; }
 const char* PunchingText(PunchingMoments m) { return m == PunchingMoments::Full ? "A" : "B"; }
 const char* MinSteelText(MinSteelRatio m) { return m == MinSteelRatio::OneTenthPercent ? "0.1%" : "0.05%"; }
-const char* CoefficientsText(BearingCoefficients c) {
-    return c == BearingCoefficients::Table ? "table" : "closedForm";
-}
+const char* CoefficientsText(BearingCoefficients c) { return c == BearingCoefficients::Table ? "table" : "closedForm"; }
 
 }  // namespace
 
@@ -1106,8 +1119,8 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
         j.Line(3, "\"columns\": [");
         for (std::size_t k = 0; k < t.columns.size(); ++k) {
             const RecordValue& col = t.columns[k];
-            j.Line(4, "{\"name\": " + Q(col.name) + ", \"unit\": " + Q(col.unit) + ", \"decimals\": " +
-                          (col.decimals >= 0 ? std::to_string(col.decimals) : "null") + "}" +
+            j.Line(4, "{\"name\": " + Q(col.name) + ", \"unit\": " + Q(col.unit) +
+                          ", \"decimals\": " + (col.decimals >= 0 ? std::to_string(col.decimals) : "null") + "}" +
                           Comma(k, t.columns.size()));
         }
         j.Line(3, "],");

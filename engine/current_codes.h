@@ -36,11 +36,11 @@ enum class BearingCoefficients { Table = 0, ClosedForm = 1 };
 struct CurrentCodeInputs {
     ConcreteClass concrete = ConcreteClass::B20;
     SteelGrade steel = SteelGrade::CB300V;
-    double gammaB1 = 0.9;      // γb1: 0.9 with long-term loads, 1.0 short-term only
-    double m1 = 1.0;           // soil working-condition factor
-    double m2 = 1.0;           // structure working-condition factor
-    double ktc = 1.1;          // 1.0 when φ, c come from direct tests, 1.1 from tables
-    double loadFactor = 1.15;  // n: N_tc = N/n, M_tc = M/n
+    double gammaB1 = 0.9;        // γb1: 0.9 with long-term loads, 1.0 short-term only
+    double m1 = 1.0;             // soil working-condition factor
+    double m2 = 1.0;             // structure working-condition factor
+    double ktc = 1.1;            // 1.0 when φ, c come from direct tests, 1.1 from tables
+    double loadFactor = 1.15;    // n: N_tc = N/n, M_tc = M/n
     double barCentroidM = 0.05;  // a, from the bottom face to the bars' centroid: h0 = H − a
     // S_gh; none: the problem's allowable settlement.
     std::optional<double> allowableSettlementCm;
@@ -89,15 +89,15 @@ BearingCoefficientsABD ClosedFormCoefficients(double phiDegrees);
 
 // One check by the current code, with what the side-by-side report needs.
 struct CurrentCodeCheck {
-    RecordCheck check;  // id "code.…"; values in kN, m, kPa
-    std::string clause;         // as the sources give it
+    RecordCheck check;                              // id "code.…"; values in kN, m, kPa
+    std::string clause;                             // as the sources give it
     SourceMark mark = SourceMark::Confirmed;        // of the rule
     SourceMark clauseMark = SourceMark::Confirmed;  // of the clause number
     // The classic check it stands beside ("rtc.mean"; "reinforcement.x" and
     // "reinforcement.y" name the rows of the classic table), empty when none.
     std::string classicId;
-    std::string difference;  // what differs from the classic method
-    std::string reading;     // the reading of a rule not settled that was used, and the other one
+    std::string difference;    // what differs from the classic method
+    std::string reading;       // the reading of a rule not settled that was used, and the other one
     double utilization = 0.0;  // demand / capacity; nan where there is none (p_min ≥ 0)
 };
 

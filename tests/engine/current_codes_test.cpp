@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iomanip>
 #include <functional>
+#include <iomanip>
 #include <map>
 #include <sstream>
 
@@ -271,10 +271,9 @@ TEST(CurrentCodesExamples, Example2GoldenValues) {
     closed.inputs.coefficients = BearingCoefficients::ClosedForm;
     EXPECT_NEAR(ValueOf(Compute(closed).run, "code.rtc.mean", "limit"), 262.71, 262.71 * kClosed);
     // The points of the sheet, the soft layer switching the rule at 4.0 m.
-    const std::vector<std::array<double, 3>> points = {{1.8, 32.600, 121.977}, {2.2, 40.200, 119.257},
-                                                       {2.6, 47.800, 106.584}, {3.0, 55.400, 88.196},
-                                                       {3.4, 63.000, 70.431},  {3.8, 70.600, 55.798},
-                                                       {4.0, 74.400, 49.749}};
+    const std::vector<std::array<double, 3>> points = {
+        {1.8, 32.600, 121.977}, {2.2, 40.200, 119.257}, {2.6, 47.800, 106.584}, {3.0, 55.400, 88.196},
+        {3.4, 63.000, 70.431},  {3.8, 70.600, 55.798},  {4.0, 74.400, 49.749}};
     const auto& rows = c.run.tables.at(0).rows;
     ASSERT_EQ(rows.size(), 15u);
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -450,7 +449,8 @@ TEST(CurrentCodesSettlement, StopRuleSwitchesAtSoftLayer) {
 // A soft layer directly below the layer where the 0.2 limit falls carries
 // the zone on; one further down does not.
 TEST(CurrentCodesSettlement, SoftLayerDirectlyBelowTheLimit) {
-    for (const auto& [layout, k] : std::vector<std::pair<const char*, double>>{{"soft right under", 0.1}, {"firm between", 0.2}}) {
+    for (const auto& [layout, k] :
+         std::vector<std::pair<const char*, double>>{{"soft right under", 0.1}, {"firm between", 0.2}}) {
         fundo::testing::ScratchDir s;
         Example e = Example1(s);
         // Sand from 1.0 to 21.0 holds the 0.2 limit at 6.3; soft clay right
@@ -528,16 +528,21 @@ TEST(CurrentCodesSettings, EachChangesOnlyWhatItNames) {
         std::vector<std::string> changes;  // keys that must change; any other must not
     };
     const std::vector<Setting> settings = {
-        {"corner 1.5R", [](CurrentCodeInputs& in) { in.cornerLimit = CornerLimit::FifteenTenthsR; },
+        {"corner 1.5R",
+         [](CurrentCodeInputs& in) { in.cornerLimit = CornerLimit::FifteenTenthsR; },
          {"code.rtc.corner limit", "code.rtc.corner hệ số giới hạn"}},
-        {"punching B", [](CurrentCodeInputs& in) { in.punchingMoments = PunchingMoments::Halved; },
+        {"punching B",
+         [](CurrentCodeInputs& in) { in.punchingMoments = PunchingMoments::Halved; },
          {"code.punching result"}},
-        {"μmin 0.05 %", [](CurrentCodeInputs& in) { in.minSteelRatio = MinSteelRatio::FiveHundredthsPercent; },
+        {"μmin 0.05 %",
+         [](CurrentCodeInputs& in) { in.minSteelRatio = MinSteelRatio::FiveHundredthsPercent; },
          {"code.bending.x μmin (%)", "code.bending.x As,min", "code.bending.x As yêu cầu", "code.bending.y μmin (%)",
           "code.bending.y As,min", "code.bending.y As yêu cầu"}},
-        {"closed form", [](CurrentCodeInputs& in) { in.coefficients = BearingCoefficients::ClosedForm; },
-         {"code.rtc.mean hệ số A", "code.rtc.mean hệ số B", "code.rtc.mean hệ số D", "code.rtc.mean R", "code.rtc.mean limit",
-          "code.rtc.edge R", "code.rtc.edge limit", "code.rtc.corner R", "code.rtc.corner limit"}},
+        {"closed form",
+         [](CurrentCodeInputs& in) { in.coefficients = BearingCoefficients::ClosedForm; },
+         {"code.rtc.mean hệ số A", "code.rtc.mean hệ số B", "code.rtc.mean hệ số D", "code.rtc.mean R",
+          "code.rtc.mean limit", "code.rtc.edge R", "code.rtc.edge limit", "code.rtc.corner R",
+          "code.rtc.corner limit"}},
     };
     fundo::testing::ScratchDir s;
     const auto base = Numbers(Compute(Example2(s)).run);
@@ -548,8 +553,7 @@ TEST(CurrentCodesSettings, EachChangesOnlyWhatItNames) {
         const auto changed = Numbers(Compute(e).run);
         ASSERT_EQ(changed.size(), base.size()) << setting.name;
         for (const auto& [key, value] : base) {
-            const bool named =
-                std::find(setting.changes.begin(), setting.changes.end(), key) != setting.changes.end();
+            const bool named = std::find(setting.changes.begin(), setting.changes.end(), key) != setting.changes.end();
             const double now = changed.at(key);
             const bool same = now == value || (std::isnan(now) && std::isnan(value));
             EXPECT_EQ(same, !named) << setting.name << ": " << key << " " << value << " → " << now;
@@ -567,8 +571,8 @@ TEST(CurrentCodesSettings, InputsReachOnlyTheirChecks) {
     };
     const std::vector<std::string> soil = {"code.rtc.mean", "code.rtc.edge", "code.rtc.corner", "code.rtc.min",
                                            "code.settlement"};
-    const std::vector<std::string> concrete = {"code.punching", "code.strut.x", "code.shear.x", "code.bending.x",
-                                               "code.strut.y", "code.shear.y", "code.bending.y"};
+    const std::vector<std::string> concrete = {"code.punching", "code.strut.x", "code.shear.x",  "code.bending.x",
+                                               "code.strut.y",  "code.shear.y", "code.bending.y"};
     const std::vector<std::string> rtc = {"code.rtc.mean", "code.rtc.edge", "code.rtc.corner"};
     const std::vector<std::string> bending = {"code.bending.x", "code.bending.y"};
     const std::vector<Input> inputs = {
@@ -675,10 +679,10 @@ TEST(CurrentCodesUnits, TonnesAndCentimetres) {
     p.params = {stress(13050), stress(945), stress(350000), "2", weight(20), "40", "8", "", ""};
     const Computed c = Compute(t);
     for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>>{{"code.rtc.mean", "limit"},
-                                                                                  {"code.rtc.corner", "result"},
-                                                                                  {"code.settlement", "result"},
-                                                                                  {"code.punching", "F"},
-                                                                                  {"code.bending.x", "M"}}) {
+                                                                                   {"code.rtc.corner", "result"},
+                                                                                   {"code.settlement", "result"},
+                                                                                   {"code.punching", "F"},
+                                                                                   {"code.bending.x", "M"}}) {
         const double expected = ValueOf(kn.run, id, name);
         EXPECT_NEAR(ValueOf(c.run, id, name), expected, std::abs(expected) * 1e-5) << id << " " << name;
     }
