@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/calculation.h"
+#include "engine/current_codes.h"
 #include "model/data_file.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
@@ -77,7 +78,11 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd, const Calcula
         first = false;
     }
     out << (first ? "}," : "\n  },") << "\n";
-    out << "  \"record\": " << RecordJson(record, 2) << "\n";
+    out << "  \"record\": " << RecordJson(record, 2) << ",\n";
+    // The current codes need the working values: none when the input was refused.
+    const bool validated = !(record.stop && record.stop->step == kValidationStep);
+    out << "  \"currentCode\": "
+        << (validated ? CurrentCodeJson(RunCurrentCodes(p, DefaultCurrentCodeInputs()), record, 2) : "null") << "\n";
     out << "}\n";
 }
 

@@ -186,7 +186,7 @@ bool RunCalculation(Problem& p, UserInterface& ui, CalculationRecord* record) {
     ui.SetProgressTitle("Chương trình Fundo - Tiến hành tính toán xử lý");
     ui.ShowProgress();
     ui.SetProgress("Đang tiến hành kiểm tra số liệu", 20);
-    rec.step = "Kiểm tra số liệu";
+    rec.step = kValidationStep;
     if (!ValidateProblem(p, ui)) {
         rec.Stop(kInvalidInputNotice);
         ui.ShowNotice(kInvalidInputNotice);

@@ -85,10 +85,16 @@ private:
 // null when no report prints the value: every value has the same keys.
 std::string Decimals(const RecordValue& v) { return v.decimals >= 0 ? std::to_string(v.decimals) : "null"; }
 
-std::string Value(const RecordValue& v) {
+}  // namespace
+
+std::string RecordValueJson(const RecordValue& v) {
     return "{\"name\": " + JsonQuoted(v.name) + ", \"value\": " + JsonNumberOrNull(v.value) +
            ", \"unit\": " + JsonQuoted(v.unit) + ", \"decimals\": " + Decimals(v) + "}";
 }
+
+namespace {
+
+std::string Value(const RecordValue& v) { return RecordValueJson(v); }
 
 std::string Column(const RecordValue& v) {
     return "{\"name\": " + JsonQuoted(v.name) + ", \"unit\": " + JsonQuoted(v.unit) + ", \"decimals\": " + Decimals(v) +

@@ -85,6 +85,8 @@ std::string StressUnitText(const UnitSystem& units);  // force per length square
 std::string JsonQuoted(const std::string& s);
 // A JSON number with every digit a double needs; null for nan and inf.
 std::string JsonNumberOrNull(double v);
+// A value as a JSON object: name, value, unit, decimals (null when -1).
+std::string RecordValueJson(const RecordValue& v);
 // The record as a JSON object, each line after the first indented by `indent` blanks.
 std::string RecordJson(const CalculationRecord& record, int indent = 0);
 

@@ -742,7 +742,7 @@ d = json.load(open(sys.argv[1], encoding="utf-8"))
 def keys(o, want, what):
     if set(o) != set(want):
         sys.exit(what + ": " + repr(sorted(o)))
-keys(d, ["ranToEnd", "BXM", "AYM", "HZM", "AsX", "AsY", "settlementCm", "reports", "record"], "top")
+keys(d, ["ranToEnd", "BXM", "AYM", "HZM", "AsX", "AsY", "settlementCm", "reports", "record", "currentCode"], "top")
 r = d["record"]
 keys(r, ["schema", "checks", "passes", "tables", "stop"], "record")
 assert r["schema"] == 1
@@ -769,6 +769,21 @@ assert "Ứng suất tại tâm móng so với Rtc" in [c["name"] for c in r["ch
 if d["ranToEnd"]:
     assert {"shear.x", "compression.y", "punching", "overturning.x", "overturning.y"} <= {c["id"] for c in r["checks"]}
     assert {"footing.edgePressures", "reinforcement"} <= {t["id"] for t in r["tables"]}
+cc = d["currentCode"]
+keys(cc, ["inputs", "defaults", "allowableSettlementCm", "checks", "tables", "notes"], "currentCode")
+assert set(cc["defaults"]) <= set(cc["inputs"])
+for c in cc["checks"]:
+    keys(c, ["id", "step", "name", "formula", "values", "result", "limit", "comparison", "ratio", "holds",
+             "utilization", "clause", "mark", "clauseMark", "reading", "difference", "classic"], "code check")
+    assert c["id"].startswith("code.") and c["comparison"] in ("<", "<=", ">=")
+    assert c["mark"] in ("[confirmed]", "[one source]", "[unconfirmed]") and c["clause"]
+    for v in c["values"] + [c["result"], c["limit"]]:
+        keys(v, ["name", "value", "unit", "decimals"], "code value")
+    if c["classic"] is not None:
+        keys(c["classic"], ["id", "result", "limit", "ratio", "holds"], "classic")
+for t in cc["tables"]:
+    for row in t["rows"]:
+        assert len(row) == len(t["columns"])
 )";
         WriteFileAtomically(s.File("check.py"), checker);
         EXPECT_EQ(std::system(("python3 '" + s.File("check.py") + "' '" + s.File("out.json") + "'").c_str()), 0)
