@@ -127,21 +127,20 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
     }
     std::string out;
     // The declared size is a hint only: the inflated data are bounded
-    // whatever the directory says.
-    out.resize(std::min<std::size_t>(std::max<std::size_t>(it->size, 4096), kMaxUnzippedBytes));
+    // whatever the directory says. One byte past the bound tells a member
+    // exactly on it from a larger one.
+    const std::size_t limit = kMaxUnzippedBytes + 1;
+    out.resize(std::min(std::max<std::size_t>(it->size + 1, 4096), limit));
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.data() + dataAt));
     z.avail_in = static_cast<uInt>(it->compressedSize);
     int rc = Z_OK;
     std::size_t produced = 0;
     while (rc == Z_OK) {
         if (produced == out.size()) {
-            if (out.size() >= kMaxUnzippedBytes) {
-                inflateEnd(&z);
-                reason = name + " lớn quá " + std::to_string(kMaxUnzippedBytes / (1024 * 1024)) +
-                         " MB khi giải nén";
-                return std::nullopt;
+            if (out.size() >= limit) {
+                break;
             }
-            out.resize(std::min(out.size() * 2, kMaxUnzippedBytes));
+            out.resize(std::min(out.size() * 2, limit));
         }
         z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
         z.avail_out = static_cast<uInt>(out.size() - produced);
@@ -156,6 +155,10 @@ std::optional<std::string> ZipArchive::Read(const std::string& name, std::string
         }
     }
     inflateEnd(&z);
+    if (produced > kMaxUnzippedBytes) {
+        reason = name + " lớn quá " + std::to_string(kMaxUnzippedBytes / (1024 * 1024)) + " MB khi giải nén";
+        return std::nullopt;
+    }
     if (rc != Z_STREAM_END) {
         reason = name + " hỏng trong tệp zip (giải nén không được)";
         return std::nullopt;
@@ -358,7 +361,19 @@ bool XmlReader::Next(XmlEvent& event) {
             p = e + 1;
         }
         pos_ = p;
+        if (closing) {
+            if (depth_ == 0) {
+                error_ = "thẻ đóng </" + event.name + "> thừa";
+                return false;
+            }
+            --depth_;
+        } else if (!event.selfClosing) {
+            ++depth_;
+        }
         return true;
+    }
+    if (depth_ > 0 && error_.empty()) {
+        error_ = "XML bị cắt cụt";
     }
     return false;
 }

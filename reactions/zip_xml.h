@@ -53,6 +53,7 @@ public:
 private:
     std::string_view xml_;
     std::size_t pos_ = 0;
+    std::size_t depth_ = 0;  // elements open: a file cut short leaves some
     std::string error_;
 };
 
