@@ -57,6 +57,37 @@ std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
     return out;
 }
 
+// Labels go on as UTF-8 text (JSON, the project file): a byte that does
+// not belong to a UTF-8 sequence (a table saved in a legacy code page)
+// becomes U+FFFD; valid text is returned unchanged.
+std::string ValidUtf8(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool ok = len > 0 && i + len <= s.size();
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        }
+        if (ok && len > 1) {
+            // Overlong forms, surrogates and code points past U+10FFFF.
+            const auto c1 = static_cast<unsigned char>(s[i + 1]);
+            ok = !(c == 0xC0 || c == 0xC1 || (c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) ||
+                   (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90) || c > 0xF4);
+        }
+        if (ok) {
+            out.append(s, i, len);
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 // The separator by the first lines (outside quotes): a tab wins, then the
 // semicolon when there are at least as many of them as commas (a
 // semicolon table with decimal commas holds both), else the comma.
@@ -110,9 +141,9 @@ TableRead ParseTextTable(const std::string& input) {
                static_cast<unsigned char>(input[1]) == 0xFF) {
         text = Utf16ToUtf8(input, true);
     } else if (input.rfind("\xEF\xBB\xBF", 0) == 0) {
-        text = input.substr(3);
+        text = ValidUtf8(input.substr(3));
     } else {
-        text = input;
+        text = ValidUtf8(input);
     }
     if (text.find('\0') != std::string::npos) {
         result.refusal = "tệp không phải là bảng văn bản (có byte 0)";

@@ -355,6 +355,11 @@ TEST(ReactionTables, TextRecords) {
     ASSERT_TRUE(u.table) << u.refusal;
     ASSERT_EQ(u.table->rows.size(), 2u);
     EXPECT_EQ(u.table->rows[1].cells[0], "\xE1\xBA\xA1");
+    // A byte outside UTF-8 (a legacy code page) becomes U+FFFD; UTF-8 stays.
+    const TableRead legacy = ParseTextTable("C\xF4t,C\xE1\xBB\x99t\n");
+    ASSERT_TRUE(legacy.table);
+    EXPECT_EQ(legacy.table->rows[0].cells,
+              (std::vector<std::string>{"C\xEF\xBF\xBDt", "C\xE1\xBB\x99t"}));
     // A quote left open: the rows before it are kept, the rest reported.
     const TableRead open = ParseTextTable("a,b\n1,\"2\n3,4\n");
     ASSERT_TRUE(open.table);
