@@ -2,7 +2,9 @@
 """Writes the reaction tables of tests/reactions/fixtures: one set of
 reactions (three joints, two combinations and an envelope) as an analysis
 program exports it in each layout and format. Run from anywhere; the files
-are committed, so the tests need no Python."""
+are committed, so the tests need no Python. libreoffice_reactions.xlsx and
+.ods are the XLSX fixture saved again by LibreOffice Calc (converted to CSV
+and from it to XLSX and ODS with soffice --headless --convert-to)."""
 import os
 import zipfile
 from xml.sax.saxutils import escape
@@ -117,7 +119,7 @@ def etabs_xlsx():
     ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
     rns = 'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
     files = {
-        "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/reactions.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>',
+        "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/reactions.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>',
         "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
         "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?><workbook %s %s><sheets><sheet name="Joint Reactions" sheetId="1" r:id="rId7"/><sheet name="Other" sheetId="2" r:id="rId8"/></sheets></workbook>' % (ns, rns),
         "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId8" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/reactions.xml"/><Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>',
@@ -165,6 +167,13 @@ def etabs_ods():
     with zipfile.ZipFile(os.path.join(HERE, "etabs_reactions.ods"), "w") as z:
         info = zipfile.ZipInfo("mimetype", date_time=(2026, 1, 1, 0, 0, 0))
         z.writestr(info, b"application/vnd.oasis.opendocument.spreadsheet")
+        info = zipfile.ZipInfo("META-INF/manifest.xml", date_time=(2026, 1, 1, 0, 0, 0))
+        z.writestr(info, ('<?xml version="1.0" encoding="UTF-8"?><manifest:manifest '
+                          'xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.3">'
+                          '<manifest:file-entry manifest:full-path="/" manifest:version="1.3" '
+                          'manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>'
+                          '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
+                          '</manifest:manifest>').encode("utf-8"))
         info = zipfile.ZipInfo("content.xml", date_time=(2026, 1, 1, 0, 0, 0))
         info.compress_type = zipfile.ZIP_DEFLATED
         z.writestr(info, content.encode("utf-8"))

@@ -150,7 +150,8 @@ const char* const kHeader = "Story;Label;Output Case;FX;FY;FZ;MX;MY;MZ\n";
 }  // namespace
 
 // The same reactions as an ETABS XLSX and ODS (title row, units row, a
-// second sheet), a SAP2000 tab text with decimal commas, a byte-order mark,
+// second sheet; written by tests/reactions/make_fixtures.py and by a
+// spreadsheet program), a SAP2000 tab text with decimal commas, a byte-order mark,
 // CR LF and Max/Min rows, and a plain semicolon CSV give one table.
 TEST(ReactionTables, TheSameReactionsInEveryLayoutAndFormat) {
     const struct {
@@ -162,6 +163,10 @@ TEST(ReactionTables, TheSameReactionsInEveryLayoutAndFormat) {
         {"etabs_reactions.ods", Layout::Etabs, TableFormat::Ods},
         {"sap2000_reactions.txt", Layout::Sap2000, TableFormat::Text},
         {"plain_reactions.csv", Layout::Etabs, TableFormat::Text},
+        // The ETABS table saved by LibreOffice Calc: a spreadsheet's own
+        // shared strings, styles and sheet settings.
+        {"libreoffice_reactions.xlsx", Layout::Etabs, TableFormat::Xlsx},
+        {"libreoffice_reactions.ods", Layout::Etabs, TableFormat::Ods},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
