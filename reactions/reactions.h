@@ -162,7 +162,8 @@ struct ImportResult {
 ImportResult ImportReactions(const RawTable& table, const Mapping& mapping = {});
 
 // The loads on the footing from one row's six components; `scale` holds
-// the factor of each component into the footing's units.
+// the factor of each component into the footing's units. The three axes
+// (0 X, 1 Y, 2 Z) are distinct, as ImportReactions checks.
 FootingLoads MapForces(const Forces& f, int vertical, AxisMap x, AxisMap y, bool reactions,
                        const Forces& scale);
 

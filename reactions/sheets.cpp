@@ -349,7 +349,9 @@ TableRead ParseOds(const std::string& bytes) {
                     cellText += ' ';
                 }
             } else if (inCell && name == "s") {
-                cellText.append(count(ev, "text:c"), ' ');
+                // Runs of blanks, bounded like any cell text.
+                const std::size_t room = kMaxCellBytes + 1 - std::min(cellText.size(), kMaxCellBytes + 1);
+                cellText.append(std::min(count(ev, "text:c"), room), ' ');
             } else if (inCell && name == "tab") {
                 cellText += '\t';
             }
