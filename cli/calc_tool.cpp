@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "cli/reactions_tool.h"
 #include "engine/calculation.h"
 #include "engine/current_codes.h"
 #include "model/data_file.h"
@@ -123,6 +124,9 @@ bool LoadProblem(const std::string& dataFile, Problem& problem, UserInterface& u
 }
 
 int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (AsksReadReactions(args)) {
+        return RunReadReactions(args, out, err);
+    }
     CalcSettings settings;
     const std::vector<ToolOption> options = CalcOptions(settings);
     const std::string usage = Usage();

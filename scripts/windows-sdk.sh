@@ -4,7 +4,7 @@
 #   qt6/    Qt 6.4.2 qtbase for x86_64-w64-mingw32 (the prebuilt archive
 #           beside the project when it is there and its sha256 is right,
 #           else built from Debian's qt6-base source)
-#   libs/   libUEMF, dxflib, GoogleTest and GoogleMock, static, from
+#   libs/   libUEMF, dxflib, zlib, GoogleTest and GoogleMock, static, from
 #           Debian 12's source packages of the versions the Linux build uses
 #   mingw64-toolchain.cmake   the toolchain file everything was built with
 #   sdk.ready                 written last: what the SDK holds
@@ -20,10 +20,11 @@ QT_ARCHIVE_SHA256=63955e5638967fbef5bf80c353fa1242cbd1f64bf453b923f214779075d3c9
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Debian 12's source packages, the versions of the Linux build's packages
-# (qt6-base-dev, libuemf-dev, libdxflib-dev, libgtest-dev/libgmock-dev).
+# (qt6-base-dev, libuemf-dev, libdxflib-dev, zlib1g-dev, libgtest-dev/libgmock-dev).
 QT_SOURCE=qt6-base=6.4.2+dfsg-10
 UEMF_SOURCE=libuemf=0.2.8+ds-3
 DXFLIB_SOURCE=dxflib=3.26.4-1
+ZLIB_SOURCE=zlib=1:1.2.13.dfsg-1
 GTEST_SOURCE=googletest=1.12.1-0.2
 
 MINGW=x86_64-w64-mingw32
@@ -225,6 +226,17 @@ else
     finished dxflib "$DXFLIB_WHAT"
 fi
 
+# zlib (the reaction tables' XLSX and ODS are zip files): its sources, unchanged.
+ZLIB_WHAT="${ZLIB_SOURCE#*=} static"
+if has_stamp zlib "$ZLIB_WHAT"; then
+    say "zlib: present ($ZLIB_WHAT)"
+else
+    started zlib "${ZLIB_SOURCE#*=}"
+    apt_source "$ZLIB_SOURCE"
+    cmake_part zlib "$ROOT/scripts/windows-sdk/zlib" -DZLIB_SOURCE_DIR="$(source_dir zlib)"
+    finished zlib "$ZLIB_WHAT"
+fi
+
 # GoogleTest and GoogleMock with their own CMake files.
 GTEST_WHAT="${GTEST_SOURCE#*=} static, gmock"
 if has_stamp googletest "$GTEST_WHAT"; then
@@ -243,6 +255,7 @@ if [ ! -f "$SDK/sdk.ready" ]; then
         echo "qt6 $(cat "$SDK/stamps/qt6") in $SDK/qt6"
         echo "libuemf $(cat "$SDK/stamps/libuemf") in $LIBS"
         echo "dxflib $(cat "$SDK/stamps/dxflib") in $LIBS"
+        echo "zlib $(cat "$SDK/stamps/zlib") in $LIBS"
         echo "googletest $(cat "$SDK/stamps/googletest") in $LIBS"
         echo "configure $SDK/qt6/bin/qt-cmake -G Ninja -DQT_CHAINLOAD_TOOLCHAIN_FILE=$TOOLCHAIN -DFUNDO_WINDOWS_SDK=$SDK"
     } >"$SDK/sdk.ready.tmp"
