@@ -112,7 +112,8 @@ QString ConstructionProposedPath(const std::string& currentDataFile, const QStri
     // The ASCII suffix: the name goes to printers' queues and CAD folders
     // that may not take Vietnamese letters well.
     const QString name = data.completeBaseName() + QStringLiteral(" - thi cong.pdf");
-    const QString folder = data.isAbsolute() ? data.absolutePath() : lastDir;
+    // The folder as the data file names it (no drive added on Windows).
+    const QString folder = data.isAbsolute() ? data.path() : lastDir;
     return QDir(folder).filePath(name);
 }
 
