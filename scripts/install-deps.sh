@@ -16,7 +16,7 @@ case "${1:-}" in
         # qt6-l10n-tools has lrelease, which compiles the Vietnamese texts of Qt's dialogs.
         # The two font packages carry the fonts the program pins its font names to
         # (output/program_fonts.h); the shell tests run with these fonts only.
-        PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-l10n-tools libuemf-dev libdxflib-dev \
+        PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-l10n-tools libuemf-dev libdxflib-dev nlohmann-json3-dev \
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-liberation2 python3-ezdxf poppler-utils \
 librsvg2-bin"
         ;;
