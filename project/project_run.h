@@ -99,3 +99,12 @@ ProjectResult RunProject(const Project& project, const ProjectRunOptions& option
 Problem TypeProblem(const Project& project, const TypeResult& type);
 
 }  // namespace fundo
+
+namespace fundo {
+
+// The result as fundo-calc --project prints it: a text for people, or
+// JSON (docs/project-file.md); sizes in `units`' length unit.
+std::string ProjectResultText(const ProjectResult& result, const UnitSystem& units);
+std::string ProjectResultJson(const ProjectResult& result, const UnitSystem& units);
+
+}  // namespace fundo
