@@ -14,6 +14,8 @@
 #include "model/problem.h"
 #include "model/scripted_ui.h"
 #include "model/text.h"
+#include "project/project.h"
+#include "project/project_run.h"
 
 namespace fundo {
 
@@ -21,7 +23,7 @@ namespace {
 
 // What the options set.
 struct CalcSettings {
-    std::string answersFile, noticesFile, resaveFile;
+    std::string answersFile, noticesFile, resaveFile, projectFile;
     bool json = false;
 };
 
@@ -41,6 +43,7 @@ std::vector<ToolOption> CalcOptions(CalcSettings& c) {
              return true;
          }},
         {"--resave", "RA.FDO", file(c.resaveFile)},
+        {"--project", "CÔNGTRÌNH", file(c.projectFile)},
     };
 }
 
@@ -48,9 +51,12 @@ std::string Usage() {
     CalcSettings unused;
     std::string s = "Cách dùng: fundo-calc";
     for (const ToolOption& option : CalcOptions(unused)) {
-        s += std::string(" [") + option.name + (option.value.empty() ? "" : " " + option.value) + "]";
+        // A project takes the place of the data file: its own line.
+        if (std::string(option.name) != "--project") {
+            s += std::string(" [") + option.name + (option.value.empty() ? "" : " " + option.value) + "]";
+        }
     }
-    return s + " [--] TỆP.FDO\n";
+    return s + " [--] TỆP.FDO\n       fundo-calc --project CÔNGTRÌNH [--json] [--notices TỆP]\n";
 }
 
 std::string JsonNumber(double v) { return FormatGeneral(v); }
@@ -85,6 +91,51 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd, const Calcula
     out << "  \"currentCode\": "
         << (validated ? CurrentCodeJson(RunCurrentCodes(p, DefaultCurrentCodeInputs()), record, 2) : "null") << "\n";
     out << "}\n";
+}
+
+// fundo-calc --project: every type of the project designed and checked.
+// 0 when every type holds, 1 when one does not or a calculation stopped,
+// 2 when the project cannot be read or run.
+int RunProjectTool(const std::string& path, bool json, const std::string& noticesFile, std::ostream& out,
+                   std::ostream& err) {
+    Project project;
+    std::vector<std::string> notices;
+    try {
+        ReadProjectFile(path, project, notices);
+    } catch (const FileError& e) {
+        err << "Không đọc được tệp " << e.path() << ": " << e.reason() << "\n";
+        return 2;
+    } catch (const ProjectError& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
+    const ProjectResult result = RunProject(project);
+    notices.insert(notices.end(), result.warnings.begin(), result.warnings.end());
+    notices.insert(notices.end(), result.problems.begin(), result.problems.end());
+    for (const auto& n : notices) {
+        err << n << "\n";
+    }
+    if (!noticesFile.empty()) {
+        std::string text;
+        for (const auto& n : notices) {
+            text += n + "\n";
+        }
+        try {
+            WriteFileAtomically(noticesFile, text);
+        } catch (const FileError& e) {
+            err << "Không ghi được tệp " << e.path() << ": " << e.reason() << "\n";
+            return 2;
+        }
+    }
+    if (!result.problems.empty()) {
+        return 2;
+    }
+    // The template was read by the run already: its units are those of every size.
+    const UnitSystem units = TemplateProblem(project).units;
+    out << (json ? ProjectResultJson(result, units) : ProjectResultText(result, units));
+    const bool allHold =
+        std::all_of(result.types.begin(), result.types.end(), [](const TypeResult& t) { return t.holds; });
+    return allHold ? 0 : 1;
 }
 
 }  // namespace
@@ -171,6 +222,13 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
             err << usage;
             return 2;
         }
+    }
+    if (!settings.projectFile.empty()) {
+        if (!dataFile.empty() || !settings.answersFile.empty() || !settings.resaveFile.empty()) {
+            err << usage;
+            return 2;
+        }
+        return RunProjectTool(settings.projectFile, settings.json, settings.noticesFile, out, err);
     }
     if (dataFile.empty()) {
         err << usage;

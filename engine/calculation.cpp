@@ -168,10 +168,10 @@ bool Calculate(Problem& p, UserInterface& ui, ReportSet& reports) {
     return true;
 }
 
-}  // namespace
-
-bool RunCalculation(Problem& p, UserInterface& ui, CalculationRecord* record) {
-    ReportSet reports;
+// The whole run; its reports stay in `reports` and, with `write`, reach
+// their files at the end.
+bool RunKeepingReports(Problem& p, UserInterface& ui, CalculationRecord* record, ReportSet& reports,
+                       bool write) {
     CalculationRecord& rec = reports.record();
     // The record reaches the caller however the run ends.
     struct HandOver {
@@ -199,6 +199,9 @@ bool RunCalculation(Problem& p, UserInterface& ui, CalculationRecord* record) {
         rec.Stop(stop.notice);
         ui.ShowNotice(stop.notice);
     }
+    if (!write) {
+        return ranToEnd;
+    }
     // Every report built so far reaches the disk, also when the run stopped.
     try {
         reports.Write();
@@ -209,6 +212,21 @@ bool RunCalculation(Problem& p, UserInterface& ui, CalculationRecord* record) {
         ui.ShowNotice(notice);
         return false;
     }
+    return ranToEnd;
+}
+
+}  // namespace
+
+bool RunCalculation(Problem& p, UserInterface& ui, CalculationRecord* record) {
+    ReportSet reports;
+    return RunKeepingReports(p, ui, record, reports, true);
+}
+
+bool RunCalculationInMemory(Problem& p, UserInterface& ui, CalculationRecord* record,
+                            std::vector<std::pair<std::string, std::string>>& reports) {
+    ReportSet set;
+    const bool ranToEnd = RunKeepingReports(p, ui, record, set, false);
+    reports = set.Take();
     return ranToEnd;
 }
 

@@ -70,6 +70,12 @@ void ReportSet::Write() {
     WriteFilesAtomically(reports);
 }
 
+std::vector<std::pair<std::string, std::string>> ReportSet::Take() {
+    auto reports = std::move(reports_);
+    reports_.clear();
+    return reports;
+}
+
 void ReportFile::Close() { reports_->Put(path_, JoinLinesCrLf(lines_)); }
 
 ReportFile OpenReport(Problem& p, ReportSet& reports, const std::string& extension, const std::string& title,

@@ -35,6 +35,8 @@ public:
     // Writes every report and empties the set. When one cannot be written
     // none is replaced and FileError names the one that failed.
     void Write();
+    // Hands every report over without writing it and empties the set.
+    std::vector<std::pair<std::string, std::string>> Take();
 
     // The record of the run these reports come from: the steps that build
     // a report record their checks and tables here as they compute them.

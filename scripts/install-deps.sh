@@ -17,7 +17,7 @@ case "${1:-}" in
         # zlib1g-dev inflates the XLSX and ODS reaction tables.
         # The two font packages carry the fonts the program pins its font names to
         # (output/program_fonts.h); the shell tests run with these fonts only.
-        PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-l10n-tools libuemf-dev libdxflib-dev \
+        PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-l10n-tools libuemf-dev libdxflib-dev nlohmann-json3-dev \
 libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xauth fonts-dejavu-core fonts-liberation2 python3-ezdxf poppler-utils \
 librsvg2-bin"
         ;;

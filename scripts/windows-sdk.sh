@@ -4,7 +4,8 @@
 #   qt6/    Qt 6.4.2 qtbase for x86_64-w64-mingw32 (the prebuilt archive
 #           beside the project when it is there and its sha256 is right,
 #           else built from Debian's qt6-base source)
-#   libs/   libUEMF, dxflib, zlib, GoogleTest and GoogleMock, static, from
+#   libs/   libUEMF, dxflib, zlib, GoogleTest and GoogleMock, static, and the
+#           headers of nlohmann-json, from
 #           Debian 12's source packages of the versions the Linux build uses
 #   mingw64-toolchain.cmake   the toolchain file everything was built with
 #   sdk.ready                 written last: what the SDK holds
@@ -20,12 +21,14 @@ QT_ARCHIVE_SHA256=63955e5638967fbef5bf80c353fa1242cbd1f64bf453b923f214779075d3c9
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Debian 12's source packages, the versions of the Linux build's packages
-# (qt6-base-dev, libuemf-dev, libdxflib-dev, zlib1g-dev, libgtest-dev/libgmock-dev).
+# (qt6-base-dev, libuemf-dev, libdxflib-dev, zlib1g-dev, libgtest-dev/libgmock-dev,
+# nlohmann-json3-dev).
 QT_SOURCE=qt6-base=6.4.2+dfsg-10
 UEMF_SOURCE=libuemf=0.2.8+ds-3
 DXFLIB_SOURCE=dxflib=3.26.4-1
 ZLIB_SOURCE=zlib=1:1.2.13.dfsg-1
 GTEST_SOURCE=googletest=1.12.1-0.2
+JSON_SOURCE=nlohmann-json3=3.11.2-2
 
 MINGW=x86_64-w64-mingw32
 TOOLCHAIN=$SDK/mingw64-toolchain.cmake
@@ -248,6 +251,18 @@ else
     finished googletest "$GTEST_WHAT"
 fi
 
+# nlohmann-json: headers only, installed by its own CMake files with the
+# package files find_package reads.
+JSON_WHAT="${JSON_SOURCE#*=} headers"
+if has_stamp nlohmann-json "$JSON_WHAT"; then
+    say "nlohmann-json: present ($JSON_WHAT)"
+else
+    started nlohmann-json "${JSON_SOURCE#*=}"
+    apt_source "$JSON_SOURCE"
+    cmake_part nlohmann-json "$(source_dir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
+    finished nlohmann-json "$JSON_WHAT"
+fi
+
 if [ ! -f "$SDK/sdk.ready" ]; then
     {
         echo "# The Windows SDK of fundo (scripts/windows-sdk.sh): $MINGW, posix threads."
@@ -257,6 +272,7 @@ if [ ! -f "$SDK/sdk.ready" ]; then
         echo "dxflib $(cat "$SDK/stamps/dxflib") in $LIBS"
         echo "zlib $(cat "$SDK/stamps/zlib") in $LIBS"
         echo "googletest $(cat "$SDK/stamps/googletest") in $LIBS"
+        echo "nlohmann-json $(cat "$SDK/stamps/nlohmann-json") in $LIBS"
         echo "configure $SDK/qt6/bin/qt-cmake -G Ninja -DQT_CHAINLOAD_TOOLCHAIN_FILE=$TOOLCHAIN -DFUNDO_WINDOWS_SDK=$SDK"
     } >"$SDK/sdk.ready.tmp"
     mv "$SDK/sdk.ready.tmp" "$SDK/sdk.ready"

@@ -59,7 +59,8 @@ TEST(CalcTool, ArgumentsAndUnreadableFiles) {
 // ends well, a refusal prints it on standard error after the reason.
 TEST(CalcTool, UsageListsEveryOption) {
     const std::string usage =
-        "Cách dùng: fundo-calc [--answers TỆP] [--notices TỆP] [--json] [--resave RA.FDO] [--] TỆP.FDO\n";
+        "Cách dùng: fundo-calc [--answers TỆP] [--notices TỆP] [--json] [--resave RA.FDO] [--] TỆP.FDO\n"
+        "       fundo-calc --project CÔNGTRÌNH [--json] [--notices TỆP]\n";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"--json", "--help"}}) {
         const ToolRun help = Calc(args);
         EXPECT_EQ(help.code, 0);

@@ -1,0 +1,103 @@
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "model/numbers.h"
+#include "project/project_run.h"
+
+namespace fundo {
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& items, const char* between) {
+    std::string s;
+    for (const auto& i : items) {
+        s += (s.empty() ? "" : between) + i;
+    }
+    return s;
+}
+
+std::string Ratio(double r) { return std::isfinite(r) ? FormatFixed(r, 0, 2) : "-"; }
+
+}  // namespace
+
+std::string ProjectResultText(const ProjectResult& result, const UnitSystem& units) {
+    std::string s;
+    if (result.cancelled) {
+        return "Đã hủy tính toán công trình\n";
+    }
+    for (const TypeResult& t : result.types) {
+        s += "Kiểu móng " + t.name + ": " + std::to_string(t.columns.size()) + " cột (" + Joined(t.columns, ", ") +
+             ")\n";
+        if (t.sized) {
+            s += "  BXM × AYM × HZM = " + FormatGeneral(t.sizes.BXM) + " × " + FormatGeneral(t.sizes.AYM) + " × " +
+                 FormatGeneral(t.sizes.HZM) + " (" + units.lengthLabel() + ")\n";
+            // The bar proposals are many; the JSON lists them.
+            s += "  Cốt thép AsX = " + FormatFixed(t.AsX, 0, 2) + " cm2, AsY = " + FormatFixed(t.AsY, 0, 2) + " cm2\n";
+        } else {
+            s += "  Không xác định được kích thước\n";
+        }
+        for (const GoverningCheck& c : t.checks) {
+            s += "  " + c.id + ": tỷ số " + Ratio(c.ratio) + " tại cột " + c.column + ", tổ hợp " + c.combination +
+                 (c.holds ? ", đạt" : ", không đạt") + "\n";
+        }
+        if (!t.governingColumn.empty()) {
+            s += "  Tổ hợp quyết định: cột " + t.governingColumn + ", tổ hợp " + t.governingCombination + "\n";
+        }
+        for (const auto& f : t.failures) {
+            s += "  " + f + "\n";
+        }
+        s += std::string("  Kết luận: ") + (t.holds ? "Đạt" : "Không đạt") + "\n";
+    }
+    return s;
+}
+
+std::string ProjectResultJson(const ProjectResult& result, const UnitSystem& units) {
+    using Json = nlohmann::ordered_json;
+    auto number = [](double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); };
+    Json j;
+    j["schema"] = 1;
+    j["cancelled"] = result.cancelled;
+    j["calculations"] = result.calculations;
+    j["lengthUnit"] = units.lengthLabel();
+    j["forceUnit"] = units.forceLabel();
+    j["warnings"] = result.warnings;
+    Json types = Json::array();
+    for (const TypeResult& t : result.types) {
+        Json o;
+        o["name"] = t.name;
+        o["columns"] = t.columns;
+        o["count"] = t.columns.size();
+        o["sized"] = t.sized;
+        o["BXM"] = t.sized ? number(t.sizes.BXM) : Json(nullptr);
+        o["AYM"] = t.sized ? number(t.sizes.AYM) : Json(nullptr);
+        o["HZM"] = t.sized ? number(t.sizes.HZM) : Json(nullptr);
+        o["AsX"] = number(t.AsX);
+        o["AsY"] = number(t.AsY);
+        o["barsBXM"] = t.barsBXM;
+        o["barsAYM"] = t.barsAYM;
+        Json checks = Json::array();
+        for (const GoverningCheck& c : t.checks) {
+            checks.push_back({{"id", c.id},
+                              {"name", c.name},
+                              {"column", c.column},
+                              {"combination", c.combination},
+                              {"ratio", number(c.ratio)},
+                              {"holds", c.holds}});
+        }
+        o["checks"] = checks;
+        o["governing"] = t.governingColumn.empty()
+                             ? Json(nullptr)
+                             : Json{{"column", t.governingColumn}, {"combination", t.governingCombination}};
+        o["failures"] = t.failures;
+        o["holds"] = t.holds;
+        o["designRuns"] = t.designRuns;
+        o["checkRuns"] = t.checkRuns;
+        types.push_back(std::move(o));
+    }
+    j["types"] = types;
+    // Labels and names come from the project file, which is UTF-8 throughout.
+    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace fundo

@@ -1,0 +1,309 @@
+#include "project/project_run.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "engine/calculation.h"
+#include "engine/footing_strength.h"
+#include "model/data_file.h"
+#include "model/numbers.h"
+#include "model/scripted_ui.h"
+#include "project/parallel.h"
+
+namespace fundo {
+
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string LoadText(double v) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// The last of each check id in a record (the one its report prints), in
+// the order the ids first appear.
+std::vector<const RecordCheck*> LastChecks(const CalculationRecord& record) {
+    std::vector<const RecordCheck*> out;
+    for (const auto& c : record.checks) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const RecordCheck* k) { return k->id == c.id; });
+        if (it == out.end()) {
+            out.push_back(&c);
+        } else {
+            *it = &c;
+        }
+    }
+    return out;
+}
+
+// What the envelope and the governing need of a run.
+struct Outcome {
+    bool ranToEnd = false;
+    std::string stop;
+    FootingSizes sizes;
+    double AsX = 0, AsY = 0;
+    std::vector<RecordCheck> checks;  // the last of each id
+};
+
+Outcome Summarise(const SingleCalculation& run) {
+    Outcome o;
+    o.ranToEnd = run.ranToEnd;
+    if (run.record.stop) {
+        o.stop = run.record.stop->notice;
+    }
+    o.sizes = {run.problem.work.BXM, run.problem.work.AYM, run.problem.work.HZM};
+    o.AsX = run.problem.results.AsX;
+    o.AsY = run.problem.results.AsY;
+    for (const RecordCheck* c : LastChecks(run.record)) {
+        o.checks.push_back(*c);
+    }
+    return o;
+}
+
+// One calculation to make: which type, column and combination.
+struct Job {
+    std::size_t type, column, combination;
+};
+
+// A smaller ratio governs; a ratio that is not a number never does.
+bool Tighter(double ratio, double than) { return !std::isnan(ratio) && (std::isnan(than) || ratio < than); }
+
+}  // namespace
+
+Problem TemplateProblem(const Project& project) {
+    Problem p;
+    ScriptedUserInterface ui;
+    const std::string name = project.templateName.empty() ? std::string("mau.FDO") : project.templateName;
+    if (ReadDataText(p, project.templateText, name, ui) != ReadResult::Loaded) {
+        throw ProjectError("Tệp mẫu của công trình (" + name + ") không đúng kiểu tệp số liệu");
+    }
+    // The bars chosen for the template's own footing belong to no type.
+    p.drawingChoices.reset();
+    return p;
+}
+
+Problem CalculationProblem(const Problem& base, const ProjectColumn& column, const Combination& combination,
+                           const std::optional<FootingSizes>& sizes) {
+    Problem p = base;
+    p.options.footingShape = column.section.circular ? FootingShape::CircularColumn : FootingShape::RectangularColumn;
+    if (column.section.circular) {
+        p.column.DZC = LoadText(column.section.DZC);
+    } else {
+        p.column.BXC = LoadText(column.section.BXC);
+        p.column.AYC = LoadText(column.section.AYC);
+    }
+    const Loads& l = combination.loads;
+    p.loads = {LoadText(l.Nz), LoadText(l.Qx), LoadText(l.Qy), LoadText(l.Mx), LoadText(l.My)};
+    if (sizes) {
+        p.options.problemKind = ProblemKind::Check;
+        p.footing.BXM = FormatGeneral(sizes->BXM);
+        p.footing.AYM = FormatGeneral(sizes->AYM);
+        p.footing.HZM = FormatGeneral(sizes->HZM);
+    } else {
+        p.options.problemKind = ProblemKind::Design;
+        // A check-mode template has no ratio: the base is then square.
+        if (p.footing.aspectRatio.empty()) {
+            p.footing.aspectRatio.assign(1, '1');  // (not = "1": a false -Wrestrict of GCC 12)
+        }
+    }
+    return p;
+}
+
+SingleCalculation RunSingle(Problem problem) {
+    SingleCalculation run;
+    run.problem = std::move(problem);
+    ScriptedUserInterface ui;
+    run.ranToEnd = RunCalculationInMemory(run.problem, ui, &run.record, run.reports);
+    run.notices = std::move(ui.notices);
+    return run;
+}
+
+double RoundUpToStep(double value, double step) {
+    if (!(step > 0) || !std::isfinite(value)) {
+        return value;
+    }
+    const double k = value / step;
+    // A size on a multiple of the step, but for the last bits of the
+    // division, stays where it is.
+    const double below = std::floor(k);
+    const double whole = k - below <= 1e-9 * std::max(1.0, k) ? below : std::ceil(k);
+    return std::stod(FormatGeneral(whole * step));
+}
+
+ProjectResult RunProject(const Project& original, const ProjectRunOptions& options) {
+    ProjectResult result;
+    Project project = original;
+    result.problems = GroupColumns(project);
+    Problem base;
+    try {
+        base = TemplateProblem(project);
+    } catch (const ProjectError& e) {
+        result.problems.push_back(e.what());
+    }
+    if (!result.problems.empty()) {
+        return result;
+    }
+    std::vector<std::vector<Combination>> combos(project.columns.size());
+    for (std::size_t c = 0; c < project.columns.size(); ++c) {
+        combos[c] = ColumnCombinations(project.columns[c], project.combinationRules, result.warnings);
+    }
+    auto& types = result.types;
+    for (const auto& t : project.types) {
+        TypeResult r;
+        r.name = t.name;
+        types.push_back(std::move(r));
+    }
+    std::vector<Job> designJobs, checkJobs;
+    for (std::size_t t = 0; t < types.size(); ++t) {
+        for (std::size_t c = 0; c < project.columns.size(); ++c) {
+            if (project.columns[c].type != types[t].name) {
+                continue;
+            }
+            types[t].columns.push_back(project.columns[c].label);
+            bool anyDesign = false;
+            for (std::size_t k = 0; k < combos[c].size(); ++k) {
+                if (combos[c][k].kind == CombinationKind::Design) {
+                    designJobs.push_back({t, c, k});
+                    anyDesign = true;
+                }
+                checkJobs.push_back({t, c, k});
+            }
+            if (!anyDesign) {
+                types[t].failures.push_back("Cột " + project.columns[c].label + " không có tổ hợp tính toán nào");
+            }
+        }
+    }
+    const std::size_t total = designJobs.size() + checkJobs.size();
+    std::atomic<std::size_t> finished{0};
+    auto progress = [&](std::size_t) {
+        const std::size_t n = ++finished;
+        if (options.progress) {
+            options.progress(n, total);
+        }
+    };
+    auto failure = [&](const Job& j, const char* mode, const std::string& notice) {
+        return "Cột " + project.columns[j.column].label + ", tổ hợp " + combos[j.column][j.combination].name + " (" +
+               mode + "): " + notice;
+    };
+
+    // The designs; each writes only its own outcome.
+    std::vector<Outcome> designs(designJobs.size());
+    if (!ParallelFor(
+            designJobs.size(), options.threads,
+            [&](std::size_t i) {
+                const Job& j = designJobs[i];
+                designs[i] = Summarise(RunSingle(
+                    CalculationProblem(base, project.columns[j.column], combos[j.column][j.combination], {})));
+            },
+            options.cancel, progress)) {
+        result.cancelled = true;
+        result.types.clear();
+        return result;
+    }
+    const double step = project.roundingMm / 10.0 / base.units.lengthToCm();
+    for (std::size_t i = 0; i < designJobs.size(); ++i) {
+        TypeResult& t = types[designJobs[i].type];
+        const Outcome& o = designs[i];
+        ++t.designRuns;
+        if (!o.ranToEnd) {
+            t.failures.push_back(failure(designJobs[i], "thiết kế", o.stop));
+            continue;
+        }
+        t.sized = true;
+        t.sizes.BXM = std::max(t.sizes.BXM, o.sizes.BXM);
+        t.sizes.AYM = std::max(t.sizes.AYM, o.sizes.AYM);
+        t.sizes.HZM = std::max(t.sizes.HZM, o.sizes.HZM);
+        t.AsX = std::max(t.AsX, o.AsX);
+        t.AsY = std::max(t.AsY, o.AsY);
+    }
+    for (TypeResult& t : types) {
+        t.sizes = {RoundUpToStep(t.sizes.BXM, step), RoundUpToStep(t.sizes.AYM, step),
+                   RoundUpToStep(t.sizes.HZM, step)};
+    }
+
+    // The checks with the types' sizes.
+    std::erase_if(checkJobs, [&](const Job& j) { return !types[j.type].sized; });
+    std::vector<Outcome> checks(checkJobs.size());
+    if (!ParallelFor(
+            checkJobs.size(), options.threads,
+            [&](std::size_t i) {
+                const Job& j = checkJobs[i];
+                checks[i] = Summarise(RunSingle(CalculationProblem(base, project.columns[j.column],
+                                                                   combos[j.column][j.combination],
+                                                                   types[j.type].sizes)));
+            },
+            options.cancel, progress)) {
+        result.cancelled = true;
+        result.types.clear();
+        return result;
+    }
+    std::vector<double> worst(types.size(), std::numeric_limits<double>::quiet_NaN());
+    std::vector<bool> stopped(types.size(), false);
+    auto govern = [&](TypeResult& t, const Job& j) {
+        t.governingColumn = project.columns[j.column].label;
+        t.governingCombination = combos[j.column][j.combination].name;
+        t.governingSection = project.columns[j.column].section;
+        t.governingLoads = combos[j.column][j.combination].loads;
+    };
+    for (std::size_t i = 0; i < checkJobs.size(); ++i) {
+        const Job& j = checkJobs[i];
+        TypeResult& t = types[j.type];
+        const Outcome& o = checks[i];
+        ++t.checkRuns;
+        t.AsX = std::max(t.AsX, o.AsX);
+        t.AsY = std::max(t.AsY, o.AsY);
+        if (!o.ranToEnd) {
+            t.failures.push_back(failure(j, "kiểm tra", o.stop));
+            if (!stopped[j.type]) {
+                stopped[j.type] = true;
+                govern(t, j);
+            }
+        }
+        for (const RecordCheck& c : o.checks) {
+            auto g = std::find_if(t.checks.begin(), t.checks.end(), [&](const GoverningCheck& k) { return k.id == c.id; });
+            if (g == t.checks.end()) {
+                t.checks.push_back({c.id, c.name, project.columns[j.column].label,
+                                    combos[j.column][j.combination].name, c.ratio, c.holds});
+                g = t.checks.end() - 1;
+            } else {
+                g->holds = g->holds && c.holds;
+                if (Tighter(c.ratio, g->ratio)) {
+                    g->column = project.columns[j.column].label;
+                    g->combination = combos[j.column][j.combination].name;
+                    g->ratio = c.ratio;
+                }
+            }
+            if (!stopped[j.type] && (Tighter(c.ratio, worst[j.type]) || t.governingColumn.empty())) {
+                if (Tighter(c.ratio, worst[j.type])) {
+                    worst[j.type] = c.ratio;
+                }
+                govern(t, j);
+            }
+        }
+    }
+    for (TypeResult& t : types) {
+        t.barsBXM = BarProposals(t.AsX);
+        t.barsAYM = BarProposals(t.AsY);
+        t.holds = t.sized && t.failures.empty() &&
+                  std::all_of(t.checks.begin(), t.checks.end(), [](const GoverningCheck& c) { return c.holds; });
+    }
+    result.calculations = designJobs.size() + checkJobs.size();
+    return result;
+}
+
+Problem TypeProblem(const Project& project, const TypeResult& type) {
+    Problem base = TemplateProblem(project);
+    ProjectColumn column;
+    column.section = type.governingSection;
+    Problem p = CalculationProblem(base, column, Combination{type.governingCombination, CombinationKind::Design,
+                                                             type.governingLoads},
+                                   type.sizes);
+    p.title = project.title;
+    p.title.footingMark = type.name;
+    return p;
+}
+
+}  // namespace fundo
