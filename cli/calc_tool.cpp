@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "cli/reactions_tool.h"
 #include "engine/calculation.h"
 #include "engine/current_codes.h"
+#include "engine/report_current_codes.h"
 #include "model/data_file.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
@@ -61,7 +63,8 @@ std::string Usage() {
 
 std::string JsonNumber(double v) { return FormatGeneral(v); }
 
-void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd, const CalculationRecord& record) {
+void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd, const CalculationRecord& record,
+               const std::optional<CurrentCodeRun>& codes) {
     const auto& w = p.work;
     const auto& r = p.results;
     out << "{\n";
@@ -74,7 +77,8 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd, const Calcula
     out << "  \"settlementCm\": " << JsonNumber(r.totalSettlement * p.units.lengthToCm()) << ",\n";
     out << "  \"reports\": {";
     const std::pair<const char*, const std::string*> reports[] = {
-        {"RTC", &r.reportRtc}, {"CLN", &r.reportCln}, {"LUN", &r.reportLun}, {"CLM", &r.reportClm}};
+        {"RTC", &r.reportRtc}, {"CLN", &r.reportCln}, {"LUN", &r.reportLun}, {"CLM", &r.reportClm},
+        {"TCV", &r.reportCodes}};
     bool first = true;
     for (const auto& [name, path] : reports) {
         // A report the run never wrote, or could not write, is not listed.
@@ -87,9 +91,7 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd, const Calcula
     out << (first ? "}," : "\n  },") << "\n";
     out << "  \"record\": " << RecordJson(record, 2) << ",\n";
     // The current codes need the working values: none when the input was refused.
-    const bool validated = !(record.stop && record.stop->step == kValidationStep);
-    out << "  \"currentCode\": "
-        << (validated ? CurrentCodeJson(RunCurrentCodes(p, DefaultCurrentCodeInputs()), record, 2) : "null") << "\n";
+    out << "  \"currentCode\": " << (codes ? CurrentCodeJson(*codes, record, 2) : "null") << "\n";
     out << "}\n";
 }
 
@@ -283,9 +285,21 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
     }
 
     CalculationRecord record;
-    const bool ranToEnd = RunCalculation(problem, ui, &record);
+    bool ranToEnd = RunCalculation(problem, ui, &record);
+    // The fifth report, by the current codes, follows every run that got
+    // past the validation, with the file's inputs.
+    std::optional<CurrentCodeRun> codes;
+    if (CurrentCodesCanRun(record)) {
+        try {
+            codes = WriteCurrentCodeReport(problem, record);
+        } catch (const FileError& e) {
+            ui.ShowNotice("Không ghi được tệp kết quả " + e.path() + " : " + e.reason());
+            codes = RunCurrentCodes(problem, problem.currentCode);
+            ranToEnd = false;
+        }
+    }
     if (json) {
-        PrintJson(out, problem, ranToEnd, record);
+        PrintJson(out, problem, ranToEnd, record, codes);
     }
     if (!writeNotices()) {
         return 2;

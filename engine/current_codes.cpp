@@ -354,8 +354,6 @@ const char* DirectionText(bool alongL) { return alongL ? "phương ngang (BXM)" 
 
 // ---- public helpers ----------------------------------------------------------
 
-CurrentCodeInputs DefaultCurrentCodeInputs() { return CurrentCodeInputs{}; }
-
 std::vector<std::string> DefaultedInputs(const CurrentCodeInputs& in) {
     const CurrentCodeInputs d = DefaultCurrentCodeInputs();
     std::vector<std::string> out;
@@ -384,14 +382,6 @@ std::vector<std::string> DefaultedInputs(const CurrentCodeInputs& in) {
     return out;
 }
 
-const char* ConcreteClassName(ConcreteClass c) {
-    static const char* const names[] = {"B15", "B20", "B25", "B30", "B35", "B40"};
-    return names[static_cast<int>(c)];
-}
-const char* SteelGradeName(SteelGrade g) {
-    static const char* const names[] = {"CB240-T", "CB300-V", "CB400-V", "CB500-V"};
-    return names[static_cast<int>(g)];
-}
 const char* SourceMarkText(SourceMark m) {
     switch (m) {
         case SourceMark::Confirmed: return "[confirmed]";
@@ -1040,11 +1030,6 @@ std::string ClassicJson(const std::string& id, const CalculationRecord& classic)
     return "null";
 }
 
-const char* CornerText(CornerLimit c) { return c == CornerLimit::TwelveTenthsR ? "1.2R" : "1.5R"; }
-const char* PunchingText(PunchingMoments m) { return m == PunchingMoments::Full ? "A" : "B"; }
-const char* MinSteelText(MinSteelRatio m) { return m == MinSteelRatio::OneTenthPercent ? "0.1%" : "0.05%"; }
-const char* CoefficientsText(BearingCoefficients c) { return c == BearingCoefficients::Table ? "table" : "closedForm"; }
-
 }  // namespace
 
 std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& classic, int indent) {
@@ -1064,12 +1049,12 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
         {"allowableSettlement", OptNum(in.allowableSettlementCm)},
         {"groundwaterDepth", OptNum(in.groundwaterDepthM)},
         {"waterUnitWeight", Num(in.waterUnitWeight)},
-        {"cornerLimit", Q(CornerText(in.cornerLimit))},
-        {"punchingMoments", Q(PunchingText(in.punchingMoments))},
-        {"minSteelRatio", Q(MinSteelText(in.minSteelRatio))},
+        {"cornerLimit", Q(CornerLimitText(in.cornerLimit))},
+        {"punchingMoments", Q(PunchingMomentsText(in.punchingMoments))},
+        {"minSteelRatio", Q(MinSteelRatioText(in.minSteelRatio))},
         {"acceptPartialContact", Bool(in.acceptPartialContact)},
         {"minPressureRatio", Bool(in.minPressureRatio)},
-        {"coefficients", Q(CoefficientsText(in.coefficients))},
+        {"coefficients", Q(BearingCoefficientsText(in.coefficients))},
     };
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         j.Line(2, Q(inputs[i].first) + ": " + inputs[i].second + Comma(i, inputs.size()));

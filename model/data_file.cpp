@@ -131,6 +131,7 @@ void ClearFileFields(Problem& p) {
     p.params = CalcParameters{};
     p.title = TitleInfo{};
     p.drawingChoices.reset();
+    p.currentCode = DefaultCurrentCodeInputs();
     p.keptFileLines.clear();
 }
 
@@ -198,7 +199,7 @@ std::string DataFileText(const Problem& p, const std::string& path) {
         out.push_back("[PU]=" + p.params.userPu);
     }
     out.emplace_back(kEndMarker);
-    const std::vector<std::string> trailer = TrailerLines(p.title, p.drawingChoices, p.keptFileLines);
+    const std::vector<std::string> trailer = TrailerLines(p.title, p.drawingChoices, p.currentCode, p.keptFileLines);
     out.insert(out.end(), trailer.begin(), trailer.end());
     return JoinLinesCrLf(out);
 }
@@ -343,7 +344,7 @@ ReadResult ReadDataText(Problem& p, const std::string& content, const std::strin
     // After the end marker: the sections this format leaves to the program.
     // A file without an end marker simply has none.
     const std::size_t end = FindEndMarker(in.Lines(), parametersStart);
-    ReadTrailer(in.Lines(), end + 1, p.title, p.drawingChoices, p.keptFileLines);
+    ReadTrailer(in.Lines(), end + 1, p.title, p.drawingChoices, p.currentCode, p.keptFileLines);
 
     p.problemModified = false;
     ui.SetProgress("Đã đọc xong số liệu", 100);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "model/numbers.h"
 #include "model/text.h"
 
 namespace fundo {
@@ -115,6 +116,114 @@ std::vector<std::string> DrawingLines(const StoredDrawingChoices& given) {
     return out;
 }
 
+// The current-code section: every value is the text of the input's value,
+// as the JSON record writes the settings; a value that does not read, or
+// lies outside the input's range, is kept as an unknown line and the input
+// keeps its default.
+struct CodeKey {
+    const char* key;
+    std::string (*write)(const CurrentCodeInputs&);
+    bool (*read)(const std::string&, CurrentCodeInputs&);
+};
+
+bool ReadCodeNumber(const std::string& text, CodeNumber which, double& field) {
+    const std::optional<double> v = ParseNumber(text);
+    if (!v || !CodeNumberProblem(which, *v).empty()) {
+        return false;
+    }
+    field = *v;
+    return true;
+}
+// Empty stands for none: the problem's S_gh, no groundwater.
+bool ReadOptionalCodeNumber(const std::string& text, CodeNumber which, std::optional<double>& field) {
+    if (text.empty()) {
+        field.reset();
+        return true;
+    }
+    double v = 0;
+    if (!ReadCodeNumber(text, which, v)) {
+        return false;
+    }
+    field = v;
+    return true;
+}
+std::string OptionalText(const std::optional<double>& v) { return v ? FormatGeneral(*v) : std::string(); }
+bool ReadFlag(const std::string& text, bool& field) {
+    if (text != "0" && text != "1") {
+        return false;
+    }
+    field = text == "1";
+    return true;
+}
+// An enumerator by its name, compared without regard to case.
+template <typename E, typename Name>
+bool ReadChoice(const std::string& text, int count, Name name, E& field) {
+    for (int i = 0; i < count; ++i) {
+        if (UpperAscii(text) == UpperAscii(name(static_cast<E>(i)))) {
+            field = static_cast<E>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const CodeKey kCodeKeys[kCurrentCodeKeyCount] = {
+    {"BETONG", [](const CurrentCodeInputs& c) -> std::string { return ConcreteClassName(c.concrete); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadChoice(t, kConcreteClassCount, ConcreteClassName, c.concrete); }},
+    {"THEP", [](const CurrentCodeInputs& c) -> std::string { return SteelGradeName(c.steel); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadChoice(t, kSteelGradeCount, SteelGradeName, c.steel); }},
+    {"GAMMAB1", [](const CurrentCodeInputs& c) { return FormatGeneral(c.gammaB1); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadCodeNumber(t, CodeNumber::GammaB1, c.gammaB1); }},
+    {"M1", [](const CurrentCodeInputs& c) { return FormatGeneral(c.m1); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadCodeNumber(t, CodeNumber::M1, c.m1); }},
+    {"M2", [](const CurrentCodeInputs& c) { return FormatGeneral(c.m2); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadCodeNumber(t, CodeNumber::M2, c.m2); }},
+    {"KTC", [](const CurrentCodeInputs& c) { return FormatGeneral(c.ktc); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadCodeNumber(t, CodeNumber::Ktc, c.ktc); }},
+    {"N", [](const CurrentCodeInputs& c) { return FormatGeneral(c.loadFactor); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadCodeNumber(t, CodeNumber::LoadFactor, c.loadFactor); }},
+    {"A", [](const CurrentCodeInputs& c) { return FormatGeneral(c.barCentroidM); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadCodeNumber(t, CodeNumber::BarCentroid, c.barCentroidM); }},
+    {"SGH", [](const CurrentCodeInputs& c) { return OptionalText(c.allowableSettlementCm); },
+     [](const std::string& t, CurrentCodeInputs& c) {
+         return ReadOptionalCodeNumber(t, CodeNumber::AllowableSettlement, c.allowableSettlementCm);
+     }},
+    {"MUCNUOC", [](const CurrentCodeInputs& c) { return OptionalText(c.groundwaterDepthM); },
+     [](const std::string& t, CurrentCodeInputs& c) {
+         return ReadOptionalCodeNumber(t, CodeNumber::GroundwaterDepth, c.groundwaterDepthM);
+     }},
+    {"GAMMAW", [](const CurrentCodeInputs& c) { return FormatGeneral(c.waterUnitWeight); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadCodeNumber(t, CodeNumber::WaterUnitWeight, c.waterUnitWeight); }},
+    {"GOC", [](const CurrentCodeInputs& c) -> std::string { return CornerLimitText(c.cornerLimit); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadChoice(t, 2, CornerLimitText, c.cornerLimit); }},
+    {"CHOCTHUNG", [](const CurrentCodeInputs& c) -> std::string { return PunchingMomentsText(c.punchingMoments); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadChoice(t, 2, PunchingMomentsText, c.punchingMoments); }},
+    {"MUMIN", [](const CurrentCodeInputs& c) -> std::string { return MinSteelRatioText(c.minSteelRatio); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadChoice(t, 2, MinSteelRatioText, c.minSteelRatio); }},
+    {"TACHDAY", [](const CurrentCodeInputs& c) -> std::string { return c.acceptPartialContact ? "1" : "0"; },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadFlag(t, c.acceptPartialContact); }},
+    {"TYSOAPLUC", [](const CurrentCodeInputs& c) -> std::string { return c.minPressureRatio ? "1" : "0"; },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadFlag(t, c.minPressureRatio); }},
+    {"HESOABD", [](const CurrentCodeInputs& c) -> std::string { return BearingCoefficientsText(c.coefficients); },
+     [](const std::string& t, CurrentCodeInputs& c) { return ReadChoice(t, 2, BearingCoefficientsText, c.coefficients); }},
+};
+
+// Stores one "KEY=value" line of the current-code section; false for an
+// unknown key or a value that does not read.
+bool ReadCodeLine(std::string_view line, CurrentCodeInputs& c) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        return false;
+    }
+    const std::string upper = UpperAscii(Trim(line.substr(0, eq)));
+    for (const CodeKey& k : kCodeKeys) {
+        if (upper == k.key) {
+            return k.read(Trim(line.substr(eq + 1)), c);
+        }
+    }
+    return false;
+}
+
 bool IsSectionHeader(std::string_view trimmed) {
     return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
 }
@@ -137,6 +246,12 @@ KeptFileLines& GroupOf(std::vector<KeptFileLines>& kept, const std::string& head
 }
 
 }  // namespace
+
+const char* const kCurrentCodeKeys[kCurrentCodeKeyCount] = {
+    kCodeKeys[0].key,  kCodeKeys[1].key,  kCodeKeys[2].key,  kCodeKeys[3].key,  kCodeKeys[4].key,  kCodeKeys[5].key,
+    kCodeKeys[6].key,  kCodeKeys[7].key,  kCodeKeys[8].key,  kCodeKeys[9].key,  kCodeKeys[10].key, kCodeKeys[11].key,
+    kCodeKeys[12].key, kCodeKeys[13].key, kCodeKeys[14].key, kCodeKeys[15].key, kCodeKeys[16].key,
+};
 
 std::string OneLineValue(std::string_view text) {
     std::string out;
@@ -223,15 +338,18 @@ std::size_t FindEndMarker(const std::vector<std::string>& lines, std::size_t fro
 }
 
 void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, TitleInfo& title,
-                 std::optional<StoredDrawingChoices>& choices, std::vector<KeptFileLines>& kept) {
+                 std::optional<StoredDrawingChoices>& choices, CurrentCodeInputs& codes,
+                 std::vector<KeptFileLines>& kept) {
     title = TitleInfo{};
     choices.reset();
+    codes = DefaultCurrentCodeInputs();
     kept.clear();
     // Where the lines being read go: the title section, or a kept group
     // (by index: the vector grows). Lines before any header form a group
     // without one.
     bool inTitle = false;
     bool inDrawing = false;
+    bool inCodes = false;
     std::size_t group = kept.size();
     for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -242,10 +360,11 @@ void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, Title
         if (IsSectionHeader(trimmed)) {
             inTitle = trimmed == kTitleSectionHeader;
             inDrawing = trimmed == kDrawingSectionHeader;
+            inCodes = trimmed == kCurrentCodeSectionHeader;
             if (inDrawing && !choices) {
                 choices.emplace();
             }
-            if (!inTitle && !inDrawing) {
+            if (!inTitle && !inDrawing && !inCodes) {
                 // Every unknown section is kept on its own, even under a
                 // header seen before.
                 kept.push_back({line, {}});
@@ -272,6 +391,13 @@ void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, Title
             }
             continue;
         }
+        if (inCodes) {
+            // A key given twice: the later one that reads counts.
+            if (!ReadCodeLine(line, codes)) {
+                GroupOf(kept, kCurrentCodeSectionHeader).lines.push_back(line);
+            }
+            continue;
+        }
         if (group == kept.size()) {
             kept.push_back({std::string(), {}});
             group = kept.size() - 1;
@@ -281,7 +407,7 @@ void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, Title
 }
 
 std::vector<std::string> TrailerLines(const TitleInfo& title, const std::optional<StoredDrawingChoices>& choices,
-                                      const std::vector<KeptFileLines>& kept) {
+                                      const CurrentCodeInputs& codes, const std::vector<KeptFileLines>& kept) {
     std::vector<std::string> out;
     const auto keptUnder = [&](const std::string& header) -> const KeptFileLines* {
         for (const auto& group : kept) {
@@ -314,8 +440,21 @@ std::vector<std::string> TrailerLines(const TitleInfo& title, const std::optiona
             out.insert(out.end(), drawingKept->lines.begin(), drawingKept->lines.end());
         }
     }
+    // Only inputs that differ from the defaults are written: a file whose
+    // current-code inputs were never changed stays as it was.
+    const KeptFileLines* codesKept = keptUnder(kCurrentCodeSectionHeader);
+    if (codes != DefaultCurrentCodeInputs() || codesKept != nullptr) {
+        out.emplace_back(kCurrentCodeSectionHeader);
+        for (const CodeKey& k : kCodeKeys) {
+            out.push_back(std::string(k.key) + "=" + k.write(codes));
+        }
+        if (codesKept != nullptr) {
+            out.insert(out.end(), codesKept->lines.begin(), codesKept->lines.end());
+        }
+    }
     for (const auto& group : kept) {
-        if (group.header.empty() || group.header == kTitleSectionHeader || group.header == kDrawingSectionHeader) {
+        if (group.header.empty() || group.header == kTitleSectionHeader || group.header == kDrawingSectionHeader ||
+            group.header == kCurrentCodeSectionHeader) {
             continue;
         }
         out.push_back(group.header);

@@ -19,6 +19,7 @@ namespace fundo {
 inline constexpr const char* kEndMarker = "Kết thúc";
 inline constexpr const char* kTitleSectionHeader = "[Thông tin công trình]";
 inline constexpr const char* kDrawingSectionHeader = "[Bản vẽ]";
+inline constexpr const char* kCurrentCodeSectionHeader = "[Tiêu chuẩn hiện hành]";
 
 // One field of the title section: its key (ASCII, written upper case) and
 // the TitleInfo text it holds.
@@ -48,16 +49,23 @@ std::string UnescapeValue(std::string_view value);
 // exactly the marker once blanks are trimmed; lines.size() when none is.
 std::size_t FindEndMarker(const std::vector<std::string>& lines, std::size_t from);
 
-// Reads the lines after the end marker into `title`, `choices` and `kept`
-// (all replaced; `choices` is set when the file has a "[Bản vẽ]" section).
-// Never fails: a line it cannot place is kept as it stands.
+// The keys of the current-code section, in the order the writer writes them.
+inline constexpr std::size_t kCurrentCodeKeyCount = 17;
+extern const char* const kCurrentCodeKeys[kCurrentCodeKeyCount];
+
+// Reads the lines after the end marker into `title`, `choices`, `codes`
+// and `kept` (all replaced; `choices` is set when the file has a "[Bản vẽ]"
+// section, `codes` is the defaults but for what its section gives).
+// Never fails: a line it cannot place, or a value it cannot read, is kept
+// as it stands.
 void ReadTrailer(const std::vector<std::string>& lines, std::size_t first, TitleInfo& title,
-                 std::optional<StoredDrawingChoices>& choices, std::vector<KeptFileLines>& kept);
+                 std::optional<StoredDrawingChoices>& choices, CurrentCodeInputs& codes,
+                 std::vector<KeptFileLines>& kept);
 
 // The lines the writer puts after the end marker; none for an empty title
-// information without drawing choices and with nothing kept, so that such a
-// file is written as before.
+// information without drawing choices, with the current-code defaults and
+// with nothing kept, so that such a file is written as before.
 std::vector<std::string> TrailerLines(const TitleInfo& title, const std::optional<StoredDrawingChoices>& choices,
-                                      const std::vector<KeptFileLines>& kept);
+                                      const CurrentCodeInputs& codes, const std::vector<KeptFileLines>& kept);
 
 }  // namespace fundo

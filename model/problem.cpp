@@ -40,8 +40,8 @@ Problem::Problem() {
 
 // Clears the problem for a new one. DZC, userRtc, userPu, offsetSide,
 // stepMode, reportFlag and the units stay as they were; the title
-// information, the stored drawing choices and the kept lines of the file go
-// with the old problem (the
+// information, the stored drawing choices, the current-code inputs and the
+// kept lines of the file go with the old problem (the
 // main window puts the user's defaults in). The windows clear their own
 // state (the soil dialog's entry texts, the results commands).
 void ResetProblem(Problem& p) {
@@ -76,6 +76,7 @@ void ResetProblem(Problem& p) {
     p.footing.eccentricDesign = false;
     p.title = TitleInfo{};
     p.drawingChoices.reset();
+    p.currentCode = DefaultCurrentCodeInputs();
     p.keptFileLines.clear();
 }
 

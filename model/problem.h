@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/current_code_inputs.h"
 #include "model/title_info.h"
 
 namespace fundo {
@@ -178,6 +179,8 @@ struct CalcResults {
     std::vector<std::string> barProposalsBXM, barProposalsAYM;
     // Paths of the reports written, empty until written.
     std::string reportRtc, reportCln, reportLun, reportClm;
+    // The side-by-side report by the current codes, empty until written.
+    std::string reportCodes;
 };
 
 // Lines of the data file after its end marker that this version does not
@@ -205,6 +208,9 @@ struct Problem {
     // Stored after the data file's end marker; not an input of the calculation.
     TitleInfo title;
     std::optional<StoredDrawingChoices> drawingChoices;
+    // The inputs of the checks by the current codes, beside the classic
+    // calculation (which never reads them); defaults when the file has none.
+    CurrentCodeInputs currentCode;
     std::vector<KeptFileLines> keptFileLines;
 
     WorkingValues work;

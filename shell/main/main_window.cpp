@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/calculation.h"
+#include "engine/report_current_codes.h"
 #include "model/data_file.h"
 #include "model/file_io.h"
 #include "output/qt_canvas.h"
@@ -39,6 +40,7 @@
 #include "shell/dialogs/save_as.h"
 #include "shell/dialogs/soil_dialog.h"
 #include "shell/dialogs/soil_index_windows.h"
+#include "shell/dialogs/current_code_dialog.h"
 #include "shell/dialogs/title_info_dialog.h"
 #include "shell/figures/dossier_export.h"
 #include "shell/figures/sheet_window.h"
@@ -126,6 +128,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     sheetWindow_ = new SheetWindow(state_, *ui_, *help_, this);
     drawingParametersDialog_ = new DrawingParametersDialog(state_, *ui_, *help_, this);
     titleInfoDialog_ = new TitleInfoDialog(state_, *help_, this);
+    currentCodeDialog_ = new CurrentCodeDialog(state_, *help_, this);
 
     askOpenFileName = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
@@ -353,6 +356,11 @@ void MainWindow::BuildCommands() {
          .hint = T("Tên công trình, hạng mục, ký hiệu móng và những người ký hồ sơ"),
          .menu = MenuOf::Input,
          .run = [this] { EditTitleInfo(); }},
+        {.name = "mnutchh",
+         .caption = T("Tiêu chuẩn &hiện hành..."),
+         .hint = T("Vật liệu, hệ số và các quy tắc để kiểm tra theo TCVN 9362:2012 và TCVN 5574:2018"),
+         .menu = MenuOf::Input,
+         .run = [this] { currentCodeDialog_->Edit(); }},
         {.name = "mnuctcl",
          .caption = T("Xử lý &chỉ tiêu cơ lý"),
          .menu = MenuOf::Input,
@@ -420,6 +428,13 @@ void MainWindow::BuildCommands() {
          .buttonHint = T("Khả năng chịu lực (chọc thủng , lực cắt , mô men) của móng đơn"),
          .followsResults = true,
          .report = 3},
+        {.name = "mnukqtchh",
+         .caption = T("Kết quả tính theo tiêu chuẩn &hiện hành"),
+         .hint = T("Từng kiểm tra theo TCVN 9362:2012 và TCVN 5574:2018 bên cạnh phương pháp cổ điển"),
+         .menu = MenuOf::Results,
+         .run = [this] { ShowReport(4); },
+         .followsResults = true,
+         .report = 4},
         {.name = "mnuusuat",
          .caption = T("Sơ đồ ứn&g suất đáy móng"),
          .hint = T("Sơ đồ ứng suất bản thân và ứng suất gây lún dưới móng"),
@@ -859,6 +874,15 @@ void MainWindow::Calculate() {
     state_.confirmedChooser.reset();
     LastCalculation last;
     const bool ranToEnd = RunCalculation(state_.problem, *ui_, &last.record);
+    // The fifth report, by the current codes, beside the four.
+    state_.problem.results.reportCodes.clear();
+    if (CurrentCodesCanRun(last.record)) {
+        try {
+            WriteCurrentCodeReport(state_.problem, last.record);
+        } catch (const FileError& e) {
+            ui_->ShowNotice("Không ghi được tệp kết quả " + e.path() + " : " + e.reason());
+        }
+    }
     ui_->EndProgress();
     last.problem = state_.problem;
     last.ranToEnd = ranToEnd;
@@ -886,6 +910,8 @@ void MainWindow::Calculate() {
     for (int i = 0; i < 4; ++i) {
         reportActions_[i]->setEnabled(!paths[i].isEmpty() && QFileInfo(paths[i]).isFile());
     }
+    const QString codes = Q(state_.problem.results.reportCodes);
+    reportActions_[4]->setEnabled(!codes.isEmpty() && QFileInfo(codes).isFile());
 }
 
 std::array<QString, 4> MainWindow::ReportPaths() const {
@@ -901,7 +927,13 @@ void MainWindow::WriteDossier() {
     }
 }
 
-void MainWindow::ShowReport(int which) { textWindow_->ViewReport(ReportPaths()[static_cast<std::size_t>(which)]); }
+void MainWindow::ShowReport(int which) {
+    if (which == 4) {
+        textWindow_->ViewReport(Q(state_.problem.results.reportCodes));
+        return;
+    }
+    textWindow_->ViewReport(ReportPaths()[static_cast<std::size_t>(which)]);
+}
 
 void MainWindow::ExitAsking() {
     AskSaveIfModified();

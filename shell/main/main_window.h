@@ -38,6 +38,7 @@ class StressWindow;
 class SheetWindow;
 class DrawingParametersDialog;
 class TitleInfoDialog;
+class CurrentCodeDialog;
 
 struct MainWindowOptions {
     QString programDir;    // with a trailing "/"; the executable's folder by default
@@ -69,6 +70,7 @@ public:
     SheetWindow& sheetWindow() { return *sheetWindow_; }
     DrawingParametersDialog& drawingParametersDialog() { return *drawingParametersDialog_; }
     TitleInfoDialog& titleInfoDialog() { return *titleInfoDialog_; }
+    CurrentCodeDialog& currentCodeDialog() { return *currentCodeDialog_; }
     const Settings& settings() const { return settings_; }
     QString programVersion() const { return programVersion_; }
     QString statusText(int panel) const;
@@ -100,7 +102,7 @@ public slots:
     void SaveProblemAs();
     void EditDataFile();
     void Calculate();
-    void ShowReport(int which);  // 0 .RTC, 1 .CLN, 2 .LUN, 3 .CLM
+    void ShowReport(int which);  // 0 .RTC, 1 .CLN, 2 .LUN, 3 .CLM, 4 .TCV
     // "Thuyết minh tính toán...": the dossier of the last calculation; the
     // status bar names the file written.
     void WriteDossier();
@@ -165,6 +167,7 @@ private:
     SheetWindow* sheetWindow_ = nullptr;
     DrawingParametersDialog* drawingParametersDialog_ = nullptr;
     TitleInfoDialog* titleInfoDialog_ = nullptr;
+    CurrentCodeDialog* currentCodeDialog_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QLabel* filePanel_ = nullptr;
     QLabel* datePanel_ = nullptr;
@@ -173,7 +176,7 @@ private:
     QAction* recentBottom_ = nullptr;
     QList<QAction*> recentActions_;
     QMenu* resultsMenu_ = nullptr;
-    QAction* reportActions_[4] = {};
+    QAction* reportActions_[5] = {};
     // The report, diagram and drawing commands, in their menu and on the toolbar.
     QList<QAction*> resultActions_;
     // The dossier command: after any calculation, also one that stopped.

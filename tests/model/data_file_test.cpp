@@ -955,3 +955,201 @@ TEST(DataFileTrailer, EscapedValues) {
         EXPECT_EQ(UnescapeValue(c.value), c.text) << c.value;
     }
 }
+
+// ---- the current-code inputs after the end marker ----------------------------
+
+namespace {
+
+// The section as the writer writes it for `c`.
+std::vector<std::string> CodeSectionLines(const CurrentCodeInputs& c) {
+    Problem p;
+    ResetProblem(p);
+    p.currentCode = c;
+    const auto all = SplitLines(DataFileText(p, "x"));
+    const auto header = std::find(all.begin(), all.end(), kCurrentCodeSectionHeader);
+    return std::vector<std::string>(header, all.end());
+}
+
+// The value the section writes under `key`.
+std::string CodeValue(const CurrentCodeInputs& c, const std::string& key) {
+    for (const auto& line : CodeSectionLines(c)) {
+        if (line.rfind(key + "=", 0) == 0) {
+            return line.substr(key.size() + 1);
+        }
+    }
+    return "(none)";
+}
+
+}  // namespace
+
+TEST(DataFileTrailer, CurrentCodeInputsSurviveSaveAndReloadOneByOne) {
+    // Each input changed alone: the section holds all seventeen keys, the
+    // changed one with its new value, and reads back to the same inputs.
+    const struct {
+        const char* key;
+        const char* value;
+        void (*set)(CurrentCodeInputs&);
+    } cases[] = {
+        {"BETONG", "B40", [](CurrentCodeInputs& c) { c.concrete = ConcreteClass::B40; }},
+        {"THEP", "CB240-T", [](CurrentCodeInputs& c) { c.steel = SteelGrade::CB240T; }},
+        {"GAMMAB1", "1", [](CurrentCodeInputs& c) { c.gammaB1 = 1.0; }},
+        {"M1", "1.25", [](CurrentCodeInputs& c) { c.m1 = 1.25; }},
+        {"M2", "1.1", [](CurrentCodeInputs& c) { c.m2 = 1.1; }},
+        {"KTC", "1", [](CurrentCodeInputs& c) { c.ktc = 1.0; }},
+        {"N", "1.2", [](CurrentCodeInputs& c) { c.loadFactor = 1.2; }},
+        {"A", "0.07", [](CurrentCodeInputs& c) { c.barCentroidM = 0.07; }},
+        {"SGH", "10", [](CurrentCodeInputs& c) { c.allowableSettlementCm = 10.0; }},
+        {"MUCNUOC", "0", [](CurrentCodeInputs& c) { c.groundwaterDepthM = 0.0; }},
+        {"GAMMAW", "9.81", [](CurrentCodeInputs& c) { c.waterUnitWeight = 9.81; }},
+        {"GOC", "1.5R", [](CurrentCodeInputs& c) { c.cornerLimit = CornerLimit::FifteenTenthsR; }},
+        {"CHOCTHUNG", "B", [](CurrentCodeInputs& c) { c.punchingMoments = PunchingMoments::Halved; }},
+        {"MUMIN", "0.05%", [](CurrentCodeInputs& c) { c.minSteelRatio = MinSteelRatio::FiveHundredthsPercent; }},
+        {"TACHDAY", "1", [](CurrentCodeInputs& c) { c.acceptPartialContact = true; }},
+        {"TYSOAPLUC", "1", [](CurrentCodeInputs& c) { c.minPressureRatio = true; }},
+        {"HESOABD", "closedForm", [](CurrentCodeInputs& c) { c.coefficients = BearingCoefficients::ClosedForm; }},
+    };
+    static_assert(std::size(cases) == kCurrentCodeKeyCount);
+    ScriptedUserInterface ui;
+    const CurrentCodeInputs d = DefaultCurrentCodeInputs();
+    for (const auto& c : cases) {
+        CurrentCodeInputs in = d;
+        c.set(in);
+        ASSERT_NE(in, d) << c.key;
+        const auto section = CodeSectionLines(in);
+        ASSERT_EQ(section.size(), 1 + kCurrentCodeKeyCount) << c.key;
+        for (std::size_t i = 0; i < kCurrentCodeKeyCount; ++i) {
+            const std::string key = kCurrentCodeKeys[i];
+            EXPECT_EQ(section[1 + i].substr(0, key.size() + 1), key + "=") << c.key;
+            // Every other key holds its default.
+            if (key != c.key) {
+                CurrentCodeInputs other = d;
+                other.m1 = 1.2;  // so that the defaults are written at all
+                EXPECT_EQ(section[1 + i], key + "=" + (key == "M1" ? "1" : CodeValue(other, key))) << c.key;
+            }
+        }
+        EXPECT_EQ(CodeValue(in, c.key), c.value);
+        Problem q;
+        ASSERT_EQ(Load(q, Joined(DesignLines(), section), ui), ReadResult::Loaded);
+        EXPECT_EQ(q.currentCode, in) << c.key;
+        EXPECT_TRUE(q.keptFileLines.empty()) << c.key;
+        // Written after the title and drawing sections.
+        q.title.project = "A";
+        q.drawingChoices.emplace();
+        const auto written = SplitLines(DataFileText(q, "x"));
+        EXPECT_EQ(std::vector<std::string>(written.end() - section.size(), written.end()), section) << c.key;
+    }
+    EXPECT_TRUE(ui.notices.empty());
+}
+
+TEST(DataFileTrailer, CurrentCodeDefaultsWriteTheFileAsBefore) {
+    ScriptedUserInterface ui;
+    const std::string plain = JoinLinesCrLf(DesignLines());
+    // No section, a header alone, or every key at its default: the inputs are
+    // the defaults and nothing follows the marker.
+    CurrentCodeInputs one;
+    one.m1 = 1.2;
+    std::vector<std::string> allDefaults = CodeSectionLines(one);
+    std::replace(allDefaults.begin(), allDefaults.end(), std::string("M1=1.2"), std::string("M1=1"));
+    for (const auto& tail : std::vector<std::vector<std::string>>{{}, {kCurrentCodeSectionHeader}, allDefaults}) {
+        Problem p;
+        ASSERT_EQ(Load(p, Joined(DesignLines(), tail), ui), ReadResult::Loaded);
+        EXPECT_EQ(p.currentCode, DefaultCurrentCodeInputs());
+        EXPECT_EQ(DataFileText(p, "x"), plain);
+    }
+    // The defaults written out: "SGH" and "MUCNUOC" empty for none.
+    EXPECT_EQ(CodeValue(CurrentCodeInputs{}, "SGH"), "(none)");  // nothing is written at all
+    EXPECT_EQ(CodeValue(one, "SGH"), "");
+    EXPECT_EQ(CodeValue(one, "MUCNUOC"), "");
+    EXPECT_EQ(CodeValue(one, "BETONG"), "B20");
+    EXPECT_EQ(CodeValue(one, "KTC"), "1.1");
+    EXPECT_EQ(CodeValue(one, "N"), "1.15");
+    // New, and a file without the section, drop the inputs read before.
+    Problem p;
+    ASSERT_EQ(Load(p, Joined(DesignLines(), {kCurrentCodeSectionHeader, "M1=1.4"}), ui), ReadResult::Loaded);
+    EXPECT_EQ(p.currentCode.m1, 1.4);
+    Problem q = p;
+    ResetProblem(q);
+    EXPECT_EQ(q.currentCode, DefaultCurrentCodeInputs());
+    ASSERT_EQ(Load(p, DesignLines(), ui), ReadResult::Loaded);
+    EXPECT_EQ(p.currentCode, DefaultCurrentCodeInputs());
+    EXPECT_TRUE(ui.notices.empty());
+}
+
+TEST(DataFileTrailer, CurrentCodeSectionReadRules) {
+    // What a line gives, or "kept" when it does not read: the input keeps its
+    // default and the line is written back after the keys.
+    const struct {
+        const char* line;
+        bool read;
+        bool (*holds)(const CurrentCodeInputs&);
+    } cases[] = {
+        {" gammab1 = 1.0 ", true, [](const CurrentCodeInputs& c) { return c.gammaB1 == 1.0; }},
+        {"GAMMAB1=1.5", true, [](const CurrentCodeInputs& c) { return c.gammaB1 == 1.5; }},  // the upper bound
+        {"GAMMAB1=1.5000001", false, nullptr},
+        {"GAMMAB1=0", false, nullptr},  // the lower bound is not a value
+        {"GAMMAB1=0,9", false, nullptr},
+        {"GAMMAB1=", false, nullptr},
+        {"M1=3", true, [](const CurrentCodeInputs& c) { return c.m1 == 3.0; }},
+        {"M1=3.01", false, nullptr},
+        {"KTC=2", true, [](const CurrentCodeInputs& c) { return c.ktc == 2.0; }},
+        {"N=-1.15", false, nullptr},
+        {"A=1", true, [](const CurrentCodeInputs& c) { return c.barCentroidM == 1.0; }},
+        {"A=0", false, nullptr},
+        {"SGH=", true, [](const CurrentCodeInputs& c) { return !c.allowableSettlementCm; }},
+        {"SGH=0", false, nullptr},
+        {"SGH=1000", true, [](const CurrentCodeInputs& c) { return c.allowableSettlementCm == 1000.0; }},
+        {"MUCNUOC=0", true, [](const CurrentCodeInputs& c) { return c.groundwaterDepthM == 0.0; }},  // included
+        {"MUCNUOC=-0.01", false, nullptr},
+        {"MUCNUOC=nan", false, nullptr},
+        {"GAMMAW=30", true, [](const CurrentCodeInputs& c) { return c.waterUnitWeight == 30.0; }},
+        {"GAMMAW=31", false, nullptr},
+        {"BETONG=b25", true, [](const CurrentCodeInputs& c) { return c.concrete == ConcreteClass::B25; }},
+        {"BETONG=B45", false, nullptr},
+        {"THEP=cb500-v", true, [](const CurrentCodeInputs& c) { return c.steel == SteelGrade::CB500V; }},
+        {"THEP=CB500", false, nullptr},
+        {"GOC=1.5r", true, [](const CurrentCodeInputs& c) { return c.cornerLimit == CornerLimit::FifteenTenthsR; }},
+        {"CHOCTHUNG=C", false, nullptr},
+        {"MUMIN=0.05%", true,
+         [](const CurrentCodeInputs& c) { return c.minSteelRatio == MinSteelRatio::FiveHundredthsPercent; }},
+        {"TACHDAY=1", true, [](const CurrentCodeInputs& c) { return c.acceptPartialContact; }},
+        {"TACHDAY=có", false, nullptr},
+        {"TYSOAPLUC=0", true, [](const CurrentCodeInputs& c) { return !c.minPressureRatio; }},
+        {"HESOABD=CLOSEDFORM", true,
+         [](const CurrentCodeInputs& c) { return c.coefficients == BearingCoefficients::ClosedForm; }},
+        {"HESOABD=bảng", false, nullptr},
+        {"KHAC=1", false, nullptr},
+        {"không có dấu bằng", false, nullptr},
+    };
+    ScriptedUserInterface ui;
+    for (const auto& c : cases) {
+        Problem p;
+        ASSERT_EQ(Load(p, Joined(DesignLines(), {kCurrentCodeSectionHeader, c.line}), ui), ReadResult::Loaded);
+        if (c.read) {
+            EXPECT_TRUE(c.holds(p.currentCode)) << c.line;
+            EXPECT_TRUE(p.keptFileLines.empty()) << c.line;
+        } else {
+            EXPECT_EQ(p.currentCode, DefaultCurrentCodeInputs()) << c.line;
+            ASSERT_EQ(p.keptFileLines.size(), 1u) << c.line;
+            EXPECT_EQ(p.keptFileLines[0], (KeptFileLines{kCurrentCodeSectionHeader, {c.line}})) << c.line;
+            // Written back after the keys, the section written for it alone.
+            const auto written = SplitLines(DataFileText(p, "x"));
+            EXPECT_EQ(written.back(), c.line);
+            EXPECT_EQ(written.size(), DesignLines().size() + 2 + kCurrentCodeKeyCount) << c.line;
+        }
+    }
+    // A key given twice: the later that reads counts; the section found
+    // wherever it stands among the others, which stay after it.
+    Problem p;
+    ASSERT_EQ(Load(p,
+                   Joined(DesignLines(), {"[X]", "Y=1", kCurrentCodeSectionHeader, "M1=1.2", "M2=1.1", "[Thông tin công trình]",
+                                          "KYHIEUMONG=M3", kCurrentCodeSectionHeader, "M1=1.3", "M1=x"}),
+                   ui),
+              ReadResult::Loaded);
+    EXPECT_EQ(p.currentCode.m1, 1.3);
+    EXPECT_EQ(p.currentCode.m2, 1.1);
+    EXPECT_EQ(p.title.footingMark, "M3");
+    const auto written = SplitLines(DataFileText(p, "x"));
+    const std::vector<std::string> tail(written.end() - 3, written.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"M1=x", "[X]", "Y=1"}));
+    EXPECT_TRUE(ui.notices.empty());
+}
