@@ -37,6 +37,7 @@
 #include "drawing/reinforcement_sheet.h"
 #include "drawing/stress_diagram.h"
 #include "engine/calculation.h"
+#include "engine/report_current_codes.h"
 #include "model/file_io.h"
 #include "model/problem.h"
 #include "model/scripted_ui.h"
@@ -641,7 +642,8 @@ int WriteDxf(const Options& o, const fundo::SheetInput& sheet) {
 // The dossier of the run: the stress diagram when the settlement has one,
 // the printed sheet and its schedule when bars were chosen. 0 or 2.
 int WriteDossier(const Options& o, const fundo::Problem& calculated, const fundo::CalculationRecord& record,
-                 const fundo::SheetInput* sheet, const fundo::QtTextMetrics* givenMetrics) {
+                 const fundo::CurrentCodeRun* codes, const fundo::SheetInput* sheet,
+                 const fundo::QtTextMetrics* givenMetrics) {
     fundo::SubstituteProgramFonts();
     const fundo::QtTextMetrics ownMetrics;
     const fundo::QtTextMetrics& metrics = givenMetrics ? *givenMetrics : ownMetrics;
@@ -658,7 +660,7 @@ int WriteDossier(const Options& o, const fundo::Problem& calculated, const fundo
     }
     const fundo::DossierInput in{calculated, record, stress ? &*stress : nullptr, drawing ? &*drawing : nullptr,
                                  bars ? &*bars : nullptr,
-                                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString()};
+                                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString(), codes};
     try {
         fundo::WriteDossierFile(in, metrics, o.dossier);
     } catch (const fundo::FileError& e) {
@@ -715,9 +717,21 @@ int Run(const std::vector<std::string>& args) {
         return 2;
     }
     fundo::CalculationRecord record;
-    if (!fundo::RunCalculation(problem, ui, &record)) {
+    const bool ranToEnd = fundo::RunCalculation(problem, ui, &record);
+    // The fifth report beside the four, as fundo-calc writes it.
+    std::optional<fundo::CurrentCodeRun> codes;
+    if (fundo::CurrentCodesCanRun(record)) {
+        try {
+            codes = fundo::WriteCurrentCodeReport(problem, record);
+        } catch (const fundo::FileError& e) {
+            std::cerr << "Không ghi được tệp kết quả " << e.path() << " : " << e.reason() << "\n";
+            codes = fundo::RunCurrentCodes(problem, problem.currentCode);
+        }
+    }
+    const fundo::CurrentCodeRun* codesRun = codes ? &*codes : nullptr;
+    if (!ranToEnd) {
         // A stopped run's dossier says where and why, with what came before.
-        return o.dossier.empty() ? 1 : std::max(1, WriteDossier(o, problem, record, nullptr, nullptr));
+        return o.dossier.empty() ? 1 : std::max(1, WriteDossier(o, problem, record, codesRun, nullptr, nullptr));
     }
     const bool figuresWanted = !o.stress.empty() || !o.stressPrint.empty() || o.SheetWanted();
     if (problem.results.pointCount < 2 && figuresWanted) {
@@ -740,7 +754,7 @@ int Run(const std::vector<std::string>& args) {
     const fundo::QtTextMetrics metrics;
     const fundo::SheetInput sheet{problem, params, dowels};
     if (!o.dossier.empty()) {
-        if (const int code = WriteDossier(o, calculated, record, &sheet, &metrics); code != 0) {
+        if (const int code = WriteDossier(o, calculated, record, codesRun, &sheet, &metrics); code != 0) {
             return code;
         }
     }

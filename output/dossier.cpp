@@ -172,6 +172,7 @@ public:
         ContentsPlace();
         General();
         Calculation();
+        CurrentCodes();
         Drawing();
         Conclusion();
         FillContents();
@@ -197,6 +198,7 @@ private:
     int contentsPosition_ = 0;
     bool firstBlock_ = true;
     int imageCount_ = 0;
+    int part_ = 0;        // parts so far
     int section_ = 0;     // numbering of the level-2 headings within a part
     int checkLetter_ = 0;
 
@@ -273,8 +275,11 @@ private:
         headings_.push_back({level, text});
     }
 
+    // A part, numbered I, II, … in the order the dossier holds them.
     void Part(const QString& text) {
-        HeadingLine(1, text);
+        static const char* const kRoman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII"};
+        const int n = std::min(part_++, static_cast<int>(std::size(kRoman)) - 1);
+        HeadingLine(1, QString::fromLatin1(kRoman[n]) + QStringLiteral(". ") + text);
         section_ = 0;
     }
 
@@ -473,7 +478,7 @@ private:
     // --- I. General ---
 
     void General() {
-        Part(QStringLiteral("I. THÔNG TIN CHUNG"));
+        Part(QStringLiteral("THÔNG TIN CHUNG"));
         const UnitSystem& u = p_.units;
         Section(QStringLiteral("Đơn vị sử dụng"));
         Table({QStringLiteral("Đại lượng"), QStringLiteral("Đơn vị")},
@@ -839,7 +844,7 @@ private:
     }
 
     void Calculation() {
-        Part(QStringLiteral("II. TÍNH TOÁN"));
+        Part(QStringLiteral("TÍNH TOÁN"));
         if (r_.stop) {
             Paragraph(QStringLiteral("Lưu ý: quá trình tính toán đã dừng ở bước \"") + Q(r_.stop->step) +
                           QStringLiteral("\" (xem mục cuối của phần này)."),
@@ -870,13 +875,130 @@ private:
         }
     }
 
+    // --- The current codes ---
+
+    static const char* MarkText(SourceMark m) {
+        switch (m) {
+            case SourceMark::Confirmed: return "";
+            case SourceMark::OneSource: return " [một nguồn]";
+            case SourceMark::Unconfirmed: break;
+        }
+        return " [chưa xác nhận]";
+    }
+
+    // The classic check a current one stands beside: its result against
+    // its limit and verdict, or the classic table's steel area.
+    QString ClassicText(const std::string& id) const {
+        if (id.empty()) {
+            return QStringLiteral("—");
+        }
+        if (id == "reinforcement.x" || id == "reinforcement.y") {
+            const RecordTable* t = LastTable(r_, "reinforcement");
+            const std::size_t row = id == "reinforcement.x" ? 0 : 1;
+            if (t && t->rows.size() > row && !t->rows[row].empty() && !t->columns.empty()) {
+                RecordValue v = t->columns.back();
+                v.value = t->rows[row].back();
+                return Q(v.name) + QStringLiteral(" = ") + WithUnit(v);
+            }
+            return QStringLiteral("—");
+        }
+        const RecordCheck* c = LastCheck(r_, id);
+        if (!c) {
+            return QStringLiteral("—");
+        }
+        return WithUnit(c->result) + QStringLiteral(" / ") + WithUnit(c->limit) + QStringLiteral(": ") +
+               Verdict(c->holds);
+    }
+
+    void CurrentCodes() {
+        const CurrentCodeRun* run = in_.currentCode;
+        if (!run) {
+            return;
+        }
+        Part(QStringLiteral("ĐỐI CHIẾU TIÊU CHUẨN HIỆN HÀNH"));
+        Paragraph(QStringLiteral("Cùng móng và tải trọng, kiểm tra theo TCVN 9362:2012 (nền, tải trọng tiêu chuẩn "
+                                 "N/n) và TCVN 5574:2018 (bê tông, tải trọng tính toán), bên cạnh phương pháp đã "
+                                 "tính ở phần trên. Đơn vị: kN, m, kPa."));
+        Section(QStringLiteral("Số liệu dùng cho tiêu chuẩn hiện hành"));
+        const CurrentCodeInputs& c = run->inputs;
+        auto defaulted = [run](const char* key) {
+            return std::find(run->defaulted.begin(), run->defaulted.end(), key) != run->defaulted.end()
+                       ? QStringLiteral(" (mặc định)")
+                       : QString();
+        };
+        std::vector<QStringList> inputs = {
+            {QStringLiteral("Cấp độ bền bê tông"), QString::fromLatin1(ConcreteClassName(c.concrete)) + defaulted("concreteClass")},
+            {QStringLiteral("Nhóm cốt thép"), QString::fromLatin1(SteelGradeName(c.steel)) + defaulted("steelGrade")},
+            {QStringLiteral("Hệ số γb1"), Number(c.gammaB1, -1) + defaulted("gammaB1")},
+            {QStringLiteral("Hệ số m1"), Number(c.m1, -1) + defaulted("m1")},
+            {QStringLiteral("Hệ số m2"), Number(c.m2, -1) + defaulted("m2")},
+            {QStringLiteral("Hệ số ktc"), Number(c.ktc, -1) + defaulted("ktc")},
+            {QStringLiteral("Hệ số tải trọng trung bình n"), Number(c.loadFactor, -1) + defaulted("n")},
+            {QStringLiteral("Khoảng cách a đến trọng tâm cốt thép (m)"), Number(c.barCentroidM, -1) + defaulted("barCentroid")},
+            {QStringLiteral("Độ lún giới hạn S_gh (cm)"),
+             Number(run->allowableSettlementCm, -1) + defaulted("allowableSettlement")},
+            {QStringLiteral("Mực nước ngầm (m)"),
+             (c.groundwaterDepthM ? Number(*c.groundwaterDepthM, -1) : QStringLiteral("không có")) +
+                 defaulted("groundwaterDepth")},
+            {QStringLiteral("Giới hạn áp lực tại góc"),
+             QString::fromLatin1(CornerLimitText(c.cornerLimit)) + defaulted("cornerLimit")},
+            {QStringLiteral("Chọc thủng có mô men (cách hiểu)"),
+             QString::fromLatin1(PunchingMomentsText(c.punchingMoments)) + defaulted("punchingMoments")},
+            {QStringLiteral("Hàm lượng thép tối thiểu"),
+             QString::fromLatin1(MinSteelRatioText(c.minSteelRatio)) + defaulted("minSteelRatio")},
+        };
+        Table({QStringLiteral("Đại lượng"), QStringLiteral("Giá trị")}, inputs, {60, 40}, {Align::Left, Align::Left});
+
+        Section(QStringLiteral("Các kiểm tra, phương pháp đã tính và tiêu chuẩn hiện hành"));
+        std::vector<QStringList> rows;
+        int n = 0;
+        for (const CurrentCodeCheck& k : run->checks) {
+            const RecordCheck& r = k.check;
+            rows.push_back({QString::number(++n), Q(r.name) + QString::fromUtf8(MarkText(k.mark)),
+                            Q(k.clause) + QString::fromUtf8(MarkText(k.clauseMark)), ClassicText(k.classicId),
+                            WithUnit(r.result) + QStringLiteral(" / ") + WithUnit(r.limit),
+                            std::isfinite(k.utilization) ? Number(k.utilization, 2) : QStringLiteral("—"),
+                            Verdict(r.holds)});
+        }
+        if (!rows.empty()) {
+            Table({QStringLiteral("STT"), QStringLiteral("Kiểm tra"), QStringLiteral("Điều khoản"),
+                   QStringLiteral("Phương pháp đã tính"), QStringLiteral("Tiêu chuẩn hiện hành"),
+                   QStringLiteral("Mức sử dụng"), QStringLiteral("Kết luận")},
+                  rows, {6, 24, 13, 20, 20, 8, 9},
+                  {Align::Center, Align::Left, Align::Left, Align::Right, Align::Right, Align::Right, Align::Center});
+        }
+        QStringList differences;
+        for (const CurrentCodeCheck& k : run->checks) {
+            if (!k.difference.empty()) {
+                differences << Q(k.check.name) + QStringLiteral(": ") + Q(k.difference) +
+                                   (k.reading.empty() ? QString() : QStringLiteral(" (") + Q(k.reading) + ")");
+            }
+        }
+        if (!differences.isEmpty()) {
+            Section(QStringLiteral("Khác biệt so với phương pháp đã tính"));
+            for (const QString& d : differences) {
+                Paragraph(QStringLiteral("– ") + d, kBodyPoints, false, Align::Left, 2);
+            }
+        }
+        if (!run->notes.empty()) {
+            Section(QStringLiteral("Ghi chú"));
+            for (const std::string& note : run->notes) {
+                Paragraph(QStringLiteral("– ") + Q(note), kBodyPoints, false, Align::Left, 2);
+            }
+        }
+        Paragraph(QStringLiteral("[một nguồn]: quy tắc hoặc số điều khoản chỉ có một nguồn; [chưa xác nhận]: các "
+                                 "nguồn không thống nhất hoặc chưa được kiểm chứng, cần đối chiếu với văn bản tiêu "
+                                 "chuẩn."),
+                  kTablePoints, false, Align::Left, 8, false, true);
+    }
+
     // --- III. Drawing ---
 
     void Drawing() {
         if (!in_.sheet) {
             return;
         }
-        Part(QStringLiteral("III. BẢN VẼ"));
+        Part(QStringLiteral("BẢN VẼ"));
         Section(QStringLiteral("Bản vẽ cốt thép móng"));
         Figure(*in_.sheet, kBodyWidthMm, kBodyHeightMm * 0.6);
         if (in_.bars && !in_.bars->schedule.empty()) {
@@ -901,7 +1023,7 @@ private:
     // --- IV. Conclusion ---
 
     void Conclusion() {
-        Part(in_.sheet ? QStringLiteral("IV. KẾT LUẬN") : QStringLiteral("III. KẾT LUẬN"));
+        Part(QStringLiteral("KẾT LUẬN"));
         const std::vector<const RecordCheck*> checks = LastChecks(r_);
         std::vector<QStringList> rows;
         int n = 0;

@@ -21,6 +21,7 @@
 #include "drawing/picture.h"
 #include "drawing/reinforcement_sheet.h"
 #include "engine/calculation_record.h"
+#include "engine/current_codes.h"
 #include "model/problem.h"
 
 class QTextDocument;
@@ -47,6 +48,9 @@ struct DossierInput {
     const Picture* sheet = nullptr;          // the reinforcement sheet, when bars have been chosen
     const DossierBars* bars = nullptr;
     std::string today;  // the date printed where the title information has none
+    // The same footing by the current codes, when the run got past its
+    // validation: a part of its own, beside the classic checks.
+    const CurrentCodeRun* currentCode = nullptr;
 };
 
 enum class DossierFormat { Pdf, Odt, Unknown };

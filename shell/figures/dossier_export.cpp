@@ -98,7 +98,8 @@ QString ExportDossier(const AppState& state, UserInterface& ui, const TextMetric
                               stress ? &*stress : nullptr,
                               sheet ? &*sheet : nullptr,
                               bars ? &*bars : nullptr,
-                              S(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))};
+                              S(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                              last.currentCode ? &*last.currentCode : nullptr};
         WriteDossierFile(in, metrics, S(path));
     } catch (const FileError& e) {
         ui.ShowNotice("Không ghi được tệp " + e.path() + " : " + e.reason());

@@ -11,6 +11,7 @@
 
 #include "drawing/drawing_parameters.h"
 #include "engine/calculation_record.h"
+#include "engine/current_codes.h"
 #include "model/problem.h"
 
 namespace fundo {
@@ -22,6 +23,8 @@ struct LastCalculation {
     Problem problem;
     CalculationRecord record;
     bool ranToEnd = false;
+    // The footing by the current codes, when the run got past its validation.
+    std::optional<CurrentCodeRun> currentCode;
 };
 
 struct AppState {

@@ -878,9 +878,10 @@ void MainWindow::Calculate() {
     state_.problem.results.reportCodes.clear();
     if (CurrentCodesCanRun(last.record)) {
         try {
-            WriteCurrentCodeReport(state_.problem, last.record);
+            last.currentCode = WriteCurrentCodeReport(state_.problem, last.record);
         } catch (const FileError& e) {
             ui_->ShowNotice("Không ghi được tệp kết quả " + e.path() + " : " + e.reason());
+            last.currentCode = RunCurrentCodes(state_.problem, state_.problem.currentCode);
         }
     }
     ui_->EndProgress();

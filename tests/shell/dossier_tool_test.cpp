@@ -664,7 +664,8 @@ private slots:
         if (!ToolPath("pdftotext").isEmpty()) {
             const QString text = PdfToText(dir + "/so/tm.pdf", {});
             QVERIFY(text.contains(Q(kTitle)));
-            QVERIFY(text.contains(Q("IV. KẾT LUẬN")));
+            QVERIFY(text.contains(Q(". KẾT LUẬN")));
+            QVERIFY(text.contains(Q("ĐỐI CHIẾU TIÊU CHUẨN HIỆN HÀNH")));
         }
     }
 
