@@ -15,11 +15,6 @@ namespace {
 using reactions::AxisMap;
 using reactions::Mapping;
 
-struct ReactionSettings {
-    std::string table;
-    Mapping mapping;
-};
-
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
     return s;
@@ -98,10 +93,12 @@ bool SetUnits(const std::string& v, std::optional<reactions::ForceUnit>& force,
     return true;
 }
 
-std::vector<ToolOption> ReactionOptions(ReactionSettings& s) {
+}  // namespace
+
+std::vector<ToolOption> ReactionOptions(ReactionSettings& s, const char* tableOption, bool withTo) {
     Mapping& m = s.mapping;
-    return {
-        {"--read-reactions", "BẢNG",
+    std::vector<ToolOption> options = {
+        {tableOption, "BẢNG",
          [&s](const std::string& v) {
              s.table = v;
              return true;
@@ -125,21 +122,80 @@ std::vector<ToolOption> ReactionOptions(ReactionSettings& s) {
          "- (bảng là phản lực gối, móng chịu ngược chiều) hoặc + (bảng là tải trọng lên móng)"},
         {"--units", "LỰC,DÀI", [&m](const std::string& v) { return SetUnits(v, m.force, m.length); },
          "đơn vị của bảng, như kN,m hoặc tonf,m hoặc kgf,cm"},
-        {"--to", "LỰC,DÀI", [&m](const std::string& v) { return SetUnits(v, m.intoForce, m.intoLength); },
-         "đơn vị của móng: T, KG hoặc KN và Mét, Cm hoặc Mm, như T,Mét"},
     };
+    if (withTo) {
+        options.push_back({"--to", "LỰC,DÀI",
+                           [&m](const std::string& v) { return SetUnits(v, m.intoForce, m.intoLength); },
+                           "đơn vị của móng: T, KG hoặc KN và Mét, Cm hoặc Mm, như T,Mét"});
+    }
+    return options;
 }
 
-std::string Usage() {
-    ReactionSettings unused;
+std::string ToolUsage(const std::vector<ToolOption>& options, std::size_t required) {
     std::string s = "Cách dùng: fundo-calc";
-    for (const ToolOption& option : ReactionOptions(unused)) {
-        const bool required = std::string(option.name) == "--read-reactions";
-        s += std::string(required ? " " : " [") + option.name + (option.value.empty() ? "" : " " + option.value) +
-             (required ? "" : "]");
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const ToolOption& option = options[i];
+        const bool plain = i < required;
+        s += std::string(plain ? " " : " [") + option.name + (option.value.empty() ? "" : " " + option.value) +
+             (plain ? "" : "]");
     }
     return s + "\n";
 }
+
+bool ParseValueOptions(const std::vector<std::string>& args, const std::vector<ToolOption>& options,
+                       const std::string& usage, std::ostream& err) {
+    std::vector<std::string> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto option =
+            std::find_if(options.begin(), options.end(), [&](const ToolOption& o) { return a == o.name; });
+        if (option == options.end()) {
+            err << "Tham số không hợp lệ: " << a << "\n" << usage;
+            return false;
+        }
+        if (!FirstUse(given, a, err) || i + 1 >= args.size()) {
+            err << usage;
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (!option->set(value)) {
+            err << "Giá trị không hợp lệ của " << a << ": " << value << " (cần " << option->expected << ")\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<ImportedTable> ImportTable(const ReactionSettings& settings, std::ostream& err) {
+    reactions::TableRead read = reactions::ReadTableFile(settings.table);
+    if (!read.table) {
+        for (const auto& p : read.unread) {
+            err << "Dòng " << p.line << ": " << p.reason << "\n";
+        }
+        err << "Không đọc được bảng phản lực " << settings.table << ": " << read.refusal << "\n";
+        return std::nullopt;
+    }
+    ImportedTable imported{std::move(*read.table), {}};
+    reactions::ImportResult& result = imported.result;
+    result = reactions::ImportReactions(imported.table, settings.mapping);
+    // What the reader could not split and what the rows could not give, in
+    // line order.
+    std::vector<reactions::RowProblem> unread = read.unread;
+    unread.insert(unread.end(), result.unread.begin(), result.unread.end());
+    std::stable_sort(unread.begin(), unread.end(),
+                     [](const reactions::RowProblem& a, const reactions::RowProblem& b) { return a.line < b.line; });
+    result.unread = unread;
+    for (const auto& p : result.unread) {
+        err << "Dòng " << p.line << ": " << p.reason << "\n";
+    }
+    if (!result.recognised) {
+        err << "Không đọc được bảng phản lực " << settings.table << ": " << result.refusal << "\n";
+        return std::nullopt;
+    }
+    return imported;
+}
+
+namespace {
 
 const char* const kForceNames[] = {"FX", "FY", "FZ"};
 
@@ -255,58 +311,21 @@ bool AsksReadReactions(const std::vector<std::string>& args) {
 
 int RunReadReactions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ReactionSettings settings;
-    const std::vector<ToolOption> options = ReactionOptions(settings);
-    const std::string usage = Usage();
-    std::vector<std::string> given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto option =
-            std::find_if(options.begin(), options.end(), [&](const ToolOption& o) { return a == o.name; });
-        if (option == options.end()) {
-            err << "Tham số không hợp lệ: " << a << "\n" << usage;
-            return 2;
-        }
-        if (!FirstUse(given, a, err) || i + 1 >= args.size()) {
-            err << usage;
-            return 2;
-        }
-        const std::string& value = args[++i];
-        if (!option->set(value)) {
-            err << "Giá trị không hợp lệ của " << a << ": " << value << " (cần " << option->expected << ")\n";
-            return 2;
-        }
+    const std::vector<ToolOption> options = ReactionOptions(settings, "--read-reactions", true);
+    const std::string usage = ToolUsage(options, 1);
+    if (!ParseValueOptions(args, options, usage, err)) {
+        return 2;
     }
     if (settings.table.empty()) {
         err << usage;
         return 2;
     }
-    const reactions::TableRead read = reactions::ReadTableFile(settings.table);
-    if (!read.table) {
-        for (const auto& p : read.unread) {
-            err << "Dòng " << p.line << ": " << p.reason << "\n";
-        }
-        err << "Không đọc được bảng phản lực " << settings.table << ": " << read.refusal << "\n";
+    const std::optional<ImportedTable> imported = ImportTable(settings, err);
+    if (!imported) {
         return 2;
     }
-    reactions::ImportResult result = reactions::ImportReactions(*read.table, settings.mapping);
-    // What the reader could not split and what the rows could not give, in
-    // line order.
-    std::vector<reactions::RowProblem> unread = read.unread;
-    unread.insert(unread.end(), result.unread.begin(), result.unread.end());
-    std::stable_sort(unread.begin(), unread.end(),
-                     [](const reactions::RowProblem& a, const reactions::RowProblem& b) { return a.line < b.line; });
-    result.unread = unread;
-    if (result.recognised) {
-        PrintJson(out, *read.table, result, settings.mapping);
-    }
-    for (const auto& p : result.unread) {
-        err << "Dòng " << p.line << ": " << p.reason << "\n";
-    }
-    if (!result.recognised) {
-        err << "Không đọc được bảng phản lực " << settings.table << ": " << result.refusal << "\n";
-        return 2;
-    }
-    if (result.rows.empty()) {
+    PrintJson(out, imported->table, imported->result, settings.mapping);
+    if (imported->result.rows.empty()) {
         err << "Không đọc được dòng nào của bảng phản lực " << settings.table << "\n";
         return 2;
     }
