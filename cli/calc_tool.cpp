@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "cli/import_tool.h"
 #include "cli/reactions_tool.h"
 #include "engine/calculation.h"
 #include "engine/current_codes.h"
@@ -179,6 +180,9 @@ bool LoadProblem(const std::string& dataFile, Problem& problem, UserInterface& u
 int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (AsksReadReactions(args)) {
         return RunReadReactions(args, out, err);
+    }
+    if (AsksImport(args)) {
+        return RunImport(args, out, err);
     }
     CalcSettings settings;
     const std::vector<ToolOption> options = CalcOptions(settings);
