@@ -44,6 +44,20 @@ std::string ProjectResultText(const ProjectResult& result, const UnitSystem& uni
         if (!t.governingColumn.empty()) {
             s += "  Tổ hợp quyết định: cột " + t.governingColumn + ", tổ hợp " + t.governingCombination + "\n";
         }
+        // The current codes beside: each check with the classic check it stands for.
+        if (t.codeRuns > 0) {
+            s += "  Theo tiêu chuẩn hiện hành (TCVN 9362:2012, TCVN 5574:2018):\n";
+        }
+        for (const GoverningCodeCheck& c : t.codeChecks) {
+            s += "    " + c.id + (c.classicId.empty() ? "" : " (cạnh " + c.classicId + ")") + ": hệ số sử dụng " +
+                 Ratio(c.utilization) + " tại cột " + c.column + ", tổ hợp " + c.combination +
+                 (c.holds ? ", đạt" : ", không đạt") + "\n";
+        }
+        if (!t.codeGoverningId.empty()) {
+            s += "    Kiểm tra quyết định: " + t.codeGoverningId + ", cột " + t.codeGoverningColumn + ", tổ hợp " +
+                 t.codeGoverningCombination + "\n";
+            s += std::string("    Kết luận theo tiêu chuẩn hiện hành: ") + (t.codeHolds ? "Đạt" : "Không đạt") + "\n";
+        }
         for (const auto& f : t.failures) {
             s += "  " + f + "\n";
         }
@@ -93,6 +107,24 @@ std::string ProjectResultJson(const ProjectResult& result, const UnitSystem& uni
         o["holds"] = t.holds;
         o["designRuns"] = t.designRuns;
         o["checkRuns"] = t.checkRuns;
+        Json codeChecks = Json::array();
+        for (const GoverningCodeCheck& c : t.codeChecks) {
+            codeChecks.push_back({{"id", c.id},
+                                  {"name", c.name},
+                                  {"clause", c.clause},
+                                  {"classicId", c.classicId.empty() ? Json(nullptr) : Json(c.classicId)},
+                                  {"column", c.column},
+                                  {"combination", c.combination},
+                                  {"utilization", number(c.utilization)},
+                                  {"holds", c.holds}});
+        }
+        o["codeChecks"] = codeChecks;
+        o["codeGoverning"] = t.codeGoverningId.empty() ? Json(nullptr)
+                                                       : Json{{"id", t.codeGoverningId},
+                                                              {"column", t.codeGoverningColumn},
+                                                              {"combination", t.codeGoverningCombination}};
+        o["codeHolds"] = t.codeHolds;
+        o["codeRuns"] = t.codeRuns;
         types.push_back(std::move(o));
     }
     j["types"] = types;

@@ -7,7 +7,9 @@
 #include <map>
 
 #include "engine/calculation.h"
+#include "engine/current_codes.h"
 #include "engine/footing_strength.h"
+#include "engine/report_current_codes.h"
 #include "model/data_file.h"
 #include "model/numbers.h"
 #include "model/scripted_ui.h"
@@ -46,9 +48,13 @@ struct Outcome {
     FootingSizes sizes;
     double AsX = 0, AsY = 0;
     std::vector<RecordCheck> checks;  // the last of each id
+    bool codesRan = false;
+    std::vector<GoverningCodeCheck> codeChecks;  // every check of the current codes, in their order
 };
 
-Outcome Summarise(const SingleCalculation& run) {
+// `withCodes`: a check run, which also goes through the current codes when
+// it got past its validation.
+Outcome Summarise(const SingleCalculation& run, bool withCodes) {
     Outcome o;
     o.ranToEnd = run.ranToEnd;
     if (run.record.stop) {
@@ -59,6 +65,20 @@ Outcome Summarise(const SingleCalculation& run) {
     o.AsY = run.problem.results.AsY;
     for (const RecordCheck* c : LastChecks(run.record)) {
         o.checks.push_back(*c);
+    }
+    if (withCodes && CurrentCodesCanRun(run.record)) {
+        o.codesRan = true;
+        const CurrentCodeRun codes = RunCurrentCodes(run.problem, run.problem.currentCode);
+        for (const CurrentCodeCheck& c : codes.checks) {
+            GoverningCodeCheck g;
+            g.id = c.check.id;
+            g.name = c.check.name;
+            g.clause = c.clause;
+            g.classicId = c.classicId;
+            g.utilization = c.utilization;
+            g.holds = c.check.holds;
+            o.codeChecks.push_back(std::move(g));
+        }
     }
     return o;
 }
@@ -72,6 +92,13 @@ struct Job {
 bool Tighter(double ratio, double than) { return !std::isnan(ratio) && (std::isnan(than) || ratio < than); }
 
 }  // namespace
+
+bool CodeCheckGoverns(double utilization, bool holds, double than, bool thanHolds) {
+    if (holds != thanHolds) {
+        return !holds;
+    }
+    return !std::isnan(utilization) && (std::isnan(than) || utilization > than);
+}
 
 Problem TemplateProblem(const Project& project) {
     Problem p;
@@ -195,8 +222,9 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
             designJobs.size(), options.threads,
             [&](std::size_t i) {
                 const Job& j = designJobs[i];
-                designs[i] = Summarise(RunSingle(
-                    CalculationProblem(base, project.columns[j.column], combos[j.column][j.combination], {})));
+                designs[i] = Summarise(RunSingle(CalculationProblem(base, project.columns[j.column],
+                                                                    combos[j.column][j.combination], {})),
+                                       false);
             },
             options.cancel, progress)) {
         result.cancelled = true;
@@ -233,7 +261,8 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
                 const Job& j = checkJobs[i];
                 checks[i] = Summarise(RunSingle(CalculationProblem(base, project.columns[j.column],
                                                                    combos[j.column][j.combination],
-                                                                   types[j.type].sizes)));
+                                                                   types[j.type].sizes)),
+                                      true);
             },
             options.cancel, progress)) {
         result.cancelled = true;
@@ -283,8 +312,47 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
                 govern(t, j);
             }
         }
+        if (o.codesRan) {
+            ++t.codeRuns;
+        }
+        for (const GoverningCodeCheck& c : o.codeChecks) {
+            const std::string& column = project.columns[j.column].label;
+            const std::string& combination = combos[j.column][j.combination].name;
+            auto g = std::find_if(t.codeChecks.begin(), t.codeChecks.end(),
+                                  [&](const GoverningCodeCheck& k) { return k.id == c.id; });
+            if (g == t.codeChecks.end()) {
+                t.codeChecks.push_back(c);
+                t.codeChecks.back().column = column;
+                t.codeChecks.back().combination = combination;
+            } else {
+                const bool holdsEverywhere = g->holds && c.holds;
+                if (CodeCheckGoverns(c.utilization, c.holds, g->utilization, g->holds)) {
+                    // The name and the clause of the governing one: a check
+                    // may be worded by its case (partial contact one way or both).
+                    *g = c;
+                    g->column = column;
+                    g->combination = combination;
+                }
+                g->holds = holdsEverywhere;
+            }
+        }
     }
     for (TypeResult& t : types) {
+        // The type's governing by the current codes: the governing of its
+        // governing checks, by the same rule (each check's own verdict there).
+        const GoverningCodeCheck* top = nullptr;
+        for (const GoverningCodeCheck& c : t.codeChecks) {
+            if (top == nullptr || CodeCheckGoverns(c.utilization, c.holds, top->utilization, top->holds)) {
+                top = &c;
+            }
+        }
+        if (top != nullptr) {
+            t.codeGoverningId = top->id;
+            t.codeGoverningColumn = top->column;
+            t.codeGoverningCombination = top->combination;
+        }
+        t.codeHolds = t.codeRuns > 0 && std::all_of(t.codeChecks.begin(), t.codeChecks.end(),
+                                                    [](const GoverningCodeCheck& c) { return c.holds; });
         t.barsBXM = BarProposals(t.AsX);
         t.barsAYM = BarProposals(t.AsY);
         t.holds = t.sized && t.failures.empty() &&

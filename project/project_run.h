@@ -54,6 +54,21 @@ struct GoverningCheck {
     bool holds = false;  // at every column and combination
 };
 
+// For one check id of the current codes ("code.…"), the column and
+// combination where it is tightest: a failing one before any that holds,
+// then the largest utilisation (demand / capacity), the first on a tie; a
+// utilisation that is not a number (p_min ≥ 0) governs only by failing.
+struct GoverningCodeCheck {
+    std::string id, name, clause;
+    std::string classicId;  // the classic check it stands beside, empty when none
+    std::string column, combination;
+    double utilization = 0;
+    bool holds = false;  // at every column and combination where it was made
+};
+
+// Whether a current-code check (utilisation, verdict) governs over another.
+bool CodeCheckGoverns(double utilization, bool holds, double than, bool thanHolds);
+
 struct TypeResult {
     std::string name;
     std::vector<std::string> columns;
@@ -70,6 +85,13 @@ struct TypeResult {
     std::vector<std::string> failures;  // "Cột C1, tổ hợp TH2 (thiết kế): notice"
     bool holds = false;
     std::size_t designRuns = 0, checkRuns = 0;
+    // The current codes (the template's inputs) on every check run that got
+    // past its validation, beside the classic checks; they do not decide
+    // `holds`, which stays the classic method's.
+    std::vector<GoverningCodeCheck> codeChecks;  // in the order they first appear
+    std::string codeGoverningId, codeGoverningColumn, codeGoverningCombination;  // of all code checks
+    bool codeHolds = false;  // some check run reached the codes and every code check holds
+    std::size_t codeRuns = 0;
 };
 
 struct ProjectRunOptions {

@@ -8,6 +8,8 @@
 
 #include "cli/calc_tool.h"
 #include "engine/calculation.h"
+#include "engine/current_codes.h"
+#include "engine/report_current_codes.h"
 #include "model/data_file.h"
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
@@ -367,6 +369,130 @@ TEST(ProjectRun, TheEnvelopeAndTheGoverningAreThoseOfSingleRuns) {
             EXPECT_EQ(ReadWholeFile(dir.File(t.name + ext)), content) << ext;
         }
     }
+}
+
+// Which of two current-code results governs: the failing one, else the
+// larger utilisation; a tie keeps the first; not a number only by failing.
+TEST(ProjectRun, TheGoverningRuleOfTheCurrentCodes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double u;
+        bool holds;
+        double than;
+        bool thanHolds;
+        bool governs;
+    } cases[] = {
+        {0.81, true, 0.80, true, true},     {0.80, true, 0.80, true, false},   // on the tie the first stays
+        {0.79, true, 0.80, true, false},    {0.50, false, 0.90, true, true},   // failing first
+        {1.20, true, 0.50, false, false},   {1.01, false, 1.00, false, true},
+        {1.00, false, 1.00, false, false},  {nan, false, 0.90, true, true},    // p_min < 0
+        {nan, true, 0.90, true, false},     {0.10, true, nan, true, true},
+        {nan, true, nan, true, false},      {nan, false, 2.0, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CodeCheckGoverns(c.u, c.holds, c.than, c.thanHolds), c.governs)
+            << c.u << " " << c.holds << " against " << c.than << " " << c.thanHolds;
+    }
+}
+
+// One type whose combinations pull the two methods apart: a large force
+// with small moments, a smaller force with large moments. Each current-code
+// check governs where running every combination alone finds it, and for
+// some check beside a classic one the two methods govern at different
+// combinations of one column.
+TEST(ProjectRun, TheCurrentCodesGovernWhereSingleRunsSayAndMayDifferFromTheClassic) {
+    Project p = SmallProject();
+    p.columns = {
+        Column("C1", 0.3, 0.45,
+               {Design("N", 160, 1, 1, 1, 1), Design("M", 120, 9, 6, 60, 42), Design("Q", 135, 14, 10, 8, 6),
+                {"TC", CombinationKind::Service, {110, 6, 4, 20, 15}}}),
+        Column("C2", 0.3, 0.45, {Design("N", 150, 2, 1, 2, 6), Design("M", 125, 10, 8, 46, 3)}),
+    };
+    const ProjectResult r = RunProject(p);
+    ASSERT_TRUE(r.problems.empty());
+    ASSERT_EQ(r.types.size(), 1u);
+    const TypeResult& t = r.types[0];
+    ASSERT_TRUE(t.sized);
+    const Problem base = TemplateProblem(p);
+
+    struct Seen {
+        std::string id, column, combination;
+        double u;
+        bool holds;
+    };
+    std::vector<Seen> seen;  // every code check of every check run, in run order
+    std::size_t runs = 0;
+    for (const auto& c : p.columns) {
+        for (const auto& k : c.combinations) {
+            const SingleCalculation s = RunSingle(CalculationProblem(base, c, k, t.sizes));
+            if (!CurrentCodesCanRun(s.record)) {
+                continue;
+            }
+            ++runs;
+            for (const auto& cc : RunCurrentCodes(s.problem, s.problem.currentCode).checks) {
+                seen.push_back({cc.check.id, c.label, k.name, cc.utilization, cc.check.holds});
+            }
+        }
+    }
+    EXPECT_EQ(t.codeRuns, runs);
+    EXPECT_EQ(t.codeHolds, std::all_of(seen.begin(), seen.end(), [](const Seen& s) { return s.holds; }));
+    EXPECT_TRUE(t.holds);  // the classic verdict stays the type's own
+    // Brute force: per id, the first failing of the largest utilisation
+    // if any fails, else the first of the largest; nan below every number.
+    std::vector<std::string> ids;
+    for (const Seen& s : seen) {
+        if (std::find(ids.begin(), ids.end(), s.id) == ids.end()) {
+            ids.push_back(s.id);
+        }
+    }
+    ASSERT_EQ(t.codeChecks.size(), ids.size());
+    const auto key = [](double u) { return std::isnan(u) ? -std::numeric_limits<double>::infinity() : u; };
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        const Seen* best = nullptr;
+        bool anyFails = false;
+        for (const Seen& s : seen) {
+            anyFails = anyFails || (s.id == ids[i] && !s.holds);
+        }
+        for (const Seen& s : seen) {
+            if (s.id == ids[i] && s.holds != anyFails && (best == nullptr || key(s.u) > key(best->u))) {
+                best = &s;
+            }
+        }
+        ASSERT_NE(best, nullptr);
+        const GoverningCodeCheck& g = t.codeChecks[i];
+        EXPECT_EQ(g.id, ids[i]);
+        EXPECT_EQ(g.column, best->column);
+        EXPECT_EQ(g.combination, best->combination);
+        EXPECT_EQ(g.holds, !anyFails);
+        if (std::isnan(best->u)) {
+            EXPECT_TRUE(std::isnan(g.utilization));
+        } else {
+            EXPECT_EQ(g.utilization, best->u);
+        }
+    }
+
+    // Some check stands beside a classic check that governs at another
+    // combination of the same column (shear: the force against the moments).
+    bool differs = false;
+    for (const GoverningCodeCheck& g : t.codeChecks) {
+        for (const GoverningCheck& c : t.checks) {
+            if (c.id == g.classicId && c.column == g.column && c.combination != g.combination) {
+                differs = true;
+            }
+        }
+    }
+    EXPECT_TRUE(differs);
+    // The output says both, beside each other.
+    const std::string text = ProjectResultText(r, base.units);
+    const std::string json = ProjectResultJson(r, base.units);
+    EXPECT_NE(text.find("Theo tiêu chuẩn hiện hành (TCVN 9362:2012, TCVN 5574:2018):\n"), std::string::npos);
+    EXPECT_NE(text.find("    Kiểm tra quyết định: " + t.codeGoverningId + ", cột " + t.codeGoverningColumn +
+                        ", tổ hợp " + t.codeGoverningCombination + "\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(json.find("\"codeGoverning\": {"), std::string::npos);
+    EXPECT_NE(json.find("\"utilization\": "), std::string::npos);
 }
 
 TEST(ProjectRun, OneThreadOrManyGiveTheSameResult) {
