@@ -20,7 +20,9 @@ constexpr double kSettlementBeta = 0.8;
 constexpr double kSteelModulus = 2.0e5;  // MPa
 constexpr double kConcreteStrainLimit = 0.0035;
 constexpr int kMaxCodePoints = 10000;
-constexpr int kShearScanSteps = 2000;
+// A scan fine enough to bracket the one peak of Q(c)·c (smooth in c), which
+// the golden section then finds.
+constexpr int kShearScanSteps = 200;
 constexpr int kBiaxialStrips = 2000;
 constexpr int kMaxContactIterations = 100;
 
