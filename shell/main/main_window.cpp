@@ -50,6 +50,8 @@
 #include "shell/main/icons.h"
 #include "shell/main/version.h"
 #include "shell/main/version_check.h"
+#include "shell/project/import_dialog.h"
+#include "shell/project/project_window.h"
 
 namespace fundo {
 
@@ -129,6 +131,17 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     drawingParametersDialog_ = new DrawingParametersDialog(state_, *ui_, *help_, this);
     titleInfoDialog_ = new TitleInfoDialog(state_, *help_, this);
     currentCodeDialog_ = new CurrentCodeDialog(state_, *help_, this);
+    projectWindow_ = new ProjectWindow(this);
+    projectWindow_->askSaveFileName = [this](const QString& title, const QString& proposed, const QString& filter) {
+        const QFileInfo info(proposed);
+        return askSaveFileName(title, info.isAbsolute() ? info.absolutePath() : state_.lastDir, filter, info.fileName());
+    };
+    projectWindow_->showMessage = [this](const QString& message) { ui_->ShowNotice(S(message)); };
+    connect(projectWindow_, &ProjectWindow::openDataFile, this, [this](const QString& path) {
+        OpenDataFile(path);
+        BringToFront();
+    });
+    runImportDialog = [](ImportDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
 
     askOpenFileName = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
@@ -186,7 +199,7 @@ namespace {
 
 // Where a command stands: a menu of the menu bar, the menu bar itself, or
 // the toolbar only.
-enum class MenuOf { None, Bar, File, Input, Results, Drawing, Help };
+enum class MenuOf { None, Bar, File, Input, Results, Drawing, Project, Help };
 
 // What stands before a command in its menu.
 enum class Before { Nothing, Separator, RecentFiles };
@@ -207,6 +220,8 @@ const MenuEntry kMenus[] = {
      "Các dạng kết quả tính toán và xử lý của chương trình"},
     {MenuOf::Drawing, MenuOf::Results, "mnubanve", nullptr, "Bản &vẽ móng đơn",
      "Thể hiện bản vẽ móng đơn trên màn hình"},
+    {MenuOf::Project, MenuOf::Bar, "mnucongtrinh", nullptr, "Công t&rình",
+     "Móng của cả công trình: các cột, tổ hợp tải trọng và kiểu móng"},
     {MenuOf::Help, MenuOf::Bar, "mnuhelp", nullptr, "&Giúp đỡ", "Các trợ giúp cho bạn "},
 };
 
@@ -474,6 +489,22 @@ void MainWindow::BuildCommands() {
          .icon = own("dossier"),
          .run = [this] { WriteDossier(); },
          .followsAnyRun = true},
+
+        {.name = "mnuctmoi",
+         .caption = T("Công trình mới từ bảng phản lực..."),
+         .hint = T("Nhập phản lực chân cột từ một bảng và tạo công trình theo một tệp số liệu mẫu"),
+         .menu = MenuOf::Project,
+         .run = [this] { NewProject(); }},
+        {.name = "mnuctmo",
+         .caption = T("Mở công trình..."),
+         .hint = T("Mở một tệp công trình đã lưu"),
+         .menu = MenuOf::Project,
+         .run = [this] { OpenProject(); }},
+        {.name = "mnuctghi",
+         .caption = T("Lưu công trình"),
+         .hint = T("Lưu công trình đang làm việc"),
+         .menu = MenuOf::Project,
+         .run = [this] { SaveProject(); }},
 
         {.name = "mnuabout",
          .caption = T("Về &chương trình"),
@@ -790,6 +821,51 @@ void MainWindow::OpenProblem() {
     state_.lastDir = FolderOf(path);
 }
 
+void MainWindow::AskSaveProjectIfModified() {
+    if (projectWindow_->modified() && ui_->AskYesNo("Công trình đang làm việc chưa được lưu, bạn có lưu lại không?")) {
+        projectWindow_->Save();
+    }
+}
+
+void MainWindow::NewProject() {
+    AskSaveProjectIfModified();
+    ImportDialog dialog(this);
+    dialog.askOpenFileName = [this](const QString& title, const QString& filter) {
+        return askOpenFileName(title, state_.lastDir, filter);
+    };
+    // The current problem, when it has a file, is the template the engineer most likely means.
+    const QString current = Q(state_.problem.currentDataFile);
+    if (current != kUntitled && QFileInfo(current).isFile()) {
+        dialog.SetTemplateFile(current);
+    }
+    if (!runImportDialog(dialog) || !dialog.project()) {
+        return;
+    }
+    projectWindow_->SetProject(*dialog.project(), QString());
+    projectWindow_->show();
+    projectWindow_->raise();
+}
+
+void MainWindow::OpenProject() {
+    AskSaveProjectIfModified();
+    const QString path =
+        askOpenFileName(QStringLiteral("Mở công trình"), state_.lastDir, QStringLiteral("Công trình (*.json);;Mọi tệp (*)"));
+    if (path.isEmpty() || !projectWindow_->OpenProjectFile(path)) {
+        return;
+    }
+    state_.lastDir = FolderOf(path);
+    projectWindow_->show();
+    projectWindow_->raise();
+}
+
+void MainWindow::SaveProject() {
+    if (projectWindow_->project().columns.empty() && projectWindow_->path().isEmpty()) {
+        ui_->ShowNotice("Chưa có công trình nào để lưu");
+        return;
+    }
+    projectWindow_->Save();
+}
+
 void MainWindow::OpenRecent(const QString& path) {
     AskSaveIfModified();
     if (!Load(QFileInfo(path).absoluteFilePath(), false)) {
@@ -948,6 +1024,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         AskSaveIfModified();
     }
     closeAsked_ = false;
+    AskSaveProjectIfModified();
     WriteSettings();
     event->accept();
 }

@@ -39,6 +39,8 @@ class SheetWindow;
 class DrawingParametersDialog;
 class TitleInfoDialog;
 class CurrentCodeDialog;
+class ImportDialog;
+class ProjectWindow;
 
 struct MainWindowOptions {
     QString programDir;    // with a trailing "/"; the executable's folder by default
@@ -71,6 +73,7 @@ public:
     DrawingParametersDialog& drawingParametersDialog() { return *drawingParametersDialog_; }
     TitleInfoDialog& titleInfoDialog() { return *titleInfoDialog_; }
     CurrentCodeDialog& currentCodeDialog() { return *currentCodeDialog_; }
+    ProjectWindow& projectWindow() { return *projectWindow_; }
     const Settings& settings() const { return settings_; }
     QString programVersion() const { return programVersion_; }
     QString statusText(int panel) const;
@@ -84,6 +87,8 @@ public:
     std::function<bool(const QString& path)> confirmOverwrite;
     // The dossier's save dialog and overwrite question.
     FigureExportHooks dossierHooks;
+    // Shows the import dialog of a new project; true when it was accepted.
+    std::function<bool(ImportDialog& dialog)> runImportDialog;
     // The units dialog that follows New.
     std::function<void()> openUnitsDialog;
 
@@ -111,6 +116,11 @@ public slots:
     // "Thông tin công trình": the dialog; a confirmed change of the firm or
     // the designer becomes the user's default for new problems.
     void EditTitleInfo();
+    // The menu "Công trình": a project from a reaction table, a project
+    // file opened, the project saved; the project window shows it.
+    void NewProject();
+    void OpenProject();
+    void SaveProject();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -142,6 +152,7 @@ private:
     // A new problem's title information starts with the user's firm and name.
     void ApplyTitleDefaults();
     void ShowAbout();
+    void AskSaveProjectIfModified();
     void RemoteSupport();
     void OnNewerVersion(const QString& latest);
 
@@ -168,6 +179,7 @@ private:
     DrawingParametersDialog* drawingParametersDialog_ = nullptr;
     TitleInfoDialog* titleInfoDialog_ = nullptr;
     CurrentCodeDialog* currentCodeDialog_ = nullptr;
+    ProjectWindow* projectWindow_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QLabel* filePanel_ = nullptr;
     QLabel* datePanel_ = nullptr;

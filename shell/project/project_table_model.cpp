@@ -1,0 +1,180 @@
+#include "shell/project/project_table_model.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/numbers.h"
+#include "shell/main/app_state.h"
+
+namespace fundo {
+
+namespace {
+
+constexpr std::size_t kNoCombination = static_cast<std::size_t>(-1);
+
+const char* const kHeaders[] = {"Cột", "Kiểu móng", "Tổ hợp", "Loại", "Nz", "Qx", "Qy", "Mx", "My"};
+
+QString KindText(CombinationKind kind) {
+    return kind == CombinationKind::Design ? QStringLiteral("tính toán") : QStringLiteral("tiêu chuẩn");
+}
+
+double& LoadOf(Loads& l, int field) {
+    switch (field) {
+        case ProjectTableModel::kNz:
+            return l.Nz;
+        case ProjectTableModel::kQx:
+            return l.Qx;
+        case ProjectTableModel::kQy:
+            return l.Qy;
+        case ProjectTableModel::kMx:
+            return l.Mx;
+        default:
+            return l.My;
+    }
+}
+
+}  // namespace
+
+ProjectTableModel::ProjectTableModel(Project& project, QObject* parent) : QAbstractTableModel(parent), project_(project) {
+    Reload();
+}
+
+void ProjectTableModel::Reload() {
+    beginResetModel();
+    rows_.clear();
+    for (std::size_t c = 0; c < project_.columns.size(); ++c) {
+        const auto& combinations = project_.columns[c].combinations;
+        if (combinations.empty()) {
+            rows_.emplace_back(c, kNoCombination);
+        }
+        for (std::size_t k = 0; k < combinations.size(); ++k) {
+            rows_.emplace_back(c, k);
+        }
+    }
+    endResetModel();
+}
+
+int ProjectTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ProjectTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kFieldCount; }
+
+QVariant ProjectTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    if (orientation == Qt::Horizontal) {
+        return section >= 0 && section < kFieldCount ? QString::fromUtf8(kHeaders[section]) : QVariant();
+    }
+    return section + 1;
+}
+
+Qt::ItemFlags ProjectTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const bool own = rows_[static_cast<std::size_t>(index.row())].second != kNoCombination;
+    if (index.column() == kType || (own && index.column() >= kCombination)) {
+        f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+QVariant ProjectTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size()) {
+        return {};
+    }
+    const auto [c, k] = rows_[static_cast<std::size_t>(index.row())];
+    const ProjectColumn& column = project_.columns[c];
+    if (role == Qt::TextAlignmentRole && index.column() >= kNz) {
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) {
+        return {};
+    }
+    switch (index.column()) {
+        case kColumn:
+            return Q(column.label);
+        case kType:
+            return Q(column.type);
+        default:
+            break;
+    }
+    if (k == kNoCombination) {
+        return index.column() == kCombination ? QStringLiteral("(từ các trường hợp tải)") : QVariant();
+    }
+    Combination copy = column.combinations[k];
+    if (index.column() == kCombination) {
+        return Q(copy.name);
+    }
+    if (index.column() == kKind) {
+        return KindText(copy.kind);
+    }
+    return Q(FormatGeneral(LoadOf(copy.loads, index.column())));
+}
+
+bool ProjectTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) {
+        return false;
+    }
+    const auto [c, k] = rows_[static_cast<std::size_t>(index.row())];
+    ProjectColumn& column = project_.columns[c];
+    const QString text = value.toString().trimmed();
+    const QString where = QStringLiteral("Cột %1").arg(Q(column.label));
+    if (index.column() == kType) {
+        if (text.isEmpty()) {
+            emit refused(where + QStringLiteral(": tên kiểu móng không được để trống"));
+            return false;
+        }
+        // A type written by hand: the grouping is the engineer's from now on.
+        column.type = S(text);
+        project_.grouping.mode = GroupingMode::ByHand;
+        const int first = static_cast<int>(index.row());
+        int last = first;
+        // Every row of the column shows its type.
+        while (last + 1 < rowCount() && rows_[static_cast<std::size_t>(last + 1)].first == c) {
+            ++last;
+        }
+        int top = first;
+        while (top > 0 && rows_[static_cast<std::size_t>(top - 1)].first == c) {
+            --top;
+        }
+        emit dataChanged(this->index(top, kType), this->index(last, kType));
+        emit edited();
+        return true;
+    }
+    Combination& combination = column.combinations[k];
+    if (index.column() == kCombination) {
+        if (text.isEmpty()) {
+            emit refused(where + QStringLiteral(": tên tổ hợp không được để trống"));
+            return false;
+        }
+        combination.name = S(text);
+    } else if (index.column() == kKind) {
+        const QString lower = text.toLower();
+        if (lower == QStringLiteral("tính toán") || lower == QStringLiteral("thiết kế")) {
+            combination.kind = CombinationKind::Design;
+        } else if (lower == QStringLiteral("tiêu chuẩn")) {
+            combination.kind = CombinationKind::Service;
+        } else {
+            emit refused(where + QStringLiteral(", tổ hợp %1: loại tổ hợp là \"tính toán\" hoặc \"tiêu chuẩn\", không phải \"%2\"")
+                                     .arg(Q(combination.name), text));
+            return false;
+        }
+    } else {
+        const auto number = ParseNumber(S(text));
+        if (!number || !std::isfinite(*number)) {
+            emit refused(where + QStringLiteral(", tổ hợp %1: %2 = \"%3\" không phải là một số")
+                                     .arg(Q(combination.name), QString::fromUtf8(kHeaders[index.column()]), text));
+            return false;
+        }
+        LoadOf(combination.loads, index.column()) = *number;
+    }
+    emit dataChanged(index, index);
+    emit edited();
+    return true;
+}
+
+}  // namespace fundo

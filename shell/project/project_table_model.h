@@ -1,0 +1,45 @@
+// The columns of a project and their combinations as one editable table:
+// a row per combination, the column's label and type beside it.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "project/project.h"
+
+namespace fundo {
+
+class ProjectTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Field { kColumn = 0, kType, kCombination, kKind, kNz, kQx, kQy, kMx, kMy, kFieldCount };
+
+    explicit ProjectTableModel(Project& project, QObject* parent = nullptr);
+
+    // The project changed as a whole (opened, imported, grouped).
+    void Reload();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A text that is not what the cell takes is refused: the project stays
+    // as it was and `refused` says why.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+    void refused(const QString& message);
+    void edited();
+
+private:
+    Project& project_;
+    // (column, combination) of each row; a column with no combination of
+    // its own (built from its load cases) has one row with npos.
+    std::vector<std::pair<std::size_t, std::size_t>> rows_;
+};
+
+}  // namespace fundo
