@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 #include "model/data_file.h"
@@ -225,6 +226,8 @@ bool ProjectWindow::Save() {
 }
 
 void ProjectWindow::Group() {
+    // "Nhóm lại" asks for the rule again, over types written by hand.
+    project_.grouping.mode = GroupingMode::Rule;
     const std::vector<std::string> problems = GroupColumns(project_);
     model_->Reload();
     ShowTypes();
@@ -245,14 +248,24 @@ void ProjectWindow::Group() {
 }
 
 void ProjectWindow::ShowTypes() {
+    // In the order of the project's types (M1, M2, ...), then any written by hand.
     std::map<std::string, QStringList> members;
     std::vector<std::string> order;
+    for (const TypeChoices& t : project_.types) {
+        if (!members.count(t.name)) {
+            members[t.name];
+            order.push_back(t.name);
+        }
+    }
     for (const ProjectColumn& c : project_.columns) {
         if (!members.count(c.type)) {
             order.push_back(c.type);
         }
         members[c.type] << Q(c.label);
     }
+    // A type no column is in any more is not shown.
+    order.erase(std::remove_if(order.begin(), order.end(), [&members](const std::string& t) { return members[t].isEmpty(); }),
+                order.end());
     types_->setRowCount(static_cast<int>(order.size()));
     for (int r = 0; r < static_cast<int>(order.size()); ++r) {
         const QStringList& labels = members[order[static_cast<std::size_t>(r)]];

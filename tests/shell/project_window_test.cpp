@@ -214,6 +214,10 @@ private slots:
         QVERIFY(!m.setData(m.index(0, M::kType), QString(), Qt::EditRole));
         QCOMPARE(w.types()->rowCount(), 2);
         QVERIFY(w.modified());
+        // Grouped again: by the rule, the type written by hand gone.
+        w.Group();
+        QVERIFY(w.project().grouping.mode == fundo::GroupingMode::Rule);
+        QVERIFY(Cell(m, 2, M::kType) != QStringLiteral("MX"));
     }
 
     void groupingFollowsThePercentage() {
@@ -230,6 +234,11 @@ private slots:
             QCOMPARE(w.project().grouping.percent, c.percent);
             QCOMPARE(w.types()->rowCount(), c.types);
         }
+        // Listed in the order of the types, not of the columns.
+        w.findChild<QDoubleSpinBox*>(QStringLiteral("percent"))->setValue(0);
+        w.Group();
+        QCOMPARE(w.types()->item(0, 0)->text(), Q(w.project().types.at(0).name));
+        QCOMPARE(w.types()->item(1, 0)->text(), Q(w.project().types.at(1).name));
     }
 
     void runInTheWorkerWithCancel() {

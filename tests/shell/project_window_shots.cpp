@@ -1,0 +1,63 @@
+// The import dialog and the project window with a table of 200 reaction
+// rows (50 joints, 4 combinations each), for a person to look at; part of
+// shell_screenshots.
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include <string>
+
+#include "model/file_io.h"
+#include "shell/project/import_dialog.h"
+#include "shell/project/project_window.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/shell/shell_test.h"
+
+class ProjectWindowShots : public QObject {
+    Q_OBJECT
+private slots:
+    void twoHundredRows() {
+        const QString out = qEnvironmentVariable("FUNDO_SHOTS_DIR");
+        QVERIFY2(!out.isEmpty(), "FUNDO_SHOTS_DIR names no folder for the pictures");
+        fundo::testing::ScratchDir dir;
+        std::string table = "Story;Label;Unique Name;Output Case;Case Type;Step Type;FX;FY;FZ;MX;MY;MZ\n";
+        for (int joint = 1; joint <= 50; ++joint) {
+            for (int k = 1; k <= 4; ++k) {
+                const double fz = 20.0 + joint * 1.5 + k * 0.75;
+                table += "Base;C" + std::to_string(joint) + ";" + std::to_string(100 * joint + k) + ";COMB" +
+                         std::to_string(k) + ";Combination;;" + std::to_string(0.1 * k) + ";" +
+                         std::to_string(-0.05 * joint) + ";" + std::to_string(fz) + ";" + std::to_string(0.2 * k) +
+                         ";" + std::to_string(-0.1 * k) + ";0\n";
+            }
+        }
+        table += "Base;C51;999;COMB1;Combination;;1;1;abc;1;1;0\n";  // one row that cannot be read
+        const std::string tablePath = dir.File("phan_luc_200.csv");
+        fundo::WriteFileAtomically(tablePath, table);
+
+        fundo::ImportDialog dialog;
+        dialog.SetTemplateFile(QStringLiteral(FUNDO_DATA_DIR "/vidu_thietke_cotchunhat.FDO"));
+        QVERIFY(dialog.LoadTableFile(QString::fromStdString(tablePath)));
+        dialog.forceUnitBox()->setCurrentIndex(dialog.forceUnitBox()->findText(QStringLiteral("T")));
+        dialog.lengthUnitBox()->setCurrentIndex(dialog.lengthUnitBox()->findText(QStringLiteral("m")));
+        dialog.show();
+        QTest::qWait(300);
+        dialog.grab().save(out + "/import_dialog.png");
+        QVERIFY(dialog.MakeProject().has_value());
+
+        fundo::ProjectWindow window;
+        window.SetProject(*dialog.project(), QString());
+        window.resize(1200, 900);
+        window.show();
+        QSignalSpy finished(&window, &fundo::ProjectWindow::runFinished);
+        window.RunAll();
+        QTest::qWait(50);
+        window.grab().save(out + "/project_window_running.png");
+        QVERIFY(finished.count() > 0 || finished.wait(300000));
+        QTest::qWait(300);
+        window.grab().save(out + "/project_window.png");
+    }
+};
+
+FUNDO_SHELL_TEST(ProjectWindowShots);
+
+#include "project_window_shots.moc"
