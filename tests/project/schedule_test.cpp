@@ -208,6 +208,12 @@ TEST(FootingSchedule, ATypeWithoutSizesHasNoQuantities) {
     EXPECT_NE(FootingScheduleText(s).find("Không xác định được kích thước"), std::string::npos);
 }
 
+// A number of a sheet: libxlsxwriter writes at least 16 significant digits.
+void ExpectCellNumber(const std::string& cell, double value) {
+    ASSERT_FALSE(cell.empty());
+    EXPECT_NEAR(std::stod(cell), value, 1e-14 * std::max(1.0, std::fabs(value))) << cell;
+}
+
 // The cells of the first sheet, by row and column.
 std::string Cell(const reactions::RawTable& t, std::size_t row, std::size_t col) {
     return row < t.rows.size() && col < t.rows[row].cells.size() ? t.rows[row].cells[col] : std::string();
@@ -266,16 +272,16 @@ TEST(FootingSchedule, TextJsonAndXlsxOfFundoCalc) {
     // M1 on the first line of its checks, M2 after them, the totals last.
     EXPECT_EQ(Cell(table, 2, 0), "M1");
     EXPECT_EQ(Cell(table, 2, 1), "C1, C2, C3");
-    EXPECT_EQ(std::stod(Cell(table, 2, 2)), 3);
-    EXPECT_DOUBLE_EQ(std::stod(Cell(table, 2, 3)), s.rows[0].sizes.BXM);
-    EXPECT_DOUBLE_EQ(std::stod(Cell(table, 2, 20)), s.rows[0].totalConcreteM3);
-    EXPECT_DOUBLE_EQ(std::stod(Cell(table, 2, 21)), s.rows[0].totalSteelKg);
+    ExpectCellNumber(Cell(table, 2, 2), 3);
+    ExpectCellNumber(Cell(table, 2, 3), s.rows[0].sizes.BXM);
+    ExpectCellNumber(Cell(table, 2, 20), s.rows[0].totalConcreteM3);
+    ExpectCellNumber(Cell(table, 2, 21), s.rows[0].totalSteelKg);
     EXPECT_EQ(Cell(table, 2, 13), s.rows[0].checks.at(0).id);
     const std::size_t m2 = 2 + s.rows[0].checks.size();
     EXPECT_EQ(Cell(table, m2, 0), "M2");
     const std::size_t last = m2 + s.rows[1].checks.size();
     EXPECT_EQ(Cell(table, last, 0), "Tổng cộng");
-    EXPECT_DOUBLE_EQ(std::stod(Cell(table, last, 21)), s.steelKg);
+    ExpectCellNumber(Cell(table, last, 21), s.steelKg);
     EXPECT_EQ(table.rows.size(), last + 1);
 
     // A target that cannot be replaced keeps what it holds and nothing is written.
