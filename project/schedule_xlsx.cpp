@@ -142,11 +142,14 @@ bool BuildWorkbook(const FootingSchedule& s, const std::string& path) {
     sheet.Number(row, 2, static_cast<double>(s.footings));
     sheet.Number(row, 20, s.concreteM3, three);
     sheet.Number(row, 21, s.steelKg, two);
+    // Wide enough for the headings ("Chiều sâu (Mét)", "Bê tông 1 móng (m3)").
     worksheet_set_column(ws, 0, 0, 10, nullptr);
     worksheet_set_column(ws, 1, 1, 24, nullptr);
+    worksheet_set_column(ws, 2, 21, 16, nullptr);
     worksheet_set_column(ws, 7, 7, 18, nullptr);
     worksheet_set_column(ws, 10, 10, 18, nullptr);
     worksheet_set_column(ws, 13, 13, 20, nullptr);
+    worksheet_set_column(ws, 18, 21, 20, nullptr);
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
