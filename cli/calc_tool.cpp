@@ -19,6 +19,7 @@
 #include "model/text.h"
 #include "project/project.h"
 #include "project/project_run.h"
+#include "project/project_schedule.h"
 
 namespace fundo {
 
@@ -26,7 +27,7 @@ namespace {
 
 // What the options set.
 struct CalcSettings {
-    std::string answersFile, noticesFile, resaveFile, projectFile;
+    std::string answersFile, noticesFile, resaveFile, projectFile, xlsxFile;
     bool json = false;
 };
 
@@ -47,6 +48,7 @@ std::vector<ToolOption> CalcOptions(CalcSettings& c) {
          }},
         {"--resave", "RA.FDO", file(c.resaveFile)},
         {"--project", "CÔNGTRÌNH", file(c.projectFile)},
+        {"--xlsx", "RA.xlsx", file(c.xlsxFile)},
     };
 }
 
@@ -55,11 +57,11 @@ std::string Usage() {
     std::string s = "Cách dùng: fundo-calc";
     for (const ToolOption& option : CalcOptions(unused)) {
         // A project takes the place of the data file: its own line.
-        if (std::string(option.name) != "--project") {
+        if (std::string(option.name) != "--project" && std::string(option.name) != "--xlsx") {
             s += std::string(" [") + option.name + (option.value.empty() ? "" : " " + option.value) + "]";
         }
     }
-    return s + " [--] TỆP.FDO\n       fundo-calc --project CÔNGTRÌNH [--json] [--notices TỆP]\n";
+    return s + " [--] TỆP.FDO\n       fundo-calc --project CÔNGTRÌNH [--xlsx RA.xlsx] [--json] [--notices TỆP]\n";
 }
 
 std::string JsonNumber(double v) { return FormatGeneral(v); }
@@ -99,8 +101,9 @@ void PrintJson(std::ostream& out, const Problem& p, bool ranToEnd, const Calcula
 // fundo-calc --project: every type of the project designed and checked.
 // 0 when every type holds, 1 when one does not or a calculation stopped,
 // 2 when the project cannot be read or run.
-int RunProjectTool(const std::string& path, bool json, const std::string& noticesFile, std::ostream& out,
-                   std::ostream& err) {
+// With `xlsxFile`, the schedule of footings is also written there.
+int RunProjectTool(const std::string& path, bool json, const std::string& noticesFile, const std::string& xlsxFile,
+                   std::ostream& out, std::ostream& err) {
     Project project;
     std::vector<std::string> notices;
     try {
@@ -135,7 +138,16 @@ int RunProjectTool(const std::string& path, bool json, const std::string& notice
     }
     // The template was read by the run already: its units are those of every size.
     const UnitSystem units = TemplateProblem(project).units;
-    out << (json ? ProjectResultJson(result, units) : ProjectResultText(result, units));
+    const FootingSchedule schedule = BuildFootingSchedule(project, result);
+    if (!xlsxFile.empty() && !result.cancelled) {
+        try {
+            WriteFootingScheduleXlsx(schedule, xlsxFile);
+        } catch (const FileError& e) {
+            err << "Không ghi được tệp " << e.path() << ": " << e.reason() << "\n";
+            return 2;
+        }
+    }
+    out << (json ? ProjectResultJson(result, units, &schedule) : ProjectResultText(result, units, &schedule));
     const bool allHold =
         std::all_of(result.types.begin(), result.types.end(), [](const TypeResult& t) { return t.holds; });
     return allHold ? 0 : 1;
@@ -234,7 +246,12 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
             err << usage;
             return 2;
         }
-        return RunProjectTool(settings.projectFile, settings.json, settings.noticesFile, out, err);
+        return RunProjectTool(settings.projectFile, settings.json, settings.noticesFile, settings.xlsxFile, out,
+                              err);
+    }
+    if (!settings.xlsxFile.empty()) {
+        err << usage;
+        return 2;
     }
     if (dataFile.empty()) {
         err << usage;

@@ -4,6 +4,7 @@
 
 #include "model/numbers.h"
 #include "project/project_run.h"
+#include "project/project_schedule.h"
 
 namespace fundo {
 
@@ -21,7 +22,8 @@ std::string Ratio(double r) { return std::isfinite(r) ? FormatFixed(r, 0, 2) : "
 
 }  // namespace
 
-std::string ProjectResultText(const ProjectResult& result, const UnitSystem& units) {
+std::string ProjectResultText(const ProjectResult& result, const UnitSystem& units,
+                              const FootingSchedule* schedule) {
     std::string s;
     if (result.cancelled) {
         return "Đã hủy tính toán công trình\n";
@@ -63,10 +65,14 @@ std::string ProjectResultText(const ProjectResult& result, const UnitSystem& uni
         }
         s += std::string("  Kết luận: ") + (t.holds ? "Đạt" : "Không đạt") + "\n";
     }
+    if (schedule != nullptr) {
+        s += "\n" + FootingScheduleText(*schedule);
+    }
     return s;
 }
 
-std::string ProjectResultJson(const ProjectResult& result, const UnitSystem& units) {
+std::string ProjectResultJson(const ProjectResult& result, const UnitSystem& units,
+                              const FootingSchedule* schedule) {
     using Json = nlohmann::ordered_json;
     auto number = [](double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); };
     Json j;
@@ -128,6 +134,55 @@ std::string ProjectResultJson(const ProjectResult& result, const UnitSystem& uni
         types.push_back(std::move(o));
     }
     j["types"] = types;
+    if (schedule != nullptr) {
+        auto bars = [&](const TypeBars& b) {
+            Json o;
+            o["requiredCm2"] = number(b.requiredCm2);
+            o["given"] = b.given;
+            o["byHand"] = b.byHand;
+            o["diameterMm"] = b.given ? number(b.diameterMm) : Json(nullptr);
+            o["spacingMm"] = b.given ? number(b.spacingMm) : Json(nullptr);
+            o["count"] = b.count;
+            o["providedCm2"] = number(b.providedCm2);
+            o["lengthMm"] = number(b.lengthMm);
+            o["weightKg"] = number(b.weightKg);
+            return o;
+        };
+        Json rows = Json::array();
+        for (const ScheduleRow& r : schedule->rows) {
+            Json o;
+            o["type"] = r.type;
+            o["columns"] = r.columns;
+            o["count"] = r.count;
+            o["sized"] = r.sized;
+            o["BXM"] = r.sized ? number(r.sizes.BXM) : Json(nullptr);
+            o["AYM"] = r.sized ? number(r.sizes.AYM) : Json(nullptr);
+            o["HZM"] = r.sized ? number(r.sizes.HZM) : Json(nullptr);
+            o["depth"] = r.sized ? number(r.depth) : Json(nullptr);
+            o["barsBXM"] = bars(r.barsBXM);
+            o["barsAYM"] = bars(r.barsAYM);
+            Json checks = Json::array();
+            for (const GoverningCheck& c : r.checks) {
+                checks.push_back({{"id", c.id},
+                                  {"column", c.column},
+                                  {"combination", c.combination},
+                                  {"ratio", number(c.ratio)},
+                                  {"holds", c.holds}});
+            }
+            o["checks"] = checks;
+            o["holds"] = r.holds;
+            o["concreteM3"] = number(r.concreteM3);
+            o["steelKg"] = number(r.steelKg);
+            o["totalConcreteM3"] = number(r.totalConcreteM3);
+            o["totalSteelKg"] = number(r.totalSteelKg);
+            rows.push_back(std::move(o));
+        }
+        j["schedule"] = {{"title", kFootingScheduleTitle},
+                         {"types", rows},
+                         {"footings", schedule->footings},
+                         {"concreteM3", number(schedule->concreteM3)},
+                         {"steelKg", number(schedule->steelKg)}};
+    }
     // Labels and names come from the project file, which is UTF-8 throughout.
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

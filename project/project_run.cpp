@@ -46,6 +46,7 @@ struct Outcome {
     bool ranToEnd = false;
     std::string stop;
     FootingSizes sizes;
+    double depth = 0;
     double AsX = 0, AsY = 0;
     std::vector<RecordCheck> checks;  // the last of each id
     bool codesRan = false;
@@ -61,6 +62,7 @@ Outcome Summarise(const SingleCalculation& run, bool withCodes) {
         o.stop = run.record.stop->notice;
     }
     o.sizes = {run.problem.work.BXM, run.problem.work.AYM, run.problem.work.HZM};
+    o.depth = run.problem.work.depth;
     o.AsX = run.problem.results.AsX;
     o.AsY = run.problem.results.AsY;
     for (const RecordCheck* c : LastChecks(run.record)) {
@@ -282,6 +284,7 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
         TypeResult& t = types[j.type];
         const Outcome& o = checks[i];
         ++t.checkRuns;
+        t.depth = std::max(t.depth, o.depth);
         t.AsX = std::max(t.AsX, o.AsX);
         t.AsY = std::max(t.AsY, o.AsY);
         if (!o.ranToEnd) {

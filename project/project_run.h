@@ -74,6 +74,7 @@ struct TypeResult {
     std::vector<std::string> columns;
     bool sized = false;  // some design ran to its end
     FootingSizes sizes;
+    double depth = 0;         // the foundation depth of the check runs
     double AsX = 0, AsY = 0;  // cm², the largest of the designs and checks
     std::vector<std::string> barsBXM, barsAYM;
     std::vector<GoverningCheck> checks;  // in the order of the calculation record
@@ -124,9 +125,14 @@ Problem TypeProblem(const Project& project, const TypeResult& type);
 
 namespace fundo {
 
+struct FootingSchedule;  // project/project_schedule.h
+
 // The result as fundo-calc --project prints it: a text for people, or
-// JSON (docs/project-file.md); sizes in `units`' length unit.
-std::string ProjectResultText(const ProjectResult& result, const UnitSystem& units);
-std::string ProjectResultJson(const ProjectResult& result, const UnitSystem& units);
+// JSON (docs/project-file.md); sizes in `units`' length unit. With a
+// schedule, the text ends with it and the JSON holds it as "schedule".
+std::string ProjectResultText(const ProjectResult& result, const UnitSystem& units,
+                              const FootingSchedule* schedule = nullptr);
+std::string ProjectResultJson(const ProjectResult& result, const UnitSystem& units,
+                              const FootingSchedule* schedule = nullptr);
 
 }  // namespace fundo

@@ -14,11 +14,12 @@ case "${1:-}" in
         # poppler-utils (pdftotext, pdffonts, pdfimages, pdfinfo) reads the PDF figures and the dossier back
         # (text, fonts, images, pages), librsvg2-bin (rsvg-convert) the SVG figures;
         # qt6-l10n-tools has lrelease, which compiles the Vietnamese texts of Qt's dialogs.
-        # zlib1g-dev inflates the XLSX and ODS reaction tables.
+        # zlib1g-dev inflates the XLSX and ODS reaction tables; libxlsxwriter-dev
+        # writes the schedule of footings as XLSX.
         # The two font packages carry the fonts the program pins its font names to
         # (output/program_fonts.h); the shell tests run with these fonts only.
         PACKAGES="g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-l10n-tools libuemf-dev libdxflib-dev nlohmann-json3-dev \
-libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xauth fonts-dejavu-core fonts-liberation2 python3-ezdxf poppler-utils \
+libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxlsxwriter-dev xvfb xauth fonts-dejavu-core fonts-liberation2 python3-ezdxf poppler-utils \
 librsvg2-bin"
         ;;
     fuzz)

@@ -4,7 +4,7 @@
 #   qt6/    Qt 6.4.2 qtbase for x86_64-w64-mingw32 (the prebuilt archive
 #           beside the project when it is there and its sha256 is right,
 #           else built from Debian's qt6-base source)
-#   libs/   libUEMF, dxflib, zlib, GoogleTest and GoogleMock, static, and the
+#   libs/   libUEMF, dxflib, zlib, libxlsxwriter, GoogleTest and GoogleMock, static, and the
 #           headers of nlohmann-json, from
 #           Debian 12's source packages of the versions the Linux build uses
 #   mingw64-toolchain.cmake   the toolchain file everything was built with
@@ -21,12 +21,13 @@ QT_ARCHIVE_SHA256=63955e5638967fbef5bf80c353fa1242cbd1f64bf453b923f214779075d3c9
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Debian 12's source packages, the versions of the Linux build's packages
-# (qt6-base-dev, libuemf-dev, libdxflib-dev, zlib1g-dev, libgtest-dev/libgmock-dev,
-# nlohmann-json3-dev).
+# (qt6-base-dev, libuemf-dev, libdxflib-dev, zlib1g-dev, libxlsxwriter-dev,
+# libgtest-dev/libgmock-dev, nlohmann-json3-dev).
 QT_SOURCE=qt6-base=6.4.2+dfsg-10
 UEMF_SOURCE=libuemf=0.2.8+ds-3
 DXFLIB_SOURCE=dxflib=3.26.4-1
 ZLIB_SOURCE=zlib=1:1.2.13.dfsg-1
+XLSXWRITER_SOURCE=libxlsxwriter=1.1.4-2
 GTEST_SOURCE=googletest=1.12.1-0.2
 JSON_SOURCE=nlohmann-json3=3.11.2-2
 
@@ -240,6 +241,22 @@ else
     finished zlib "$ZLIB_WHAT"
 fi
 
+# libxlsxwriter (the schedule of footings as XLSX) with its own CMake file:
+# static, on the zlib above, with its bundled minizip, temporary files and
+# MD5 (Debian links the system's minizip and OpenSSL instead), and its
+# locale-independent number formatting.
+XLSXWRITER_WHAT="${XLSXWRITER_SOURCE#*=} static, bundled minizip, dtoa, on zlib ${ZLIB_SOURCE#*=}"
+if has_stamp libxlsxwriter "$XLSXWRITER_WHAT"; then
+    say "libxlsxwriter: present ($XLSXWRITER_WHAT)"
+else
+    started libxlsxwriter "${XLSXWRITER_SOURCE#*=}"
+    apt_source "$XLSXWRITER_SOURCE"
+    cmake_part libxlsxwriter "$(source_dir libxlsxwriter)" -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF \
+        -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF -DUSE_DTOA_LIBRARY=ON \
+        -DZLIB_LIBRARY="$LIBS/lib/libz.a" -DZLIB_INCLUDE_DIR="$LIBS/include" -DCMAKE_INSTALL_LIBDIR=lib
+    finished libxlsxwriter "$XLSXWRITER_WHAT"
+fi
+
 # GoogleTest and GoogleMock with their own CMake files.
 GTEST_WHAT="${GTEST_SOURCE#*=} static, gmock"
 if has_stamp googletest "$GTEST_WHAT"; then
@@ -271,6 +288,7 @@ if [ ! -f "$SDK/sdk.ready" ]; then
         echo "libuemf $(cat "$SDK/stamps/libuemf") in $LIBS"
         echo "dxflib $(cat "$SDK/stamps/dxflib") in $LIBS"
         echo "zlib $(cat "$SDK/stamps/zlib") in $LIBS"
+        echo "libxlsxwriter $(cat "$SDK/stamps/libxlsxwriter") in $LIBS"
         echo "googletest $(cat "$SDK/stamps/googletest") in $LIBS"
         echo "nlohmann-json $(cat "$SDK/stamps/nlohmann-json") in $LIBS"
         echo "configure $SDK/qt6/bin/qt-cmake -G Ninja -DQT_CHAINLOAD_TOOLCHAIN_FILE=$TOOLCHAIN -DFUNDO_WINDOWS_SDK=$SDK"

@@ -60,7 +60,7 @@ TEST(CalcTool, ArgumentsAndUnreadableFiles) {
 TEST(CalcTool, UsageListsEveryOption) {
     const std::string usage =
         "Cách dùng: fundo-calc [--answers TỆP] [--notices TỆP] [--json] [--resave RA.FDO] [--] TỆP.FDO\n"
-        "       fundo-calc --project CÔNGTRÌNH [--json] [--notices TỆP]\n";
+        "       fundo-calc --project CÔNGTRÌNH [--xlsx RA.xlsx] [--json] [--notices TỆP]\n";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"--json", "--help"}}) {
         const ToolRun help = Calc(args);
         EXPECT_EQ(help.code, 0);

@@ -8,6 +8,7 @@
 #include "model/file_io.h"
 #include "project/project.h"
 #include "project/project_run.h"
+#include "project/project_schedule.h"
 #include "tests/common/scratch_dir.h"
 
 namespace fundo {
@@ -91,8 +92,9 @@ TEST(ImportTool, AnEtabsTableBecomesAProjectThatRuns) {
 
     const ToolRun run = Calc({"--project", out, "--json"});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, ProjectResultJson(RunProject(p), TemplateProblem(p).units));
     const ProjectResult result = RunProject(p);
+    const FootingSchedule schedule = BuildFootingSchedule(p, result);
+    EXPECT_EQ(run.out, ProjectResultJson(result, TemplateProblem(p).units, &schedule));
     ASSERT_EQ(result.types.size(), 3u);
     EXPECT_EQ(result.types[0].columns, std::vector<std::string>{"2"});
     EXPECT_EQ(result.calculations, 14u);  // 7 designs, 7 checks

@@ -16,6 +16,7 @@
 #include "project/parallel.h"
 #include "project/project.h"
 #include "project/project_run.h"
+#include "project/project_schedule.h"
 #include "tests/common/scratch_dir.h"
 
 namespace fundo {
@@ -574,7 +575,9 @@ TEST(ProjectTool, RunsAProjectAndRefusesABrokenOne) {
     WriteProjectFile(SmallProject(), dir.File("ct.json"));
     std::ostringstream out, err;
     EXPECT_EQ(RunCalcTool({"--project", dir.File("ct.json"), "--json"}, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), ProjectResultJson(RunProject(SmallProject()), TemplateProblem(SmallProject()).units));
+    const ProjectResult run = RunProject(SmallProject());
+    const FootingSchedule schedule = BuildFootingSchedule(SmallProject(), run);
+    EXPECT_EQ(out.str(), ProjectResultJson(run, TemplateProblem(SmallProject()).units, &schedule));
     EXPECT_NE(out.str().find("\"governing\""), std::string::npos);
 
     std::ostringstream text, err2;
