@@ -14,17 +14,44 @@
 #include <random>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fundo {
 
 namespace {
 
-// A fresh name in the temporary directory: libxlsxwriter writes the
-// workbook there, then it is copied over the target atomically, so a
-// failure half way never leaves a broken target.
-std::filesystem::path TemporaryWorkbook() {
+// The temporary folder as libxlsxwriter can open it. It opens its files
+// with the narrow functions, which on Windows take the ANSI code page: a
+// user's folder with Vietnamese letters goes by its short name, all ASCII.
+std::filesystem::path TemporaryFolder() {
     std::error_code ec;
     const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
     if (ec) {
+        return {};
+    }
+#ifdef _WIN32
+    const std::wstring wide = dir.wstring();
+    const DWORD n = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (n > 0) {
+        std::wstring shortName(n, L'\0');
+        const DWORD written = GetShortPathNameW(wide.c_str(), shortName.data(), n);
+        if (written > 0 && written < n) {
+            shortName.resize(written);
+            return std::filesystem::path(shortName);
+        }
+    }
+#endif
+    return dir;
+}
+
+// A fresh name in the temporary folder: libxlsxwriter writes the workbook
+// there, then it is copied over the target atomically, so a failure half
+// way never leaves a broken target.
+std::filesystem::path TemporaryWorkbook(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (dir.empty()) {
         return {};
     }
     std::random_device device;
@@ -70,10 +97,13 @@ std::string Bars(const TypeBars& b) {
     return std::to_string(b.count) + " Ø" + b.diameterText + " a" + b.spacingText + (b.byHand ? " (chọn tay)" : "");
 }
 
-// Builds the workbook in `path`; false when libxlsxwriter could not.
-bool BuildWorkbook(const FootingSchedule& s, const std::string& path) {
+// Builds the workbook in `path`, its working files in `folder` (not the
+// root of the drive, where Windows' tmpfile would put them and a user may
+// not write); false when libxlsxwriter could not.
+bool BuildWorkbook(const FootingSchedule& s, const std::string& path, std::string folder) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
+    options.tmpdir = folder.empty() ? nullptr : folder.data();
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr) {
         return false;
@@ -158,13 +188,14 @@ bool BuildWorkbook(const FootingSchedule& s, const std::string& path) {
 bool XlsxAvailable() { return true; }
 
 void WriteFootingScheduleXlsx(const FootingSchedule& schedule, const std::string& path) {
-    const std::filesystem::path temporary = TemporaryWorkbook();
+    const std::filesystem::path folder = TemporaryFolder();
+    const std::filesystem::path temporary = TemporaryWorkbook(folder);
     if (temporary.empty()) {
         throw FileError(path, "không tạo được tệp tạm để dựng bảng tính");
     }
     const std::string temporaryText = temporary.string();
     std::string bytes;
-    const bool built = BuildWorkbook(schedule, temporaryText);
+    const bool built = BuildWorkbook(schedule, temporaryText, folder.string());
     try {
         if (built) {
             bytes = ReadWholeFile(temporaryText);
