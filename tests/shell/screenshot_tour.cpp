@@ -13,6 +13,7 @@
 #include "model/file_io.h"
 #include "model/scripted_ui.h"
 #include "shell/dialogs/drawing_parameters_dialog.h"
+#include "shell/dialogs/current_code_dialog.h"
 #include "shell/dialogs/title_info_dialog.h"
 #include "shell/figures/construction_export.h"
 #include "shell/figures/sheet_window.h"
@@ -209,6 +210,13 @@ private slots:
             window.titleInfoDialog().reject();
         });
         window.findChild<QAction*>("mnuttct")->trigger();
+
+        // The current codes' inputs.
+        QTimer::singleShot(200, [&] {
+            window.currentCodeDialog().grab().save(out + "/current_code.png");
+            window.currentCodeDialog().reject();
+        });
+        window.findChild<QAction*>("mnutchh")->trigger();
 
         // The dossier of a new calculation with the bars confirmed again,
         // kept beside the pictures; the status bar names it.
