@@ -101,16 +101,23 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     openType_ = new QPushButton(QStringLiteral("Mở kiểu móng"), resultsBox);
     openType_->setObjectName(QStringLiteral("openType"));
     openType_->setEnabled(false);
+    exportSchedule_ = new QPushButton(QStringLiteral("Xuất bảng thống kê XLSX..."), resultsBox);
+    exportSchedule_->setObjectName(QStringLiteral("exportSchedule"));
+    exportSchedule_->setEnabled(false);
     runRow->addWidget(run_);
     runRow->addWidget(cancel_);
     runRow->addWidget(progress_, 1);
     runRow->addWidget(openType_);
+    runRow->addWidget(exportSchedule_);
     resultsLayout->addLayout(runRow);
-    results_ = new QTableWidget(0, 11, resultsBox);
+    results_ = new QTableWidget(0, 16, resultsBox);
     results_->setObjectName(QStringLiteral("resultsTable"));
     results_->setSelectionBehavior(QAbstractItemView::SelectRows);
     results_->setSelectionMode(QAbstractItemView::SingleSelection);
     resultsLayout->addWidget(results_);
+    totals_ = new QLabel(resultsBox);
+    totals_->setObjectName(QStringLiteral("scheduleTotals"));
+    resultsLayout->addWidget(totals_);
 
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
@@ -137,6 +144,7 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     connect(run_, &QPushButton::clicked, this, &ProjectWindow::RunAll);
     connect(cancel_, &QPushButton::clicked, this, &ProjectWindow::CancelRun);
     connect(openType_, &QPushButton::clicked, this, &ProjectWindow::OpenSelectedType);
+    connect(exportSchedule_, &QPushButton::clicked, this, &ProjectWindow::ExportSchedule);
     resize(1000, 800);
     SetProject(Project{}, QString());
 }
@@ -371,9 +379,22 @@ void ProjectWindow::ShowResults() {
                                          QStringLiteral("BXM (%1)").arg(length), QStringLiteral("AYM (%1)").arg(length),
                                          QStringLiteral("HZM (%1)").arg(length), QStringLiteral("AsX (cm2)"),
                                          QStringLiteral("AsY (cm2)"), QStringLiteral("Cột quyết định"),
-                                         QStringLiteral("Tổ hợp quyết định"), QStringLiteral("Kết luận")});
+                                         QStringLiteral("Tổ hợp quyết định"), QStringLiteral("Kết luận"),
+                                         QStringLiteral("Chiều sâu (%1)").arg(length),
+                                         QStringLiteral("Thép theo BXM"), QStringLiteral("Thép theo AYM"),
+                                         QStringLiteral("Bê tông 1 móng (m³)"), QStringLiteral("Thép 1 móng (kg)")});
     const int rows = result_ ? static_cast<int>(result_->types.size()) : 0;
     results_->setRowCount(rows);
+    // The schedule of footings, a row per type in the same order.
+    schedule_.reset();
+    if (result_) {
+        schedule_ = BuildFootingSchedule(project_, *result_);
+    }
+    auto bars = [](const TypeBars& b) {
+        return b.given ? QString::number(b.count) + QStringLiteral("Ø") + Q(b.diameterText) + QStringLiteral(" a") +
+                             Q(b.spacingText)
+                       : QStringLiteral("-");
+    };
     for (int r = 0; r < rows; ++r) {
         const TypeResult& t = result_->types[static_cast<std::size_t>(r)];
         QStringList labels;
@@ -402,11 +423,50 @@ void ProjectWindow::ShowResults() {
             verdict->setToolTip(failures.join(QLatin1Char('\n')));
         }
         results_->setItem(r, 10, verdict);
+        if (schedule_ && static_cast<std::size_t>(r) < schedule_->rows.size()) {
+            const ScheduleRow& row = schedule_->rows[static_cast<std::size_t>(r)];
+            results_->setItem(r, 11, Cell(row.sized ? Q(FormatGeneral(row.depth)) : QStringLiteral("-")));
+            results_->setItem(r, 12, Cell(bars(row.barsBXM)));
+            results_->setItem(r, 13, Cell(bars(row.barsAYM)));
+            results_->setItem(r, 14, Cell(Q(FormatFixed(row.concreteM3, 0, 3))));
+            results_->setItem(r, 15, Cell(Q(FormatFixed(row.steelKg, 0, 2))));
+        }
     }
     results_->resizeColumnsToContents();
+    totals_->setText(schedule_ ? QStringLiteral("%1: %2 móng, bê tông %3 m³, thép %4 kg")
+                                     .arg(QString::fromUtf8(kFootingScheduleTitle))
+                                     .arg(schedule_->footings)
+                                     .arg(Q(FormatFixed(schedule_->concreteM3, 0, 3)))
+                                     .arg(Q(FormatFixed(schedule_->steelKg, 0, 2)))
+                               : QString());
+    exportSchedule_->setEnabled(rows > 0);
     openType_->setEnabled(rows > 0);
     if (rows > 0) {
         results_->selectRow(0);
+    }
+}
+
+void ProjectWindow::ExportSchedule() {
+    if (!schedule_) {
+        return;
+    }
+    const QFileInfo project(path_);
+    const QString proposed = path_.isEmpty() ? QStringLiteral("thong ke mong.xlsx")
+                                             : project.dir().filePath(project.completeBaseName() +
+                                                                      QStringLiteral(" - thong ke mong.xlsx"));
+    QString chosen = askSaveFileName(QStringLiteral("Ghi bảng thống kê móng"), proposed,
+                                     QStringLiteral("Bảng tính XLSX (*.xlsx)"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    if (!chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        chosen += QStringLiteral(".xlsx");
+    }
+    try {
+        WriteFootingScheduleXlsx(*schedule_, S(chosen));
+        showMessage(QStringLiteral("Đã ghi bảng thống kê móng: ") + chosen);
+    } catch (const FileError& e) {
+        showMessage(Q("Không ghi được tệp " + e.path() + " : " + e.reason()));
     }
 }
 

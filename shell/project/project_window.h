@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "project/project_schedule.h"
 #include "project/project.h"
 #include "project/project_run.h"
 
@@ -58,6 +59,8 @@ public slots:
     // Writes the data file of the type on the results' current row and asks
     // the main window to open it.
     void OpenSelectedType();
+    // Writes the schedule of footings of the last run as an XLSX workbook.
+    void ExportSchedule();
 
 signals:
     void openDataFile(const QString& path);
@@ -90,6 +93,9 @@ private:
     QPushButton* run_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* openType_ = nullptr;
+    QPushButton* exportSchedule_ = nullptr;
+    QLabel* totals_ = nullptr;
+    std::optional<FootingSchedule> schedule_;
     QProgressBar* progress_ = nullptr;
     QLabel* message_ = nullptr;
     QThread* thread_ = nullptr;

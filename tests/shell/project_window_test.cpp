@@ -22,6 +22,7 @@
 #include "model/file_io.h"
 #include "model/numbers.h"
 #include "model/scripted_ui.h"
+#include "project/project_schedule.h"
 #include "project/project_run.h"
 #include "shell/main/main_window.h"
 #include "shell/project/import_dialog.h"
@@ -292,6 +293,42 @@ private slots:
         QCOMPARE(Q(f.window->state().problem.currentDataFile), path);
         const fundo::Problem expected = fundo::TypeProblem(p, f.project().result()->types[0]);
         QCOMPARE(fundo::ReadWholeFile(S(path)), fundo::DataFileText(expected, S(path)));
+    }
+
+    // The results carry the schedule of footings: depth, bars, quantities a
+    // footing, the totals; the schedule is written as XLSX.
+    void resultsHoldTheScheduleAndExportIt() {
+        Fixture f;
+        const fundo::Project p = MadeProject(3, 2);
+        f.project().SetProject(p, QString());
+        QSignalSpy finished(&f.project(), &fundo::ProjectWindow::runFinished);
+        f.project().RunAll();
+        QVERIFY(finished.wait(120000));
+        const fundo::FootingSchedule schedule = fundo::BuildFootingSchedule(p, *f.project().result());
+        QCOMPARE(f.project().results()->rowCount(), static_cast<int>(schedule.rows.size()));
+        for (int r = 0; r < f.project().results()->rowCount(); ++r) {
+            const fundo::ScheduleRow& row = schedule.rows[static_cast<std::size_t>(r)];
+            QCOMPARE(f.project().results()->item(r, 14)->text(), Q(fundo::FormatFixed(row.concreteM3, 0, 3)));
+            QCOMPARE(f.project().results()->item(r, 15)->text(), Q(fundo::FormatFixed(row.steelKg, 0, 2)));
+            if (row.barsBXM.given) {
+                QVERIFY(f.project().results()->item(r, 12)->text().contains(QStringLiteral("Ø")));
+            }
+        }
+        QLabel* totals = f.project().findChild<QLabel*>(QStringLiteral("scheduleTotals"));
+        QVERIFY(totals);
+        QVERIFY2(totals->text().contains(Q(fundo::FormatFixed(schedule.steelKg, 0, 2))), qPrintable(totals->text()));
+        if (!fundo::XlsxAvailable()) {
+            QSKIP("built without libxlsxwriter");
+        }
+        f.project().askSaveFileName = [&f](const QString&, const QString&, const QString&) {
+            return f.File("thống kê");
+        };
+        QString told;
+        f.project().showMessage = [&told](const QString& m) { told = m; };
+        f.project().ExportSchedule();
+        const QString written = f.File("thống kê.xlsx");
+        QCOMPARE(told, QStringLiteral("Đã ghi bảng thống kê móng: ") + written);
+        QCOMPARE(QByteArray::fromStdString(fundo::ReadWholeFile(S(written))).left(2), QByteArray("PK"));
     }
 
     void importChoicesChangeThePreview() {
