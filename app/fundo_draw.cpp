@@ -647,13 +647,9 @@ int WriteDossier(const Options& o, const fundo::Problem& calculated, const fundo
     fundo::SubstituteProgramFonts();
     const fundo::QtTextMetrics ownMetrics;
     const fundo::QtTextMetrics& metrics = givenMetrics ? *givenMetrics : ownMetrics;
-    std::optional<fundo::Picture> stress, drawing;
+    const std::optional<fundo::Picture> stress = fundo::DossierStressDiagram(calculated, record, metrics);
+    std::optional<fundo::Picture> drawing;
     std::optional<fundo::DossierBars> bars;
-    if (record.checks.end() != std::find_if(record.checks.begin(), record.checks.end(),
-                                            [](const fundo::RecordCheck& c) { return c.id == "settlement"; }) &&
-        calculated.results.pointCount >= 2) {
-        stress = fundo::RecordStressDiagram(calculated, fundo::StressLayoutFor(800, 600), metrics);
-    }
     if (sheet && sheet->params.configChosen) {
         drawing = fundo::RecordReinforcementPrint(*sheet, fundo::kSheetA4Width, fundo::kSheetA4Height, metrics);
         bars.emplace(fundo::DossierBars{sheet->params, fundo::ScheduleRows(*sheet)});

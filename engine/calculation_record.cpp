@@ -65,27 +65,41 @@ std::string JsonNumberOrNull(double v) {
 
 namespace {
 
-class JsonOut {
-public:
-    explicit JsonOut(int indent) : indent_(indent) {}
-    std::string text;
-
-    void Line(int depth, const std::string& s) {
-        if (!text.empty()) {
-            text += "\n";
-            text.append(static_cast<std::size_t>(indent_ + 2 * depth), ' ');
-        }
-        text += s;
-    }
-
-private:
-    int indent_;
-};
-
 // null when no report prints the value: every value has the same keys.
 std::string Decimals(const RecordValue& v) { return v.decimals >= 0 ? std::to_string(v.decimals) : "null"; }
 
 }  // namespace
+
+void JsonLines::Line(int depth, const std::string& s) {
+    if (!text.empty()) {
+        text += "\n";
+        text.append(static_cast<std::size_t>(indent_ + 2 * depth), ' ');
+    }
+    text += s;
+}
+
+std::optional<ClassicSide> ClassicSideOf(const std::string& id, const CalculationRecord& classic) {
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    if (id == "reinforcement.x" || id == "reinforcement.y") {
+        const std::size_t row = id == "reinforcement.x" ? 0 : 1;
+        for (auto t = classic.tables.rbegin(); t != classic.tables.rend(); ++t) {
+            if (t->id == "reinforcement" && t->rows.size() > row && !t->rows[row].empty() && !t->columns.empty()) {
+                ClassicSide side{t->columns.back(), nullptr};
+                side.result.value = t->rows[row].back();
+                return side;
+            }
+        }
+        return std::nullopt;
+    }
+    for (auto c = classic.checks.rbegin(); c != classic.checks.rend(); ++c) {
+        if (c->id == id) {
+            return ClassicSide{c->result, &*c};
+        }
+    }
+    return std::nullopt;
+}
 
 std::string RecordValueJson(const RecordValue& v) {
     return "{\"name\": " + JsonQuoted(v.name) + ", \"value\": " + JsonNumberOrNull(v.value) +
@@ -101,12 +115,10 @@ std::string Column(const RecordValue& v) {
            "}";
 }
 
-std::string Comma(std::size_t i, std::size_t n) { return i + 1 < n ? "," : ""; }
-
 }  // namespace
 
 std::string RecordJson(const CalculationRecord& record, int indent) {
-    JsonOut j(indent);
+    JsonLines j(indent);
     j.Line(0, "{");
     j.Line(1, "\"schema\": " + std::to_string(kCalculationRecordSchema) + ",");
     j.Line(1, "\"checks\": [");
@@ -119,7 +131,7 @@ std::string RecordJson(const CalculationRecord& record, int indent) {
         j.Line(3, "\"formula\": " + JsonQuoted(c.formula) + ",");
         j.Line(3, "\"values\": [");
         for (std::size_t k = 0; k < c.values.size(); ++k) {
-            j.Line(4, Value(c.values[k]) + Comma(k, c.values.size()));
+            j.Line(4, Value(c.values[k]) + JsonComma(k, c.values.size()));
         }
         j.Line(3, "],");
         j.Line(3, "\"result\": " + Value(c.result) + ",");
@@ -127,7 +139,7 @@ std::string RecordJson(const CalculationRecord& record, int indent) {
         j.Line(3, "\"comparison\": " + JsonQuoted(c.comparison) + ",");
         j.Line(3, "\"ratio\": " + JsonNumberOrNull(c.ratio) + ",");
         j.Line(3, std::string("\"holds\": ") + (c.holds ? "true" : "false"));
-        j.Line(2, "}" + Comma(i, record.checks.size()));
+        j.Line(2, "}" + JsonComma(i, record.checks.size()));
     }
     j.Line(1, "],");
     j.Line(1, "\"passes\": [");
@@ -135,7 +147,7 @@ std::string RecordJson(const CalculationRecord& record, int indent) {
         const RecordPass& p = record.passes[i];
         j.Line(2, "{\"step\": " + JsonQuoted(p.step) + ", \"reason\": " + JsonQuoted(p.reason) +
                       ", \"BXM\": " + JsonNumberOrNull(p.BXM) + ", \"AYM\": " + JsonNumberOrNull(p.AYM) +
-                      ", \"HZM\": " + JsonNumberOrNull(p.HZM) + "}" + Comma(i, record.passes.size()));
+                      ", \"HZM\": " + JsonNumberOrNull(p.HZM) + "}" + JsonComma(i, record.passes.size()));
     }
     j.Line(1, "],");
     j.Line(1, "\"tables\": [");
@@ -146,7 +158,7 @@ std::string RecordJson(const CalculationRecord& record, int indent) {
         j.Line(3, "\"name\": " + JsonQuoted(t.name) + ",");
         j.Line(3, "\"columns\": [");
         for (std::size_t k = 0; k < t.columns.size(); ++k) {
-            j.Line(4, Column(t.columns[k]) + Comma(k, t.columns.size()));
+            j.Line(4, Column(t.columns[k]) + JsonComma(k, t.columns.size()));
         }
         j.Line(3, "],");
         j.Line(3, "\"rows\": [");
@@ -155,10 +167,10 @@ std::string RecordJson(const CalculationRecord& record, int indent) {
             for (std::size_t k = 0; k < t.rows[r].size(); ++k) {
                 row += (k ? ", " : "") + JsonNumberOrNull(t.rows[r][k]);
             }
-            j.Line(4, row + "]" + Comma(r, t.rows.size()));
+            j.Line(4, row + "]" + JsonComma(r, t.rows.size()));
         }
         j.Line(3, "]");
-        j.Line(2, "}" + Comma(i, record.tables.size()));
+        j.Line(2, "}" + JsonComma(i, record.tables.size()));
     }
     j.Line(1, "],");
     if (record.stop) {

@@ -90,4 +90,28 @@ std::string RecordValueJson(const RecordValue& v);
 // The record as a JSON object, each line after the first indented by `indent` blanks.
 std::string RecordJson(const CalculationRecord& record, int indent = 0);
 
+// Lines of a JSON text: each line after the first on its own line,
+// `indent` + 2·depth blanks in.
+class JsonLines {
+public:
+    explicit JsonLines(int indent) : indent_(indent) {}
+    std::string text;
+    void Line(int depth, const std::string& s);
+
+private:
+    int indent_;
+};
+// "," after every item of n but the last.
+inline std::string JsonComma(std::size_t i, std::size_t n) { return i + 1 < n ? "," : ""; }
+
+// The classic side of a current-code check: the last classic check of
+// `id`, or for "reinforcement.x" and "reinforcement.y" the steel area of
+// that row of the classic reinforcement table (no check, no limit). None
+// when the classic run has neither.
+struct ClassicSide {
+    RecordValue result;
+    const RecordCheck* check = nullptr;
+};
+std::optional<ClassicSide> ClassicSideOf(const std::string& id, const CalculationRecord& classic);
+
 }  // namespace fundo

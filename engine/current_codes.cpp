@@ -982,23 +982,6 @@ CurrentCodeRun RunCurrentCodes(const Problem& p, const CurrentCodeInputs& in) { 
 
 namespace {
 
-class Lines {
-public:
-    explicit Lines(int indent) : indent_(indent) {}
-    std::string text;
-    void Line(int depth, const std::string& s) {
-        if (!text.empty()) {
-            text += "\n";
-            text.append(static_cast<std::size_t>(indent_ + 2 * depth), ' ');
-        }
-        text += s;
-    }
-
-private:
-    int indent_;
-};
-
-std::string Comma(std::size_t i, std::size_t n) { return i + 1 < n ? "," : ""; }
 std::string Bool(bool b) { return b ? "true" : "false"; }
 std::string Q(const std::string& s) { return JsonQuoted(s); }
 std::string Num(double v) { return JsonNumberOrNull(v); }
@@ -1007,36 +990,24 @@ std::string OptNum(const std::optional<double>& v) { return v ? Num(*v) : "null"
 // The classic check a current one stands beside: the last of its id, or
 // the row of the classic reinforcement table.
 std::string ClassicJson(const std::string& id, const CalculationRecord& classic) {
-    if (id.empty()) {
+    const std::optional<ClassicSide> side = ClassicSideOf(id, classic);
+    if (!side) {
         return "null";
     }
-    if (id == "reinforcement.x" || id == "reinforcement.y") {
-        for (auto t = classic.tables.rbegin(); t != classic.tables.rend(); ++t) {
-            const std::size_t row = id == "reinforcement.x" ? 0 : 1;
-            if (t->id == "reinforcement" && t->rows.size() > row && !t->rows[row].empty() && !t->columns.empty()) {
-                RecordValue v = t->columns.back();
-                v.value = t->rows[row].back();
-                return "{\"id\": " + Q(id) + ", \"result\": " + RecordValueJson(v) +
-                       ", \"limit\": null, \"ratio\": null, \"holds\": null}";
-            }
-        }
-        return "null";
+    if (!side->check) {
+        return "{\"id\": " + Q(id) + ", \"result\": " + RecordValueJson(side->result) +
+               ", \"limit\": null, \"ratio\": null, \"holds\": null}";
     }
-    for (auto c = classic.checks.rbegin(); c != classic.checks.rend(); ++c) {
-        if (c->id == id) {
-            return "{\"id\": " + Q(id) + ", \"result\": " + RecordValueJson(c->result) +
-                   ", \"limit\": " + RecordValueJson(c->limit) + ", \"ratio\": " + Num(c->ratio) +
-                   ", \"holds\": " + Bool(c->holds) + "}";
-        }
-    }
-    return "null";
+    const RecordCheck& c = *side->check;
+    return "{\"id\": " + Q(id) + ", \"result\": " + RecordValueJson(c.result) + ", \"limit\": " +
+           RecordValueJson(c.limit) + ", \"ratio\": " + Num(c.ratio) + ", \"holds\": " + Bool(c.holds) + "}";
 }
 
 }  // namespace
 
 std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& classic, int indent) {
     const CurrentCodeInputs& in = run.inputs;
-    Lines j(indent);
+    JsonLines j(indent);
     j.Line(0, "{");
     j.Line(1, "\"inputs\": {");
     const std::vector<std::pair<std::string, std::string>> inputs = {
@@ -1059,7 +1030,7 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
         {"coefficients", Q(BearingCoefficientsText(in.coefficients))},
     };
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        j.Line(2, Q(inputs[i].first) + ": " + inputs[i].second + Comma(i, inputs.size()));
+        j.Line(2, Q(inputs[i].first) + ": " + inputs[i].second + JsonComma(i, inputs.size()));
     }
     j.Line(1, "},");
     std::string defaults = "\"defaults\": [";
@@ -1079,7 +1050,7 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
         j.Line(3, "\"formula\": " + Q(c.formula) + ",");
         j.Line(3, "\"values\": [");
         for (std::size_t k = 0; k < c.values.size(); ++k) {
-            j.Line(4, RecordValueJson(c.values[k]) + Comma(k, c.values.size()));
+            j.Line(4, RecordValueJson(c.values[k]) + JsonComma(k, c.values.size()));
         }
         j.Line(3, "],");
         j.Line(3, "\"result\": " + RecordValueJson(c.result) + ",");
@@ -1094,7 +1065,7 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
         j.Line(3, "\"reading\": " + Q(cc.reading) + ",");
         j.Line(3, "\"difference\": " + Q(cc.difference) + ",");
         j.Line(3, "\"classic\": " + ClassicJson(cc.classicId, classic));
-        j.Line(2, "}" + Comma(i, run.checks.size()));
+        j.Line(2, "}" + JsonComma(i, run.checks.size()));
     }
     j.Line(1, "],");
     j.Line(1, "\"tables\": [");
@@ -1108,7 +1079,7 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
             const RecordValue& col = t.columns[k];
             j.Line(4, "{\"name\": " + Q(col.name) + ", \"unit\": " + Q(col.unit) +
                           ", \"decimals\": " + (col.decimals >= 0 ? std::to_string(col.decimals) : "null") + "}" +
-                          Comma(k, t.columns.size()));
+                          JsonComma(k, t.columns.size()));
         }
         j.Line(3, "],");
         j.Line(3, "\"rows\": [");
@@ -1117,15 +1088,15 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
             for (std::size_t k = 0; k < t.rows[r].size(); ++k) {
                 row += (k ? ", " : "") + Num(t.rows[r][k]);
             }
-            j.Line(4, row + "]" + Comma(r, t.rows.size()));
+            j.Line(4, row + "]" + JsonComma(r, t.rows.size()));
         }
         j.Line(3, "]");
-        j.Line(2, "}" + Comma(i, run.tables.size()));
+        j.Line(2, "}" + JsonComma(i, run.tables.size()));
     }
     j.Line(1, "],");
     j.Line(1, "\"notes\": [");
     for (std::size_t i = 0; i < run.notes.size(); ++i) {
-        j.Line(2, Q(run.notes[i]) + Comma(i, run.notes.size()));
+        j.Line(2, Q(run.notes[i]) + JsonComma(i, run.notes.size()));
     }
     j.Line(1, "]");
     j.Line(0, "}");

@@ -45,27 +45,16 @@ const char* Verdict(bool holds) { return holds ? "Đạt" : "Không đạt"; }
 // its id, or the row of the classic reinforcement table; empty when the
 // classic run has none.
 std::string ClassicLine(const std::string& id, const CalculationRecord& classic) {
-    if (id.empty()) {
+    const std::optional<ClassicSide> side = ClassicSideOf(id, classic);
+    if (!side) {
         return {};
     }
-    if (id == "reinforcement.x" || id == "reinforcement.y") {
-        const std::size_t row = id == "reinforcement.x" ? 0 : 1;
-        for (auto t = classic.tables.rbegin(); t != classic.tables.rend(); ++t) {
-            if (t->id == "reinforcement" && t->rows.size() > row && !t->rows[row].empty() && !t->columns.empty()) {
-                RecordValue v = t->columns.back();
-                v.value = t->rows[row].back();
-                return v.name + " = " + ValueText(v);
-            }
-        }
-        return {};
+    if (!side->check) {
+        return side->result.name + " = " + ValueText(side->result);
     }
-    for (auto c = classic.checks.rbegin(); c != classic.checks.rend(); ++c) {
-        if (c->id == id) {
-            return c->result.name + " = " + ValueText(c->result) + " ; " + c->limit.name + " = " +
-                   ValueText(c->limit) + " : " + Verdict(c->holds);
-        }
-    }
-    return {};
+    const RecordCheck& c = *side->check;
+    return c.result.name + " = " + ValueText(c.result) + " ; " + c.limit.name + " = " + ValueText(c.limit) + " : " +
+           Verdict(c.holds);
 }
 
 // The inputs as the report lists them, each with whether it was the default.

@@ -15,6 +15,10 @@ std::size_t CharCount(std::string_view text);
 // them; a byte that starts no valid sequence stands for U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);
 
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF; the caller
+// keeps surrogates and other non-characters out).
+void AppendUtf8(std::string& out, char32_t c);
+
 // The first n characters of a UTF-8 text.
 std::string FirstChars(std::string_view text, std::size_t n);
 

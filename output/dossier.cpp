@@ -24,6 +24,7 @@
 #include "model/file_io.h"
 #include "model/numbers.h"
 #include "model/text.h"
+#include "drawing/stress_diagram.h"
 #include "output/dossier_picture.h"
 #include "output/figure_files.h"
 #include "output/qt_error_text.h"
@@ -889,25 +890,16 @@ private:
     // The classic check a current one stands beside: its result against
     // its limit and verdict, or the classic table's steel area.
     QString ClassicText(const std::string& id) const {
-        if (id.empty()) {
+        const std::optional<ClassicSide> side = ClassicSideOf(id, r_);
+        if (!side) {
             return QStringLiteral("—");
         }
-        if (id == "reinforcement.x" || id == "reinforcement.y") {
-            const RecordTable* t = LastTable(r_, "reinforcement");
-            const std::size_t row = id == "reinforcement.x" ? 0 : 1;
-            if (t && t->rows.size() > row && !t->rows[row].empty() && !t->columns.empty()) {
-                RecordValue v = t->columns.back();
-                v.value = t->rows[row].back();
-                return Q(v.name) + QStringLiteral(" = ") + WithUnit(v);
-            }
-            return QStringLiteral("—");
+        if (!side->check) {
+            return Q(side->result.name) + QStringLiteral(" = ") + WithUnit(side->result);
         }
-        const RecordCheck* c = LastCheck(r_, id);
-        if (!c) {
-            return QStringLiteral("—");
-        }
-        return WithUnit(c->result) + QStringLiteral(" / ") + WithUnit(c->limit) + QStringLiteral(": ") +
-               Verdict(c->holds);
+        const RecordCheck& c = *side->check;
+        return WithUnit(c.result) + QStringLiteral(" / ") + WithUnit(c.limit) + QStringLiteral(": ") +
+               Verdict(c.holds);
     }
 
     void CurrentCodes() {
@@ -1202,6 +1194,14 @@ void PaintBand(QPainter& painter, const TitleInfo& t, const QString& date, int p
 const char* kDossierFailed = "không tạo được tệp thuyết minh";
 
 }  // namespace
+
+std::optional<Picture> DossierStressDiagram(const Problem& calculated, const CalculationRecord& record,
+                                            const TextMetrics& metrics) {
+    if (!LastCheck(record, "settlement") || calculated.results.pointCount < 2) {
+        return std::nullopt;
+    }
+    return RecordStressDiagram(calculated, StressLayoutFor(800, 600), metrics);
+}
 
 DossierFormat DossierFormatOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ struct DossierInput {
     // validation: a part of its own, beside the classic checks.
     const CurrentCodeRun* currentCode = nullptr;
 };
+
+// The settlement's figure, drawn as the stress window draws it at 800 × 600,
+// when the run computed the settlement and its table has two points.
+std::optional<Picture> DossierStressDiagram(const Problem& calculated, const CalculationRecord& record,
+                                            const TextMetrics& metrics);
 
 enum class DossierFormat { Pdf, Odt, Unknown };
 

@@ -158,18 +158,28 @@ bool SharedStrings(const ZipArchive& zip, std::vector<std::string>& strings, std
     return true;
 }
 
+// The zip of a workbook, within the tables' size bound; false with the
+// refusal in `result` when it is not one.
+bool OpenWorkbook(const std::string& bytes, ZipArchive& zip, TableRead& result) {
+    if (bytes.size() > kMaxTableBytes) {
+        result.refusal = TooLargeReason();
+        return false;
+    }
+    std::string reason;
+    if (!zip.Open(bytes, reason)) {
+        result.refusal = reason;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TableRead ParseXlsx(const std::string& bytes) {
     TableRead result;
-    if (bytes.size() > kMaxTableBytes) {
-        result.refusal = TooLargeReason();
-        return result;
-    }
     ZipArchive zip;
     std::string reason;
-    if (!zip.Open(bytes, reason)) {
-        result.refusal = reason;
+    if (!OpenWorkbook(bytes, zip, result)) {
         return result;
     }
     std::vector<std::string> strings;
@@ -280,14 +290,9 @@ TableRead ParseXlsx(const std::string& bytes) {
 
 TableRead ParseOds(const std::string& bytes) {
     TableRead result;
-    if (bytes.size() > kMaxTableBytes) {
-        result.refusal = TooLargeReason();
-        return result;
-    }
     ZipArchive zip;
     std::string reason;
-    if (!zip.Open(bytes, reason)) {
-        result.refusal = reason;
+    if (!OpenWorkbook(bytes, zip, result)) {
         return result;
     }
     const auto content = zip.Read("content.xml", reason);

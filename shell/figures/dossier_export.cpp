@@ -77,14 +77,9 @@ QString ExportDossier(const AppState& state, UserInterface& ui, const TextMetric
         // as he may fill it in after calculating.
         Problem calculated = last.problem;
         calculated.title = state.problem.title;
-        std::optional<Picture> stress, sheet;
+        const std::optional<Picture> stress = DossierStressDiagram(calculated, last.record, metrics);
+        std::optional<Picture> sheet;
         std::optional<DossierBars> bars;
-        const auto& checks = last.record.checks;
-        const bool settled =
-            std::any_of(checks.begin(), checks.end(), [](const RecordCheck& c) { return c.id == "settlement"; });
-        if (settled && calculated.results.pointCount >= 2) {
-            stress = RecordStressDiagram(calculated, StressLayoutFor(800, 600), metrics);
-        }
         // The bars the sheet window draws, once confirmed for this
         // calculation (a calculation forgets the confirmation).
         if (last.ranToEnd && state.confirmedChooser && state.drawingParameters.configChosen &&
