@@ -48,8 +48,6 @@ const BlockRows& BlockOf(PaperSize paper) { return paper == PaperSize::A4 ? kCom
 // Lines of the notes, in text heights.
 constexpr double kNoteLineShare = 1.6;
 
-// A section is readable when its footing is at least this high on paper.
-constexpr double kReadableHeightMm = 10;
 
 // More entities than this is no footing: the converter's bound.
 constexpr long long kMaxConstructionEntities = 20000;
@@ -383,6 +381,10 @@ Shape MapShape(const PlacedView& v, const Shape& shape) {
 
 }  // namespace
 
+bool SectionReadable(double heightMm, long long scale) {
+    return heightMm / static_cast<double>(scale) >= kReadableHeightMm;
+}
+
 double ConstructionTextHeight(PaperSize paper) { return paper == PaperSize::A4 ? 1.8 : kConstructionTextHeight; }
 
 Paper PaperOf(PaperSize size) {
@@ -503,7 +505,7 @@ ConstructionSheet BuildConstructionSheet(const ConstructionInput& in) {
         }
     }
     auto readable = [&](const Candidate& c) {
-        return in.footing.HZM / static_cast<double>(c.ss) >= kReadableHeightMm;
+        return SectionReadable(in.footing.HZM, c.ss);
     };
     const Candidate* best = nullptr;
     const bool anyReadable = std::any_of(fitting.begin(), fitting.end(), readable);

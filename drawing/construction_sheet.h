@@ -83,6 +83,10 @@ struct ConstructionSheet {
     Box titleBlock;
 };
 
+// A section is readable when its footing is at least this high on paper.
+inline constexpr double kReadableHeightMm = 10;
+bool SectionReadable(double heightMm, long long scale);
+
 // Thrown when the footing does not fit the paper at 1:100.
 struct SheetTooSmall {
     std::string message;

@@ -260,6 +260,40 @@ TEST(ConstructionSheet, TheScheduleTotalsTheSteelAndTheConcrete) {
     }
 }
 
+// A section's footing 10 mm high on paper is readable, a hair less is not.
+TEST(ConstructionSheet, ASectionIsReadableFromTenMillimetresOnPaper) {
+    EXPECT_TRUE(SectionReadable(200, 20));
+    EXPECT_FALSE(SectionReadable(199.99, 20));
+    EXPECT_TRUE(SectionReadable(500, 50));
+    EXPECT_FALSE(SectionReadable(400, 50));
+}
+
+// The plan's bars at exactly 1 mm apart on paper are all drawn; closer,
+// one in so many and the last.
+TEST(ConstructionSheet, BarsCloserThanAMillimetreOnPaperAreThinned) {
+    auto planBars = [](long long n) {
+        FootingDrawingInput p = InputOf(kFootings[0], PaperSize::A3).footing;
+        p.style = DrawingStyle::Construction;
+        p.scale = 50;
+        p.BXM = p.AYM = 1100;  // bars over 1000 mm
+        p.alongAYM.count = p.alongBXM.count = n;
+        std::vector<double> xs;
+        for (const Entity& e : BuildFootingDrawing(p).entities) {
+            const auto* line = std::get_if<PolylineShape>(&e.shape);
+            if (e.view == View::Plan && e.layer == Layer::Bars && line && line->points.size() == 2 &&
+                line->points[0].x == line->points[1].x) {
+                xs.push_back(line->points[0].x);
+            }
+        }
+        return xs;
+    };
+    EXPECT_EQ(planBars(21).size(), 21u);  // 50 mm apart: 1 mm at 1:50
+    const std::vector<double> thinned = planBars(22);  // 47.6 mm: every second and the last
+    EXPECT_EQ(thinned.size(), 12u);
+    EXPECT_DOUBLE_EQ(thinned.front(), -500);
+    EXPECT_DOUBLE_EQ(thinned.back(), 500);
+}
+
 TEST(ConstructionSheet, PapersAreNamedInAnyCase) {
     EXPECT_EQ(PaperNamed("a3"), PaperSize::A3);
     EXPECT_EQ(PaperNamed("A2"), PaperSize::A2);
