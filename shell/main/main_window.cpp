@@ -700,7 +700,8 @@ void MainWindow::AddRecent(const QString& path) {
     RebuildRecentMenu();
 }
 
-void MainWindow::SetCurrentFileStatus(const QString& path) { filePanel_->setText(path); }
+// Shown as the system writes paths (backslashes on Windows).
+void MainWindow::SetCurrentFileStatus(const QString& path) { filePanel_->setText(QDir::toNativeSeparators(path)); }
 
 void MainWindow::WriteMarker(const QString& path) { WriteLastFileMarker(FolderOf(options_.settingsPath) + "/", path); }
 

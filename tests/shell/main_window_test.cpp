@@ -125,7 +125,7 @@ private slots:
         QVERIFY(QFile::exists(saved));
         QCOMPARE(QString::fromStdString(problem.currentDataFile), saved);
         QVERIFY(!problem.problemModified);
-        QCOMPARE(f.window->statusText(1), saved);
+        QCOMPARE(f.window->statusText(1), QDir::toNativeSeparators(saved));
         QCOMPARE(QString::fromStdString(fundo::ReadWholeFile(f.dir.File("fundo2000.sys"))), saved + "\r\n");
         QCOMPARE(f.Action("mnuRecent1")->text(), saved);
 
@@ -444,7 +444,7 @@ private slots:
         const QStringList recent = f.window->settings().recentFiles;
         QCOMPARE(recent, (QStringList{good, bad}));
         const QString lastDir = f.window->state().lastDir;
-        QCOMPARE(f.window->statusText(1), good);
+        QCOMPARE(f.window->statusText(1), QDir::toNativeSeparators(good));
         const std::array<std::string, 5> typed = {"2.5", "1.8", "20", "0.1", "500"};
         f.window->state().soilEntryTexts = typed;
 
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(fundo::DataFileText(problem, "x"), texts);
         QCOMPARE(QString::fromStdString(problem.currentDataFile), good);
         QVERIFY(!problem.problemModified);
-        QCOMPARE(f.window->statusText(1), good);
+        QCOMPARE(f.window->statusText(1), QDir::toNativeSeparators(good));
         QCOMPARE(fundo::ReadWholeFile(f.dir.File("fundo2000.sys")), marker);
         QCOMPARE(f.window->settings().recentFiles, recent);
         QCOMPARE(f.window->state().lastDir, lastDir);
@@ -519,7 +519,7 @@ private slots:
         QCOMPARE(f.window->settings().recentFiles, (QStringList{f.File("a.FDO"), f.File("x.FDO")}));
         QCOMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), f.File("a.FDO"));
         QCOMPARE(f.window->state().problem.options.problemKind, fundo::ProblemKind::Check);
-        QCOMPARE(f.window->statusText(1), f.File("a.FDO"));
+        QCOMPARE(f.window->statusText(1), QDir::toNativeSeparators(f.File("a.FDO")));
         QCOMPARE(QString::fromStdString(fundo::ReadWholeFile(f.dir.File("fundo2000.sys"))), f.File("a.FDO") + "\r\n");
         QVERIFY(f.ui.notices.empty());
     }
@@ -544,7 +544,7 @@ private slots:
         QVERIFY(f.ui.notices.empty());
         QCOMPARE(QString::fromStdString(f.window->state().problem.currentDataFile), renamed);
         QCOMPARE(f.window->state().problem.loads.Nz, std::string("123"));
-        QCOMPARE(f.window->statusText(1), renamed);
+        QCOMPARE(f.window->statusText(1), QDir::toNativeSeparators(renamed));
     }
 
     void commandLineAndForwardedNames() {
