@@ -132,6 +132,14 @@ std::vector<Combination> BuildCombinations(const ProjectColumn& column, const st
 // Reads a preset of combination rules (data/*.json). ProjectError when it cannot be taken.
 std::vector<CombinationRule> ReadCombinationPreset(const std::string& text, const std::string& name);
 
+// A preset with what it says of itself: its name and its note (where its
+// factors come from and that they are to be checked), both may be empty.
+struct CombinationPreset {
+    std::string name, note;
+    std::vector<CombinationRule> rules;
+};
+CombinationPreset ReadCombinationPresetWithNote(const std::string& text, const std::string& name);
+
 // Puts every column into a type by the project's rule (types M1, M2, ... in
 // the order they are made; the choices of a type whose name stays are
 // kept) or, by hand, checks that every column names a type and lists each

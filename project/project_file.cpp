@@ -445,14 +445,20 @@ void ReadProjectText(const std::string& text, const std::string& name, Project& 
 }
 
 std::vector<CombinationRule> ReadCombinationPreset(const std::string& text, const std::string& name) {
+    return ReadCombinationPresetWithNote(text, name).rules;
+}
+
+CombinationPreset ReadCombinationPresetWithNote(const std::string& text, const std::string& name) {
     const Json j = Parse(text, name);
     const Reader r(text, name);
     if (!j.is_object() || !j.contains("format") || j["format"] != "fundo-combinations") {
         throw ProjectError("Tệp " + name + " không phải là tệp tổ hợp tải trọng của chương trình");
     }
-    std::vector<CombinationRule> rules;
-    ReadRules(r, *r.Member(j, {}, "combinationRules", true), {"combinationRules"}, rules);
-    return rules;
+    CombinationPreset preset;
+    ReadRules(r, *r.Member(j, {}, "combinationRules", true), {"combinationRules"}, preset.rules);
+    preset.name = r.String(j, {}, "name", false);
+    preset.note = r.String(j, {}, "note", false);
+    return preset;
 }
 
 void ReadProjectFile(const std::string& path, Project& project, std::vector<std::string>& warnings) {

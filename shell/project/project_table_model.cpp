@@ -5,6 +5,7 @@
 
 #include "model/numbers.h"
 #include "shell/main/app_state.h"
+#include "shell/project/project_filter.h"
 
 namespace fundo {
 
@@ -90,6 +91,14 @@ QVariant ProjectTableModel::data(const QModelIndex& index, int role) const {
     const ProjectColumn& column = project_.columns[c];
     if (role == Qt::TextAlignmentRole && index.column() >= kNz) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (role == kSortRole) {
+        // The loads sort as numbers, the rest by their text.
+        if (index.column() >= kNz && k != kNoCombination) {
+            Combination copy = column.combinations[k];
+            return LoadOf(copy.loads, index.column());
+        }
+        return data(index, Qt::DisplayRole);
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole) {
         return {};

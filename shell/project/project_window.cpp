@@ -1,6 +1,7 @@
 #include "shell/project/project_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,22 +9,28 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 
 #include "model/data_file.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
 #include "shell/main/app_state.h"
+#include "shell/project/combination_rules_dialog.h"
+#include "shell/project/project_filter.h"
 #include "shell/project/project_table_model.h"
 
 namespace fundo {
@@ -38,6 +45,49 @@ QTableWidgetItem* Cell(const QString& text) {
     return item;
 }
 
+// A result cell; with `number`, it sorts by that number.
+QStandardItem* ResultCell(const QString& text, std::optional<double> number = std::nullopt) {
+    auto* item = new QStandardItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (number) {
+        item->setData(*number, kSortRole);
+    }
+    return item;
+}
+
+const QColor kHoldsBack(0xc8, 0xf0, 0xc8), kHoldsText(0x00, 0x70, 0x00);
+const QColor kFailsBack(0xf8, 0xc8, 0xc8), kFailsText(0xb0, 0x00, 0x00);
+
+template <typename Item>
+void Colour(Item* item, bool holds) {
+    item->setBackground(holds ? kHoldsBack : kFailsBack);
+    item->setForeground(holds ? kHoldsText : kFailsText);
+}
+
+QString VerdictText(bool holds) { return holds ? QStringLiteral("Đạt") : QStringLiteral("Không đạt"); }
+
+QString RatioText(double r) { return std::isfinite(r) ? Q(FormatFixed(r, 0, 2)) : QStringLiteral("-"); }
+
+// A "Lọc:" box before a table; the proxy keeps the rows holding its text.
+QLineEdit* FilterBox(QWidget* parent, QHBoxLayout* row, ProjectFilterProxy* proxy, const QString& name,
+                     const QString& hint) {
+    row->addWidget(new QLabel(QStringLiteral("Lọc:"), parent));
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setClearButtonEnabled(true);
+    box->setPlaceholderText(hint);
+    row->addWidget(box, 1);
+    QObject::connect(box, &QLineEdit::textChanged, proxy, &ProjectFilterProxy::SetFilterText);
+    return box;
+}
+
+// Sorted on a header's click; a third click gives back the project's order.
+void Sortable(QTableView* view) {
+    view->horizontalHeader()->setSortIndicatorClearable(true);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
+}
+
 }  // namespace
 
 ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
@@ -48,6 +98,9 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     showMessage = [this](const QString& message) {
         QMessageBox::warning(this, QStringLiteral("Công trình"), message);
     };
+    runRulesDialog = [](CombinationRulesDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+    presetPath = DataFolder(QCoreApplication::applicationDirPath() + QLatin1Char('/')) +
+                 QStringLiteral("tohop_co_ban.json");
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -56,10 +109,21 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     auto* columnsBox = new QGroupBox(QStringLiteral("Các cột và tổ hợp tải trọng"), splitter);
     auto* columnsLayout = new QVBoxLayout(columnsBox);
     model_ = new ProjectTableModel(project_, this);
+    columnsProxy_ = new ProjectFilterProxy({ProjectTableModel::kColumn, ProjectTableModel::kType}, this);
+    columnsProxy_->setSourceModel(model_);
+    auto* columnsRow = new QHBoxLayout;
+    columnsFilter_ = FilterBox(columnsBox, columnsRow, columnsProxy_, QStringLiteral("columnsFilter"),
+                               QStringLiteral("nhãn cột hoặc kiểu móng"));
+    auto* rules = new QPushButton(QStringLiteral("Tổ hợp tải trọng..."), columnsBox);
+    rules->setObjectName(QStringLiteral("combinationRules"));
+    rules->setToolTip(QStringLiteral("Các tổ hợp lập từ trường hợp tải của cột và hệ số của chúng"));
+    columnsRow->addWidget(rules);
+    columnsLayout->addLayout(columnsRow);
     table_ = new QTableView(columnsBox);
     table_->setObjectName(QStringLiteral("columnsTable"));
-    table_->setModel(model_);
+    table_->setModel(columnsProxy_);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Sortable(table_);
     columnsLayout->addWidget(table_);
     message_ = new QLabel(columnsBox);
     message_->setObjectName(QStringLiteral("message"));
@@ -110,11 +174,39 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     runRow->addWidget(openType_);
     runRow->addWidget(exportSchedule_);
     resultsLayout->addLayout(runRow);
-    results_ = new QTableWidget(0, 16, resultsBox);
-    results_->setObjectName(QStringLiteral("resultsTable"));
-    results_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    results_->setSelectionMode(QAbstractItemView::SingleSelection);
-    resultsLayout->addWidget(results_);
+    results_ = new QStandardItemModel(0, kResFieldCount, this);
+    resultsProxy_ = new ProjectFilterProxy({kResType, kResColumns}, this);
+    resultsProxy_->setSourceModel(results_);
+    auto* resultsRow = new QHBoxLayout;
+    resultsFilter_ = FilterBox(resultsBox, resultsRow, resultsProxy_, QStringLiteral("resultsFilter"),
+                               QStringLiteral("kiểu móng hoặc nhãn cột"));
+    resultsLayout->addLayout(resultsRow);
+    auto* resultsSplitter = new QSplitter(Qt::Vertical, resultsBox);
+    resultsView_ = new QTableView(resultsSplitter);
+    resultsView_->setObjectName(QStringLiteral("resultsTable"));
+    resultsView_->setModel(resultsProxy_);
+    resultsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    resultsView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    Sortable(resultsView_);
+    auto* checksBox = new QWidget(resultsSplitter);
+    auto* checksLayout = new QVBoxLayout(checksBox);
+    checksLayout->setContentsMargins(0, 0, 0, 0);
+    checksTitle_ = new QLabel(checksBox);
+    checksTitle_->setObjectName(QStringLiteral("checksTitle"));
+    checksTitle_->setWordWrap(true);
+    checksLayout->addWidget(checksTitle_);
+    checks_ = new QTableWidget(0, kChkFieldCount, checksBox);
+    checks_->setObjectName(QStringLiteral("checksTable"));
+    checks_->setHorizontalHeaderLabels({QStringLiteral("Phương pháp cổ điển"), QStringLiteral("Cột"),
+                                        QStringLiteral("Tổ hợp"), QStringLiteral("Tỷ số"), QStringLiteral("Kết luận"),
+                                        QStringLiteral("Tiêu chuẩn hiện hành"), QStringLiteral("Điều khoản"),
+                                        QStringLiteral("Cột"), QStringLiteral("Tổ hợp"),
+                                        QStringLiteral("Hệ số sử dụng"), QStringLiteral("Kết luận")});
+    checks_->verticalHeader()->hide();
+    checksLayout->addWidget(checks_);
+    resultsSplitter->setStretchFactor(0, 1);
+    resultsSplitter->setStretchFactor(1, 1);
+    resultsLayout->addWidget(resultsSplitter, 1);
     totals_ = new QLabel(resultsBox);
     totals_->setObjectName(QStringLiteral("scheduleTotals"));
     resultsLayout->addWidget(totals_);
@@ -145,6 +237,12 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     connect(cancel_, &QPushButton::clicked, this, &ProjectWindow::CancelRun);
     connect(openType_, &QPushButton::clicked, this, &ProjectWindow::OpenSelectedType);
     connect(exportSchedule_, &QPushButton::clicked, this, &ProjectWindow::ExportSchedule);
+    connect(rules, &QPushButton::clicked, this, &ProjectWindow::EditCombinationRules);
+    connect(resultsView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ProjectWindow::ShowChecks);
+    // A filter that hides the current type leaves no checks shown.
+    connect(resultsProxy_, &QAbstractItemModel::rowsRemoved, this, &ProjectWindow::ShowChecks);
+    connect(resultsProxy_, &QAbstractItemModel::rowsInserted, this, &ProjectWindow::ShowChecks);
+    connect(resultsProxy_, &QAbstractItemModel::modelReset, this, &ProjectWindow::ShowChecks);
     resize(1000, 800);
     SetProject(Project{}, QString());
 }
@@ -375,16 +473,17 @@ void ProjectWindow::Finished() {
 void ProjectWindow::ShowResults() {
     const QString length = Q(units_.lengthLabel());
     results_->clear();
+    results_->setColumnCount(kResFieldCount);
     results_->setHorizontalHeaderLabels({QStringLiteral("Kiểu móng"), QStringLiteral("Số cột"), QStringLiteral("Các cột"),
                                          QStringLiteral("BXM (%1)").arg(length), QStringLiteral("AYM (%1)").arg(length),
                                          QStringLiteral("HZM (%1)").arg(length), QStringLiteral("AsX (cm2)"),
                                          QStringLiteral("AsY (cm2)"), QStringLiteral("Cột quyết định"),
-                                         QStringLiteral("Tổ hợp quyết định"), QStringLiteral("Kết luận"),
+                                         QStringLiteral("Tổ hợp quyết định"), QStringLiteral("Phương pháp cổ điển"),
+                                         QStringLiteral("Tiêu chuẩn hiện hành"),
                                          QStringLiteral("Chiều sâu (%1)").arg(length),
                                          QStringLiteral("Thép theo BXM"), QStringLiteral("Thép theo AYM"),
                                          QStringLiteral("Bê tông 1 móng (m³)"), QStringLiteral("Thép 1 móng (kg)")});
     const int rows = result_ ? static_cast<int>(result_->types.size()) : 0;
-    results_->setRowCount(rows);
     // The schedule of footings, a row per type in the same order.
     schedule_.reset();
     if (result_) {
@@ -401,20 +500,17 @@ void ProjectWindow::ShowResults() {
         for (const std::string& c : t.columns) {
             labels << Q(c);
         }
-        const auto size = [&t](double v) { return t.sized ? Q(FormatGeneral(v)) : QStringLiteral("-"); };
-        results_->setItem(r, 0, Cell(Q(t.name)));
-        results_->setItem(r, 1, Cell(QString::number(t.columns.size())));
-        results_->setItem(r, 2, Cell(labels.join(QStringLiteral(", "))));
-        results_->setItem(r, 3, Cell(size(t.sizes.BXM)));
-        results_->setItem(r, 4, Cell(size(t.sizes.AYM)));
-        results_->setItem(r, 5, Cell(size(t.sizes.HZM)));
-        results_->setItem(r, 6, Cell(Q(FormatFixed(t.AsX, 0, 2))));
-        results_->setItem(r, 7, Cell(Q(FormatFixed(t.AsY, 0, 2))));
-        results_->setItem(r, 8, Cell(Q(t.governingColumn)));
-        results_->setItem(r, 9, Cell(Q(t.governingCombination)));
-        auto* verdict = Cell(t.holds ? QStringLiteral("Đạt") : QStringLiteral("Không đạt"));
-        verdict->setBackground(t.holds ? QColor(0xc8, 0xf0, 0xc8) : QColor(0xf8, 0xc8, 0xc8));
-        verdict->setForeground(t.holds ? QColor(0x00, 0x70, 0x00) : QColor(0xb0, 0x00, 0x00));
+        QList<QStandardItem*> row;
+        const auto size = [&t](double v) {
+            return t.sized ? ResultCell(Q(FormatGeneral(v)), v) : ResultCell(QStringLiteral("-"));
+        };
+        row << ResultCell(Q(t.name)) << ResultCell(QString::number(t.columns.size()), static_cast<double>(t.columns.size()))
+            << ResultCell(labels.join(QStringLiteral(", "))) << size(t.sizes.BXM) << size(t.sizes.AYM)
+            << size(t.sizes.HZM) << ResultCell(Q(FormatFixed(t.AsX, 0, 2)), t.AsX)
+            << ResultCell(Q(FormatFixed(t.AsY, 0, 2)), t.AsY) << ResultCell(Q(t.governingColumn))
+            << ResultCell(Q(t.governingCombination));
+        auto* verdict = ResultCell(VerdictText(t.holds));
+        Colour(verdict, t.holds);
         if (!t.failures.empty()) {
             QStringList failures;
             for (const std::string& f : t.failures) {
@@ -422,17 +518,29 @@ void ProjectWindow::ShowResults() {
             }
             verdict->setToolTip(failures.join(QLatin1Char('\n')));
         }
-        results_->setItem(r, 10, verdict);
-        if (schedule_ && static_cast<std::size_t>(r) < schedule_->rows.size()) {
-            const ScheduleRow& row = schedule_->rows[static_cast<std::size_t>(r)];
-            results_->setItem(r, 11, Cell(row.sized ? Q(FormatGeneral(row.depth)) : QStringLiteral("-")));
-            results_->setItem(r, 12, Cell(bars(row.barsBXM)));
-            results_->setItem(r, 13, Cell(bars(row.barsAYM)));
-            results_->setItem(r, 14, Cell(Q(FormatFixed(row.concreteM3, 0, 3))));
-            results_->setItem(r, 15, Cell(Q(FormatFixed(row.steelKg, 0, 2))));
+        row << verdict;
+        // The current codes decide nothing here; no check run reached them: nothing to say.
+        if (t.codeRuns > 0) {
+            auto* code = ResultCell(VerdictText(t.codeHolds));
+            Colour(code, t.codeHolds);
+            if (!t.codeGoverningId.empty()) {
+                code->setToolTip(QStringLiteral("Kiểm tra quyết định: %1, cột %2, tổ hợp %3")
+                                     .arg(Q(t.codeGoverningId), Q(t.codeGoverningColumn), Q(t.codeGoverningCombination)));
+            }
+            row << code;
+        } else {
+            row << ResultCell(QStringLiteral("-"));
         }
+        if (schedule_ && static_cast<std::size_t>(r) < schedule_->rows.size()) {
+            const ScheduleRow& s = schedule_->rows[static_cast<std::size_t>(r)];
+            row << (s.sized ? ResultCell(Q(FormatGeneral(s.depth)), s.depth) : ResultCell(QStringLiteral("-")))
+                << ResultCell(bars(s.barsBXM)) << ResultCell(bars(s.barsAYM))
+                << ResultCell(Q(FormatFixed(s.concreteM3, 0, 3)), s.concreteM3)
+                << ResultCell(Q(FormatFixed(s.steelKg, 0, 2)), s.steelKg);
+        }
+        results_->appendRow(row);
     }
-    results_->resizeColumnsToContents();
+    resultsView_->resizeColumnsToContents();
     totals_->setText(schedule_ ? QStringLiteral("%1: %2 móng, bê tông %3 m³, thép %4 kg")
                                      .arg(QString::fromUtf8(kFootingScheduleTitle))
                                      .arg(schedule_->footings)
@@ -441,9 +549,89 @@ void ProjectWindow::ShowResults() {
                                : QString());
     exportSchedule_->setEnabled(rows > 0);
     openType_->setEnabled(rows > 0);
-    if (rows > 0) {
-        results_->selectRow(0);
+    if (resultsProxy_->rowCount() > 0) {
+        resultsView_->selectRow(0);
     }
+    ShowChecks();
+}
+
+int ProjectWindow::currentType() const {
+    const QModelIndex current = resultsView_->selectionModel()->currentIndex();
+    if (!result_ || !current.isValid()) {
+        return -1;
+    }
+    const int row = resultsProxy_->mapToSource(current).row();
+    return row >= 0 && row < static_cast<int>(result_->types.size()) ? row : -1;
+}
+
+void ProjectWindow::ShowChecks() {
+    checks_->setRowCount(0);
+    const int index = currentType();
+    if (index < 0) {
+        checksTitle_->setText(result_ ? QStringLiteral("Chọn một kiểu móng để xem các kiểm tra") : QString());
+        return;
+    }
+    const TypeResult& t = result_->types[static_cast<std::size_t>(index)];
+    QString title = QStringLiteral("Các kiểm tra của kiểu móng %1").arg(Q(t.name));
+    if (!t.codeGoverningId.empty()) {
+        title += QStringLiteral("; theo tiêu chuẩn hiện hành quyết định: %1, cột %2, tổ hợp %3")
+                     .arg(Q(t.codeGoverningId), Q(t.codeGoverningColumn), Q(t.codeGoverningCombination));
+    } else if (t.codeRuns == 0) {
+        title += QStringLiteral("; chưa kiểm tra được theo tiêu chuẩn hiện hành");
+    }
+    checksTitle_->setText(title);
+    auto put = [this](int row, const GoverningCheck* c, const GoverningCodeCheck* code) {
+        if (c != nullptr) {
+            checks_->setItem(row, kChkName, Cell(Q(c->name)));
+            checks_->item(row, kChkName)->setToolTip(Q(c->id));
+            checks_->setItem(row, kChkColumn, Cell(Q(c->column)));
+            checks_->setItem(row, kChkCombination, Cell(Q(c->combination)));
+            checks_->setItem(row, kChkRatio, Cell(RatioText(c->ratio)));
+            auto* verdict = Cell(VerdictText(c->holds));
+            Colour(verdict, c->holds);
+            checks_->setItem(row, kChkHolds, verdict);
+        }
+        if (code != nullptr) {
+            checks_->setItem(row, kChkCodeName, Cell(Q(code->name)));
+            checks_->item(row, kChkCodeName)->setToolTip(Q(code->id));
+            checks_->setItem(row, kChkClause, Cell(Q(code->clause)));
+            checks_->setItem(row, kChkCodeColumn, Cell(Q(code->column)));
+            checks_->setItem(row, kChkCodeCombination, Cell(Q(code->combination)));
+            checks_->setItem(row, kChkUtilization, Cell(RatioText(code->utilization)));
+            auto* verdict = Cell(VerdictText(code->holds));
+            Colour(verdict, code->holds);
+            checks_->setItem(row, kChkCodeHolds, verdict);
+        }
+    };
+    // Each classic check with the current-code checks that stand beside it
+    // (the classic one on the first of their rows), then the code checks
+    // that have no classic partner.
+    std::vector<bool> placed(t.codeChecks.size(), false);
+    for (const GoverningCheck& c : t.checks) {
+        bool first = true;
+        for (std::size_t k = 0; k < t.codeChecks.size(); ++k) {
+            if (t.codeChecks[k].classicId == c.id) {
+                const int row = checks_->rowCount();
+                checks_->insertRow(row);
+                put(row, first ? &c : nullptr, &t.codeChecks[k]);
+                placed[k] = true;
+                first = false;
+            }
+        }
+        if (first) {
+            const int row = checks_->rowCount();
+            checks_->insertRow(row);
+            put(row, &c, nullptr);
+        }
+    }
+    for (std::size_t k = 0; k < t.codeChecks.size(); ++k) {
+        if (!placed[k]) {
+            const int row = checks_->rowCount();
+            checks_->insertRow(row);
+            put(row, nullptr, &t.codeChecks[k]);
+        }
+    }
+    checks_->resizeColumnsToContents();
 }
 
 void ProjectWindow::ExportSchedule() {
@@ -471,8 +659,8 @@ void ProjectWindow::ExportSchedule() {
 }
 
 void ProjectWindow::OpenSelectedType() {
-    const int row = results_->currentRow();
-    if (!result_ || row < 0 || row >= static_cast<int>(result_->types.size())) {
+    const int row = currentType();
+    if (row < 0) {
         return;
     }
     const TypeResult& type = result_->types[static_cast<std::size_t>(row)];
@@ -505,6 +693,27 @@ void ProjectWindow::OpenSelectedType() {
         return;
     }
     emit openDataFile(path);
+}
+
+void ProjectWindow::EditCombinationRules() {
+    // The load cases of the columns, in the order they first appear.
+    std::vector<std::string> cases;
+    for (const ProjectColumn& c : project_.columns) {
+        for (const LoadCase& lc : c.loadCases) {
+            if (std::find(cases.begin(), cases.end(), lc.name) == cases.end()) {
+                cases.push_back(lc.name);
+            }
+        }
+    }
+    CombinationRulesDialog dialog(project_.combinationRules, cases, presetPath, this);
+    if (!runRulesDialog(dialog) || dialog.rules() == project_.combinationRules) {
+        return;
+    }
+    project_.combinationRules = dialog.rules();
+    SetModified(true);
+    message_->setStyleSheet(QString());
+    message_->setText(QStringLiteral("Đã sửa các tổ hợp lập từ trường hợp tải: %1 tổ hợp; tính lại để có kết quả mới")
+                          .arg(project_.combinationRules.size()));
 }
 
 void ProjectWindow::closeEvent(QCloseEvent* event) {

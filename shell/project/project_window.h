@@ -16,6 +16,8 @@
 
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
+class QStandardItemModel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -24,11 +26,25 @@ class QThread;
 
 namespace fundo {
 
+class CombinationRulesDialog;
+class ProjectFilterProxy;
 class ProjectTableModel;
 
 class ProjectWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The columns of the results, a row per type.
+    enum ResultField {
+        kResType = 0, kResCount, kResColumns, kResBXM, kResAYM, kResHZM, kResAsX, kResAsY, kResColumn,
+        kResCombination, kResClassic, kResCode, kResDepth, kResBarsBXM, kResBarsAYM, kResConcrete, kResSteel,
+        kResFieldCount
+    };
+    // The columns of the selected type's checks: the classic check, then the current code's beside it.
+    enum CheckField {
+        kChkName = 0, kChkColumn, kChkCombination, kChkRatio, kChkHolds, kChkCodeName, kChkClause, kChkCodeColumn,
+        kChkCodeCombination, kChkUtilization, kChkCodeHolds, kChkFieldCount
+    };
+
     explicit ProjectWindow(QWidget* parent = nullptr);
     ~ProjectWindow() override;
 
@@ -47,8 +63,19 @@ public:
 
     QTableView* table() const { return table_; }
     ProjectTableModel* model() const { return model_; }
+    ProjectFilterProxy* columnsProxy() const { return columnsProxy_; }
+    QLineEdit* columnsFilter() const { return columnsFilter_; }
     QTableWidget* types() const { return types_; }
-    QTableWidget* results() const { return results_; }
+    // The results a row per type, in the order of the run's types; the view
+    // shows them sorted and filtered.
+    QStandardItemModel* results() const { return results_; }
+    QTableView* resultsView() const { return resultsView_; }
+    ProjectFilterProxy* resultsProxy() const { return resultsProxy_; }
+    QLineEdit* resultsFilter() const { return resultsFilter_; }
+    // The checks of the type on the results' current row.
+    QTableWidget* checks() const { return checks_; }
+    // The type on the results' current row (its index in the run's types), -1 for none.
+    int currentType() const;
     QProgressBar* progressBar() const { return progress_; }
     QLabel* messageLabel() const { return message_; }
 
@@ -61,6 +88,8 @@ public slots:
     void OpenSelectedType();
     // Writes the schedule of footings of the last run as an XLSX workbook.
     void ExportSchedule();
+    // The rules that build combinations from load cases, edited in their dialog.
+    void EditCombinationRules();
 
 signals:
     void openDataFile(const QString& path);
@@ -70,6 +99,10 @@ public:
     // Replaceable dialogs (tests answer them without a window).
     std::function<QString(const QString& title, const QString& proposed, const QString& filter)> askSaveFileName;
     std::function<void(const QString& message)> showMessage;
+    // Shows the rules' dialog; true when it was accepted.
+    std::function<bool(CombinationRulesDialog& dialog)> runRulesDialog;
+    // The shipped preset of combination rules.
+    QString presetPath;
     // Threads of a run; 0: one per core.
     unsigned threads = 0;
 
@@ -79,6 +112,7 @@ protected:
 private:
     void ShowTypes();
     void ShowResults();
+    void ShowChecks();
     void SetModified(bool modified);
     void Finished();
 
@@ -88,7 +122,14 @@ private:
     ProjectTableModel* model_ = nullptr;
     QTableView* table_ = nullptr;
     QTableWidget* types_ = nullptr;
-    QTableWidget* results_ = nullptr;
+    ProjectFilterProxy* columnsProxy_ = nullptr;
+    QLineEdit* columnsFilter_ = nullptr;
+    QStandardItemModel* results_ = nullptr;
+    QTableView* resultsView_ = nullptr;
+    ProjectFilterProxy* resultsProxy_ = nullptr;
+    QLineEdit* resultsFilter_ = nullptr;
+    QTableWidget* checks_ = nullptr;
+    QLabel* checksTitle_ = nullptr;
     QDoubleSpinBox* percent_ = nullptr;
     QPushButton* run_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -270,9 +271,9 @@ private slots:
         for (int r = 0; r < w.results()->rowCount(); ++r) {
             const fundo::TypeResult& t = alone.types[static_cast<std::size_t>(r)];
             QCOMPARE(w.results()->item(r, 0)->text(), Q(t.name));
-            QCOMPARE(w.results()->item(r, 3)->text(), Q(fundo::FormatGeneral(t.sizes.BXM)));
-            QCOMPARE(w.results()->item(r, 9)->text(), Q(t.governingCombination));
-            const QTableWidgetItem* verdict = w.results()->item(r, 10);
+            QCOMPARE(w.results()->item(r, fundo::ProjectWindow::kResBXM)->text(), Q(fundo::FormatGeneral(t.sizes.BXM)));
+            QCOMPARE(w.results()->item(r, fundo::ProjectWindow::kResCombination)->text(), Q(t.governingCombination));
+            const QStandardItem* verdict = w.results()->item(r, fundo::ProjectWindow::kResClassic);
             QCOMPARE(verdict->text(), t.holds ? QStringLiteral("Đạt") : QStringLiteral("Không đạt"));
             QCOMPARE(verdict->foreground().color(), t.holds ? QColor(0x00, 0x70, 0x00) : QColor(0xb0, 0x00, 0x00));
         }
@@ -287,7 +288,7 @@ private slots:
         QVERIFY(finished.wait(120000));
         QVERIFY(f.project().results()->rowCount() > 0);
         f.nextSave = f.File("M1");
-        f.project().results()->selectRow(0);
+        f.project().resultsView()->selectRow(0);
         f.project().OpenSelectedType();
         const QString path = f.File("M1.FDO");
         QCOMPARE(Q(f.window->state().problem.currentDataFile), path);
@@ -308,10 +309,10 @@ private slots:
         QCOMPARE(f.project().results()->rowCount(), static_cast<int>(schedule.rows.size()));
         for (int r = 0; r < f.project().results()->rowCount(); ++r) {
             const fundo::ScheduleRow& row = schedule.rows[static_cast<std::size_t>(r)];
-            QCOMPARE(f.project().results()->item(r, 14)->text(), Q(fundo::FormatFixed(row.concreteM3, 0, 3)));
-            QCOMPARE(f.project().results()->item(r, 15)->text(), Q(fundo::FormatFixed(row.steelKg, 0, 2)));
+            QCOMPARE(f.project().results()->item(r, fundo::ProjectWindow::kResConcrete)->text(), Q(fundo::FormatFixed(row.concreteM3, 0, 3)));
+            QCOMPARE(f.project().results()->item(r, fundo::ProjectWindow::kResSteel)->text(), Q(fundo::FormatFixed(row.steelKg, 0, 2)));
             if (row.barsBXM.given) {
-                QVERIFY(f.project().results()->item(r, 12)->text().contains(QStringLiteral("Ø")));
+                QVERIFY(f.project().results()->item(r, fundo::ProjectWindow::kResBarsBXM)->text().contains(QStringLiteral("Ø")));
             }
         }
         QLabel* totals = f.project().findChild<QLabel*>(QStringLiteral("scheduleTotals"));
