@@ -4,10 +4,57 @@
 
 namespace fundo {
 
+namespace {
+
+// Runs of digits compare as numbers (C2 before C10), the rest without case;
+// the same on every system, whatever its locale offers.
+int NaturalCompare(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ie = i, je = j;
+            while (ie < a.size() && a[ie].isDigit()) {
+                ++ie;
+            }
+            while (je < b.size() && b[je].isDigit()) {
+                ++je;
+            }
+            // Leading zeros aside, the longer run is the larger number.
+            qsizetype is = i, js = j;
+            while (is + 1 < ie && a[is] == QLatin1Char('0')) {
+                ++is;
+            }
+            while (js + 1 < je && b[js] == QLatin1Char('0')) {
+                ++js;
+            }
+            if (ie - is != je - js) {
+                return ie - is < je - js ? -1 : 1;
+            }
+            const int digits = QStringView(a).mid(is, ie - is).compare(QStringView(b).mid(js, je - js));
+            if (digits != 0) {
+                return digits;
+            }
+            i = ie;
+            j = je;
+            continue;
+        }
+        const int c = QStringView(a).mid(i, 1).compare(QStringView(b).mid(j, 1), Qt::CaseInsensitive);
+        if (c != 0) {
+            return c;
+        }
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size()) {
+        return i < a.size() ? 1 : -1;
+    }
+    return a.compare(b);
+}
+
+}  // namespace
+
 ProjectFilterProxy::ProjectFilterProxy(std::vector<int> filterColumns, QObject* parent)
     : QSortFilterProxyModel(parent), columns_(std::move(filterColumns)) {
-    collator_.setNumericMode(true);
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
     setSortRole(kSortRole);
     setDynamicSortFilter(true);
 }
@@ -47,7 +94,7 @@ bool ProjectFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& ri
     if (aNumber) {
         return a.toDouble() < b.toDouble();
     }
-    return collator_.compare(a.toString(), b.toString()) < 0;
+    return NaturalCompare(a.toString(), b.toString()) < 0;
 }
 
 }  // namespace fundo

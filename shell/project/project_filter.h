@@ -3,7 +3,6 @@
 // filter text keeps the rows where one of the chosen columns contains it.
 #pragma once
 
-#include <QCollator>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -30,7 +29,6 @@ protected:
 private:
     std::vector<int> columns_;
     QString text_;
-    QCollator collator_;
 };
 
 }  // namespace fundo

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,7 +27,9 @@
 #include "project/project_schedule.h"
 #include "project/project_run.h"
 #include "shell/main/main_window.h"
+#include "shell/project/combination_rules_dialog.h"
 #include "shell/project/import_dialog.h"
+#include "shell/project/project_filter.h"
 #include "shell/project/project_table_model.h"
 #include "shell/project/project_window.h"
 #include "tests/common/scratch_dir.h"
@@ -101,6 +104,32 @@ fundo::Project MadeProject(int columns, int combinations) {
 }
 
 QString Cell(const QAbstractItemModel& m, int row, int column) { return m.data(m.index(row, column)).toString(); }
+
+const QString kPreset = QStringLiteral(FUNDO_DATA_DIR "/tohop_co_ban.json");
+
+// Two columns with the preset's load cases and no combinations of their own.
+fundo::Project LoadCaseProject() {
+    fundo::Project p = MadeProject(2, 0);
+    p.combinationRules = fundo::ReadCombinationPreset(fundo::ReadWholeFile(S(kPreset)), S(kPreset));
+    for (std::size_t c = 0; c < p.columns.size(); ++c) {
+        const double n = 30.0 + 10.0 * static_cast<double>(c);
+        p.columns[c].loadCases = {{"TT", {n, 0.1, 0.1, 0.5, 0.5}},
+                                  {"HT", {0.4 * n, 0.05, 0.05, 0.2, 0.2}},
+                                  {"GX", {0.1, 1.5, 0, 0, 4.0}},
+                                  {"GY", {0.1, 0, 1.5, 4.0, 0}}};
+    }
+    return p;
+}
+
+// The column of `name`'s factors in the rules' table.
+int CaseColumn(const fundo::CombinationRulesDialog& d, const QString& name) {
+    const int i = static_cast<int>(d.caseNames().indexOf(name));
+    return i < 0 ? -1 : fundo::CombinationRulesDialog::kFirstCase + i;
+}
+
+QString CheckCell(const QTableWidget& t, int row, int column) {
+    return t.item(row, column) ? t.item(row, column)->text() : QString();
+}
 
 }  // namespace
 
@@ -330,6 +359,342 @@ private slots:
         const QString written = f.File("thống kê.xlsx");
         QCOMPARE(told, QStringLiteral("Đã ghi bảng thống kê móng: ") + written);
         QCOMPARE(QByteArray::fromStdString(fundo::ReadWholeFile(S(written))).left(2), QByteArray("PK"));
+    }
+
+    // The selected type's checks: every classic check with its governing
+    // column, combination, ratio and verdict, every current-code check with
+    // its clause beside the classic one it stands for, whichever row of a
+    // sorted list is selected.
+    void checksShowBothMethodsForTheSelectedType() {
+        fundo::ProjectWindow w;
+        fundo::Project p = MadeProject(3, 2);
+        p.grouping.percent = 0;  // a type per column
+        fundo::GroupColumns(p);
+        w.SetProject(p, QString());
+        QSignalSpy finished(&w, &fundo::ProjectWindow::runFinished);
+        w.RunAll();
+        QVERIFY(finished.wait(120000));
+        QVERIFY(w.result().has_value());
+        const auto& types = w.result()->types;
+        QVERIFY(types.size() >= 2);
+        // Listed last to first: the view's first row is the last type.
+        w.resultsView()->sortByColumn(fundo::ProjectWindow::kResType, Qt::DescendingOrder);
+        using W = fundo::ProjectWindow;
+        for (int viewRow = 0; viewRow < static_cast<int>(types.size()); ++viewRow) {
+            w.resultsView()->selectRow(viewRow);
+            const int index = static_cast<int>(types.size()) - 1 - viewRow;
+            QCOMPARE(w.currentType(), index);
+            const fundo::TypeResult& t = types[static_cast<std::size_t>(index)];
+            QVERIFY(!t.checks.empty());
+            QVERIFY2(!t.codeChecks.empty(), "the template reaches the current codes");
+            QVERIFY(w.findChild<QLabel*>(QStringLiteral("checksTitle"))->text().contains(Q(t.codeGoverningColumn)));
+            const QTableWidget& table = *w.checks();
+            // The row of each classic check, and where its group ends.
+            std::vector<int> classicRow;
+            for (const fundo::GoverningCheck& c : t.checks) {
+                int found = -1;
+                for (int r = 0; r < table.rowCount(); ++r) {
+                    if (CheckCell(table, r, W::kChkName) == Q(c.name)) {
+                        QCOMPARE(found, -1);  // once only
+                        found = r;
+                    }
+                }
+                QVERIFY2(found >= 0, c.id.c_str());
+                QCOMPARE(CheckCell(table, found, W::kChkColumn), Q(c.column));
+                QCOMPARE(CheckCell(table, found, W::kChkCombination), Q(c.combination));
+                QCOMPARE(CheckCell(table, found, W::kChkRatio), Q(fundo::FormatFixed(c.ratio, 0, 2)));
+                QCOMPARE(CheckCell(table, found, W::kChkHolds), c.holds ? QStringLiteral("Đạt") : QStringLiteral("Không đạt"));
+                QCOMPARE(table.item(found, W::kChkHolds)->foreground().color(),
+                         c.holds ? QColor(0x00, 0x70, 0x00) : QColor(0xb0, 0x00, 0x00));
+                classicRow.push_back(found);
+            }
+            int partnered = 0;
+            for (const fundo::GoverningCodeCheck& c : t.codeChecks) {
+                int found = -1;
+                for (int r = 0; r < table.rowCount(); ++r) {
+                    if (CheckCell(table, r, W::kChkCodeName) == Q(c.name) && CheckCell(table, r, W::kChkClause) == Q(c.clause)) {
+                        QCOMPARE(found, -1);
+                        found = r;
+                    }
+                }
+                QVERIFY2(found >= 0, c.id.c_str());
+                QCOMPARE(CheckCell(table, found, W::kChkCodeColumn), Q(c.column));
+                QCOMPARE(CheckCell(table, found, W::kChkCodeCombination), Q(c.combination));
+                const QString utilization = std::isfinite(c.utilization) ? Q(fundo::FormatFixed(c.utilization, 0, 2)) : QStringLiteral("-");
+                QCOMPARE(CheckCell(table, found, W::kChkUtilization), utilization);
+                QCOMPARE(CheckCell(table, found, W::kChkCodeHolds), c.holds ? QStringLiteral("Đạt") : QStringLiteral("Không đạt"));
+                // On its classic partner's row or the rows under it, before the next classic check.
+                const auto partner = std::find_if(t.checks.begin(), t.checks.end(),
+                                                  [&c](const fundo::GoverningCheck& g) { return g.id == c.classicId; });
+                if (partner == t.checks.end()) {
+                    QVERIFY(CheckCell(table, found, W::kChkName).isEmpty());
+                    QVERIFY(found > *std::max_element(classicRow.begin(), classicRow.end()));
+                    continue;
+                }
+                ++partnered;
+                const int own = classicRow[static_cast<std::size_t>(partner - t.checks.begin())];
+                QVERIFY(found >= own);
+                for (const int other : classicRow) {
+                    QVERIFY(!(other > own && other <= found));
+                }
+            }
+            QVERIFY(partnered > 0);
+            QCOMPARE(table.rowCount(), static_cast<int>(t.checks.size() + t.codeChecks.size()) -
+                                           static_cast<int>(std::count_if(t.checks.begin(), t.checks.end(), [&t](const fundo::GoverningCheck& g) {
+                                               return std::any_of(t.codeChecks.begin(), t.codeChecks.end(),
+                                                                  [&g](const fundo::GoverningCodeCheck& c) { return c.classicId == g.id; });
+                                           })));
+            // The list of types: both verdicts, coloured.
+            const QStandardItem* code = w.results()->item(index, W::kResCode);
+            QCOMPARE(code->text(), t.codeHolds ? QStringLiteral("Đạt") : QStringLiteral("Không đạt"));
+            QCOMPARE(code->foreground().color(), t.codeHolds ? QColor(0x00, 0x70, 0x00) : QColor(0xb0, 0x00, 0x00));
+        }
+        QCOMPARE(w.results()->horizontalHeaderItem(W::kResClassic)->text(), QStringLiteral("Phương pháp cổ điển"));
+        QCOMPARE(w.results()->horizontalHeaderItem(W::kResCode)->text(), QStringLiteral("Tiêu chuẩn hiện hành"));
+
+        // Filtered to one type: the list shows it alone and it is the one opened.
+        w.resultsFilter()->setText(QStringLiteral(" m1 "));
+        QCOMPARE(w.resultsProxy()->rowCount(), 1);
+        w.resultsView()->selectRow(0);
+        QCOMPARE(w.currentType(), 0);
+        QCOMPARE(w.checks()->rowCount() > 0, true);
+        // Filtered by a column's label: the type holding it.
+        w.resultsFilter()->setText(Q(types.back().columns.front()));
+        QVERIFY(w.resultsProxy()->rowCount() >= 1);
+        w.resultsFilter()->setText(QStringLiteral("không có"));
+        QCOMPARE(w.resultsProxy()->rowCount(), 0);
+        QCOMPARE(w.currentType(), -1);
+        QCOMPARE(w.checks()->rowCount(), 0);
+        w.resultsFilter()->clear();
+        QCOMPARE(w.resultsProxy()->rowCount(), static_cast<int>(types.size()));
+    }
+
+    // The columns' table sorted by a load and filtered by a label: an edit
+    // lands on the column and combination the row shows.
+    void editsThroughASortedFilteredViewLand() {
+        fundo::ProjectWindow w;
+        fundo::Project p = MadeProject(12, 3);  // Nz = 40 + 2·(column − 1) + combination − 1
+        // Text order would put "100" before "9.5".
+        p.columns[9].combinations[0].loads.Nz = 9.5;   // C10 TH1
+        p.columns[10].combinations[1].loads.Nz = 100;  // C11 TH2
+        w.SetProject(p, QString());
+        using M = fundo::ProjectTableModel;
+        QAbstractItemModel& view = *w.table()->model();
+        QCOMPARE(view.rowCount(), 36);
+        // Case-insensitive and trimmed: C1, C10, C11, C12.
+        w.columnsFilter()->setText(QStringLiteral(" c1"));
+        QCOMPARE(view.rowCount(), 12);
+        w.table()->sortByColumn(M::kNz, Qt::AscendingOrder);
+        QCOMPARE(Cell(view, 0, M::kNz), QStringLiteral("9.5"));
+        QCOMPARE(Cell(view, 0, M::kColumn), QStringLiteral("C10"));
+        QCOMPARE(Cell(view, 1, M::kNz), QStringLiteral("40"));  // C1 TH1
+        QCOMPARE(Cell(view, 11, M::kNz), QStringLiteral("100"));
+        QCOMPARE(Cell(view, 11, M::kColumn), QStringLiteral("C11"));
+        w.table()->sortByColumn(M::kNz, Qt::DescendingOrder);
+        QCOMPARE(Cell(view, 0, M::kCombination), QStringLiteral("TH2"));
+        QCOMPARE(Cell(view, 1, M::kColumn), QStringLiteral("C12"));  // 64, C12 TH3
+        QCOMPARE(Cell(view, 1, M::kCombination), QStringLiteral("TH3"));
+
+        const struct {
+            int viewRow, field;
+            const char* text;
+            std::size_t column, combination;  // where it must land
+        } cases[] = {
+            {1, M::kMx, "7.25", 11, 2},   // C12 TH3
+            {0, M::kNz, "101", 10, 1},    // C11 TH2, still first after
+            {11, M::kQy, "-2", 9, 0},     // C10 TH1, the last
+            {11, M::kNz, "200", 9, 0},    // sorted again: now first
+            {0, M::kQx, "3.5", 9, 0},
+        };
+        for (const auto& c : cases) {
+            fundo::Project expected = w.project();
+            double& load = [&]() -> double& {
+                auto& l = expected.columns[c.column].combinations[c.combination].loads;
+                return c.field == M::kNz ? l.Nz : c.field == M::kQx ? l.Qx : c.field == M::kQy ? l.Qy : c.field == M::kMx ? l.Mx : l.My;
+            }();
+            load = *fundo::ParseNumber(c.text);
+            QVERIFY(view.setData(view.index(c.viewRow, c.field), QString::fromLatin1(c.text), Qt::EditRole));
+            QVERIFY2(w.project() == expected, c.text);
+        }
+        QCOMPARE(Cell(view, 0, M::kColumn), QStringLiteral("C10"));
+        QCOMPARE(Cell(view, 0, M::kNz), QStringLiteral("200"));
+
+        // A type written through the view: every row of that column, and only those.
+        QVERIFY(view.setData(view.index(2, M::kType), QStringLiteral("MX"), Qt::EditRole));
+        const QString label = Cell(view, 2, M::kColumn);
+        for (const fundo::ProjectColumn& c : w.project().columns) {
+            QCOMPARE(c.type == "MX", Q(c.label) == label);
+        }
+        // Filtered by the type: its three rows.
+        w.columnsFilter()->setText(QStringLiteral("MX"));
+        QCOMPARE(view.rowCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(Cell(view, r, M::kColumn), label);
+        }
+        // Labels in their natural order: C2 before C10.
+        w.columnsFilter()->clear();
+        w.table()->sortByColumn(M::kColumn, Qt::AscendingOrder);
+        QCOMPARE(Cell(view, 3, M::kColumn), QStringLiteral("C2"));
+        QCOMPARE(Cell(view, 35, M::kColumn), QStringLiteral("C12"));
+    }
+
+    // The rules' dialog: what it refuses, with the reason, and what it keeps.
+    void combinationRulesAreValidated() {
+        const std::vector<fundo::CombinationRule> preset =
+            fundo::ReadCombinationPreset(fundo::ReadWholeFile(S(kPreset)), S(kPreset));
+        using D = fundo::CombinationRulesDialog;
+        const struct {
+            int row;
+            const char* caseName;  // nullptr: the name's cell
+            const char* text;
+            const char* refusal;   // nullptr: taken
+        } cases[] = {
+            {0, "HT", "abc", "Tổ hợp TH1 TT+HT, trường hợp tải HT: hệ số \"abc\" không phải là một số"},
+            {0, "HT", "1,5", "Tổ hợp TH1 TT+HT, trường hợp tải HT: hệ số \"1,5\" không phải là một số"},
+            {0, "HT", "1e999", "Tổ hợp TH1 TT+HT, trường hợp tải HT: hệ số \"1e999\" không phải là một số"},
+            {0, "GX", ".5", "Tổ hợp TH1 TT+HT, trường hợp tải GX: hệ số \".5\" không phải là một số"},
+            {0, "HT", " -0.9 ", nullptr},
+            {0, "HT", "0", nullptr},
+            {0, "GX", "1.5", nullptr},
+            {0, "HT", "", nullptr},  // left out of the rule
+            {1, nullptr, "  ", "Tổ hợp ở dòng 2: tên tổ hợp không được để trống"},
+            {1, nullptr, "TH1 TT+HT", "Tổ hợp \"TH1 TT+HT\" có ở hai dòng: mỗi tổ hợp một tên"},
+            {1, nullptr, "TH2 mới", nullptr},
+        };
+        for (const auto& c : cases) {
+            D d(preset, {}, kPreset);
+            const int column = c.caseName ? CaseColumn(d, QString::fromUtf8(c.caseName)) : D::kName;
+            QVERIFY(column >= 0);
+            d.table()->item(c.row, column)->setText(QString::fromUtf8(c.text));
+            d.accept();
+            QVERIFY2((d.result() == QDialog::Accepted) == (c.refusal == nullptr), c.text);
+            if (c.refusal != nullptr) {
+                QCOMPARE(d.messageLabel()->text(), QString::fromUtf8(c.refusal));
+                QVERIFY(d.rules() == preset);  // nothing taken
+                continue;
+            }
+            std::vector<fundo::CombinationRule> expected = preset;
+            auto& rule = expected[static_cast<std::size_t>(c.row)];
+            if (c.caseName == nullptr) {
+                rule.name = c.text;
+            } else {
+                const auto at = std::find_if(rule.factors.begin(), rule.factors.end(),
+                                             [&c](const auto& f) { return f.first == c.caseName; });
+                const auto number = fundo::ParseNumber(QString::fromUtf8(c.text).trimmed().toStdString());
+                if (!number) {
+                    rule.factors.erase(at);
+                } else if (at == rule.factors.end()) {
+                    rule.factors.emplace_back(c.caseName, *number);  // after the cases it had
+                } else {
+                    at->second = *number;
+                }
+            }
+            QVERIFY2(d.rules() == expected, c.text);
+        }
+        // A rule left with no factor at all.
+        {
+            D d(preset, {}, kPreset);
+            for (const char* name : {"TT", "HT"}) {
+                d.table()->item(0, CaseColumn(d, QString::fromLatin1(name)))->setText(QString());
+            }
+            d.accept();
+            QVERIFY(d.result() != QDialog::Accepted);
+            QCOMPARE(d.messageLabel()->text(), QStringLiteral("Tổ hợp TH1 TT+HT chưa có hệ số nào cho các trường hợp tải"));
+        }
+        // Untouched, a factor of more digits than shown and cases in an order
+        // of their own come back exactly.
+        {
+            std::vector<fundo::CombinationRule> own = {
+                {"A", fundo::CombinationKind::Service, {{"HT", 1.0 / 3.0}, {"TT", 1.1}}},
+                {"B", fundo::CombinationKind::Design, {{"TT", 0.1 + 0.2}}}};
+            D d(own, {"TT", "HT", "GX"}, kPreset);
+            QCOMPARE(d.caseNames(), (QStringList{QStringLiteral("TT"), QStringLiteral("HT"), QStringLiteral("GX")}));
+            d.accept();
+            QVERIFY(d.result() == QDialog::Accepted);
+            QVERIFY(d.rules() == own);
+        }
+        // New rules and cases; a case named twice or not at all refused.
+        {
+            D d({}, {"TT"}, kPreset);
+            QVERIFY(!d.AddCase(QStringLiteral(" TT ")));
+            QCOMPARE(d.messageLabel()->text(), QStringLiteral("Đã có trường hợp tải \"TT\""));
+            QVERIFY(!d.AddCase(QStringLiteral(" ")));
+            QVERIFY(d.AddCase(QStringLiteral("ĐĐ")));
+            d.AddRule();
+            d.table()->item(0, D::kName)->setText(QStringLiteral("Động đất"));
+            d.table()->item(0, CaseColumn(d, QStringLiteral("ĐĐ")))->setText(QStringLiteral("1"));
+            d.table()->item(0, CaseColumn(d, QStringLiteral("TT")))->setText(QStringLiteral("1"));
+            qobject_cast<QComboBox*>(d.table()->cellWidget(0, D::kKind))->setCurrentIndex(1);
+            d.accept();
+            QVERIFY(d.result() == QDialog::Accepted);
+            const std::vector<fundo::CombinationRule> expected = {
+                {"Động đất", fundo::CombinationKind::Service, {{"TT", 1.0}, {"ĐĐ", 1.0}}}};
+            QVERIFY(d.rules() == expected);
+        }
+        // The shipped preset with its note; a preset that cannot be read, said.
+        {
+            D d({}, {"TT"}, kPreset);
+            QVERIFY(d.LoadPreset());
+            QVERIFY(d.noteLabel()->text().contains(QStringLiteral("cần kiểm tra lại với bản in của tiêu chuẩn")));
+            QCOMPARE(d.table()->rowCount(), static_cast<int>(preset.size()));
+            d.accept();
+            QVERIFY(d.rules() == preset);
+            D bad({}, {}, QStringLiteral("/nonexistent/tohop.json"));
+            QVERIFY(!bad.LoadPreset());
+            QVERIFY(bad.messageLabel()->text().startsWith(QStringLiteral("Không đọc được tệp tổ hợp mẫu")));
+            QCOMPARE(bad.table()->rowCount(), 0);
+        }
+    }
+
+    // A coefficient edited in the window's rules changes the combinations
+    // its columns are built with, and is saved with the project.
+    void anEditedCoefficientChangesTheBuiltCombinations() {
+        ScratchDir dir;
+        fundo::ProjectWindow w;
+        w.presetPath = kPreset;
+        const fundo::Project p = LoadCaseProject();
+        w.SetProject(p, QString());
+        QString step = QStringLiteral("abc");
+        w.runRulesDialog = [&step](fundo::CombinationRulesDialog& d) {
+            d.table()->item(0, CaseColumn(d, QStringLiteral("HT")))->setText(step);
+            d.accept();
+            return d.result() == QDialog::Accepted;
+        };
+        // Refused: nothing changes.
+        w.EditCombinationRules();
+        QVERIFY(w.project() == p);
+        step = QStringLiteral("1.5");
+        w.EditCombinationRules();
+        QVERIFY(w.modified());
+        std::vector<std::string> warnings;
+        const fundo::ProjectColumn& column = w.project().columns[1];
+        const std::vector<fundo::Combination> built =
+            fundo::ColumnCombinations(column, w.project().combinationRules, warnings);
+        const std::vector<fundo::Combination> before = fundo::ColumnCombinations(column, p.combinationRules, warnings);
+        QVERIFY(warnings.empty());
+        QCOMPARE(built.size(), before.size());
+        QCOMPARE(built[0].name, std::string("TH1 TT+HT"));
+        QCOMPARE(built[0].loads.Nz, 0.0 + 1.1 * column.loadCases[0].loads.Nz + 1.5 * column.loadCases[1].loads.Nz);
+        QVERIFY(built[0].loads.Nz != before[0].loads.Nz);
+        for (std::size_t k = 1; k < built.size(); ++k) {
+            QVERIFY(built[k] == before[k]);
+        }
+        // Saved with the project.
+        const QString path = QString::fromStdString(dir.File("rules.json"));
+        w.askSaveFileName = [&path](const QString&, const QString&, const QString&) { return path; };
+        QVERIFY(w.Save());
+        fundo::Project read;
+        fundo::ReadProjectFile(S(path), read, warnings);
+        QVERIFY(read.combinationRules == w.project().combinationRules);
+        QCOMPARE(read.combinationRules[0].factors[1].second, 1.5);
+        // Accepted as they are: the project is not marked changed.
+        QVERIFY(!w.modified());
+        w.runRulesDialog = [](fundo::CombinationRulesDialog& d) {
+            d.accept();
+            return d.result() == QDialog::Accepted;
+        };
+        w.EditCombinationRules();
+        QVERIFY(!w.modified());
     }
 
     void importChoicesChangeThePreview() {
