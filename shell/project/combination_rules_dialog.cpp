@@ -133,6 +133,10 @@ void CombinationRulesDialog::Fill(const std::vector<CombinationRule>& rules, con
         AddRow(&rules[i], static_cast<int>(i));
     }
     table_->resizeColumnsToContents();
+    // Room for a factor such as -1.08 in every case's column.
+    for (int c = kFirstCase; c < table_->columnCount(); ++c) {
+        table_->setColumnWidth(c, std::max(table_->columnWidth(c), 64));
+    }
 }
 
 void CombinationRulesDialog::AddRow(const CombinationRule* rule, int original) {
@@ -200,11 +204,14 @@ bool CombinationRulesDialog::LoadPreset() {
         table_->item(r, kName)->setData(kOriginalRole, -1);
     }
     message_->clear();
-    QString note = Q(preset.name);
-    if (!preset.note.empty()) {
-        note += (note.isEmpty() ? QString() : QStringLiteral(": ")) + Q(preset.note);
+    QString note = QStringLiteral("Đã nạp tổ hợp mẫu");
+    if (!preset.name.empty()) {
+        note += QStringLiteral(" \"%1\"").arg(Q(preset.name));
     }
-    note_->setText(QStringLiteral("Tổ hợp mẫu %1").arg(note));
+    if (!preset.note.empty()) {
+        note += QStringLiteral(". ") + Q(preset.note);
+    }
+    note_->setText(note);
     note_->show();
     return true;
 }

@@ -187,6 +187,7 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     resultsView_->setModel(resultsProxy_);
     resultsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     resultsView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    resultsView_->setWordWrap(false);
     Sortable(resultsView_);
     auto* checksBox = new QWidget(resultsSplitter);
     auto* checksLayout = new QVBoxLayout(checksBox);
@@ -211,9 +212,10 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     totals_->setObjectName(QStringLiteral("scheduleTotals"));
     resultsLayout->addWidget(totals_);
 
+    // The results hold the types and the selected type's checks.
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
-    splitter->setStretchFactor(2, 2);
+    splitter->setStretchFactor(2, 3);
     layout->addWidget(splitter);
     setCentralWidget(central);
 
@@ -538,9 +540,20 @@ void ProjectWindow::ShowResults() {
                 << ResultCell(Q(FormatFixed(s.concreteM3, 0, 3)), s.concreteM3)
                 << ResultCell(Q(FormatFixed(s.steelKg, 0, 2)), s.steelKg);
         }
+        row[kResColumns]->setToolTip(labels.join(QStringLiteral(", ")));
         results_->appendRow(row);
     }
+    // The two verdicts shown beside the type's name, where the eye starts.
+    QHeaderView* header = resultsView_->horizontalHeader();
+    if (header->visualIndex(kResClassic) != kResColumns) {
+        header->moveSection(header->visualIndex(kResClassic), kResColumns);
+    }
+    if (header->visualIndex(kResCode) != kResColumns + 1) {
+        header->moveSection(header->visualIndex(kResCode), kResColumns + 1);
+    }
     resultsView_->resizeColumnsToContents();
+    // A type of many columns would push the verdicts out of sight; the whole list is in the tip.
+    resultsView_->setColumnWidth(kResColumns, std::min(resultsView_->columnWidth(kResColumns), 200));
     totals_->setText(schedule_ ? QStringLiteral("%1: %2 móng, bê tông %3 m³, thép %4 kg")
                                      .arg(QString::fromUtf8(kFootingScheduleTitle))
                                      .arg(schedule_->footings)
@@ -574,8 +587,11 @@ void ProjectWindow::ShowChecks() {
     const TypeResult& t = result_->types[static_cast<std::size_t>(index)];
     QString title = QStringLiteral("Các kiểm tra của kiểu móng %1").arg(Q(t.name));
     if (!t.codeGoverningId.empty()) {
+        const auto governing = std::find_if(t.codeChecks.begin(), t.codeChecks.end(),
+                                            [&t](const GoverningCodeCheck& c) { return c.id == t.codeGoverningId; });
+        const QString name = governing != t.codeChecks.end() ? Q(governing->name) : Q(t.codeGoverningId);
         title += QStringLiteral("; theo tiêu chuẩn hiện hành quyết định: %1, cột %2, tổ hợp %3")
-                     .arg(Q(t.codeGoverningId), Q(t.codeGoverningColumn), Q(t.codeGoverningCombination));
+                     .arg(name, Q(t.codeGoverningColumn), Q(t.codeGoverningCombination));
     } else if (t.codeRuns == 0) {
         title += QStringLiteral("; chưa kiểm tra được theo tiêu chuẩn hiện hành");
     }

@@ -33,7 +33,8 @@ class ProjectTableModel;
 class ProjectWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // The columns of the results, a row per type.
+    // The columns of the results' model, a row per type (the view shows the
+    // two verdicts after the count).
     enum ResultField {
         kResType = 0, kResCount, kResColumns, kResBXM, kResAYM, kResHZM, kResAsX, kResAsY, kResColumn,
         kResCombination, kResClassic, kResCode, kResDepth, kResBarsBXM, kResBarsAYM, kResConcrete, kResSteel,

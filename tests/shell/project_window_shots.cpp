@@ -2,13 +2,17 @@
 // rows (50 joints, 4 combinations each), for a person to look at; part of
 // shell_screenshots.
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTableWidget>
 
 #include <string>
 
 #include "model/file_io.h"
+#include "shell/project/combination_rules_dialog.h"
 #include "shell/project/import_dialog.h"
+#include "shell/project/project_table_model.h"
 #include "shell/project/project_window.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
@@ -55,6 +59,22 @@ private slots:
         QVERIFY(finished.count() > 0 || finished.wait(300000));
         QTest::qWait(300);
         window.grab().save(out + "/project_window.png");
+
+        // Sorted by the largest Nz, filtered to the labels holding "C1", the last type's checks.
+        window.columnsFilter()->setText(QStringLiteral("C1"));
+        window.table()->sortByColumn(fundo::ProjectTableModel::kNz, Qt::DescendingOrder);
+        window.resultsView()->sortByColumn(fundo::ProjectWindow::kResBXM, Qt::DescendingOrder);
+        window.resultsView()->selectRow(0);
+        QTest::qWait(300);
+        window.grab().save(out + "/project_window_sorted.png");
+
+        // The rules' dialog with the shipped preset loaded.
+        fundo::CombinationRulesDialog rules({}, {"TT", "HT", "GX", "GY"},
+                                            QStringLiteral(FUNDO_DATA_DIR "/tohop_co_ban.json"));
+        QVERIFY(rules.LoadPreset());
+        rules.show();
+        QTest::qWait(300);
+        rules.grab().save(out + "/combination_rules_dialog.png");
     }
 };
 
