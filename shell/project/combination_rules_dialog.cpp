@@ -106,7 +106,8 @@ CombinationRulesDialog::CombinationRulesDialog(const std::vector<CombinationRule
     resize(820, 420);
 }
 
-void CombinationRulesDialog::Fill(const std::vector<CombinationRule>& rules, const std::vector<std::string>& caseNames) {
+void CombinationRulesDialog::Fill(const std::vector<CombinationRule>& rules,
+                                  const std::vector<std::string>& caseNames) {
     // The columns' cases first, then those only the rules name.
     std::vector<std::string> cases;
     auto addName = [&cases](const std::string& name) {
@@ -270,9 +271,9 @@ std::optional<std::vector<CombinationRule>> CombinationRulesDialog::ReadRules() 
         const auto* kind = qobject_cast<const QComboBox*>(table_->cellWidget(r, kKind));
         rule.kind = kind && kind->currentIndex() == 1 ? CombinationKind::Service : CombinationKind::Design;
         const int original = nameItem->data(kOriginalRole).toInt();
-        const CombinationRule* before =
-            original >= 0 && original < static_cast<int>(original_.size()) ? &original_[static_cast<std::size_t>(original)]
-                                                                           : nullptr;
+        const CombinationRule* before = original >= 0 && original < static_cast<int>(original_.size())
+                                            ? &original_[static_cast<std::size_t>(original)]
+                                            : nullptr;
         std::vector<std::pair<std::string, double>> factors;
         for (int c = kFirstCase; c < table_->columnCount(); ++c) {
             const QTableWidgetItem* cell = table_->item(r, c);
@@ -306,8 +307,8 @@ std::optional<std::vector<CombinationRule>> CombinationRulesDialog::ReadRules() 
         if (before) {
             std::vector<std::pair<std::string, double>> ordered;
             for (const auto& f : before->factors) {
-                const auto it = std::find_if(factors.begin(), factors.end(),
-                                             [&f](const auto& g) { return g.first == f.first; });
+                const auto it =
+                    std::find_if(factors.begin(), factors.end(), [&f](const auto& g) { return g.first == f.first; });
                 if (it != factors.end()) {
                     ordered.push_back(*it);
                     factors.erase(it);
