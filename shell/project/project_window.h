@@ -61,6 +61,8 @@ public slots:
     void OpenSelectedType();
     // Writes the schedule of footings of the last run as an XLSX workbook.
     void ExportSchedule();
+    // Writes the project's dossier (PDF or ODT) of the last run.
+    void WriteProjectDossierFile();
 
 signals:
     void openDataFile(const QString& path);
@@ -94,6 +96,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* openType_ = nullptr;
     QPushButton* exportSchedule_ = nullptr;
+    QPushButton* dossier_ = nullptr;
     QLabel* totals_ = nullptr;
     std::optional<FootingSchedule> schedule_;
     QProgressBar* progress_ = nullptr;
