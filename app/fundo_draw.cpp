@@ -45,8 +45,11 @@
 #include "output/dossier.h"
 #include "output/figure_files.h"
 #include "output/program_fonts.h"
+#include "output/project_dossier.h"
 #include "output/qt_canvas.h"
 #include "output/qt_error_text.h"
+#include "project/project.h"
+#include "project/project_run.h"
 #ifdef FUNDO_HAVE_SHEETCONV
 #include "sheetconv/construction_dxf.h"
 #include "sheetconv/converter.h"
@@ -284,6 +287,7 @@ std::string Usage() {
         s += "\n";
     }
     s += indent + "[THAM SỐ BẢN VẼ THÉP...] [--] TỆP.FDO\n";
+    s += "Hoặc: fundo-draw --project-dossier TỆPCÔNGTRÌNH RA.(pdf|odt)\n";
     s += "Tham số bản vẽ thép (như khi điền bảng chọn thông số rồi bấm \"Nhận\"):\n";
     // The descriptions start in one column.
     constexpr std::size_t kNameColumn = 2;
@@ -696,7 +700,72 @@ int WriteConstruction(const Options& o, const fundo::Problem& problem, const fun
     return 0;
 }
 
+// fundo-draw --project-dossier PROJECT OUT: the project run, then its
+// dossier. 0 when written; 1 when written but a type could not be sized or
+// a calculation of it stopped; 2 when the project cannot be read or run or
+// the file cannot be written (nothing is written then).
+int RunProjectDossier(const std::vector<std::string>& args) {
+    if (args.size() != 3) {
+        std::cerr << "Cần đúng một tệp công trình và một tệp thuyết minh\n" << Usage();
+        return 2;
+    }
+    const std::string& projectFile = args[1];
+    const std::string& out = args[2];
+    if (fundo::DossierFormatOf(out) == fundo::DossierFormat::Unknown) {
+        std::cerr << "Thuyết minh chỉ ghi được ra tệp PDF hoặc ODT: " << out << "\n";
+        return 2;
+    }
+    try {
+        fundo::ReplaceableTarget(out);
+    } catch (const fundo::FileError& e) {
+        std::cerr << "Không ghi được tệp " << e.path() << " : " << e.reason() << "\n";
+        return 2;
+    }
+    fundo::Project project;
+    std::vector<std::string> notices;
+    try {
+        fundo::ReadProjectFile(projectFile, project, notices);
+    } catch (const fundo::FileError& e) {
+        std::cerr << "Không đọc được tệp " << e.path() << ": " << e.reason() << "\n";
+        return 2;
+    } catch (const fundo::ProjectError& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    const fundo::ProjectResult result = fundo::RunProject(project);
+    notices.insert(notices.end(), result.warnings.begin(), result.warnings.end());
+    notices.insert(notices.end(), result.problems.begin(), result.problems.end());
+    for (const auto& n : notices) {
+        std::cerr << n << "\n";
+    }
+    if (!result.problems.empty()) {
+        return 2;
+    }
+    fundo::SubstituteProgramFonts();
+    const fundo::QtTextMetrics metrics;
+    std::vector<std::string> warnings;
+    try {
+        fundo::WriteProjectDossier(project, result, metrics, out,
+                                   QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString(), warnings);
+    } catch (const fundo::FileError& e) {
+        std::cerr << "Không ghi được tệp " << e.path() << " : " << e.reason() << "\n";
+        return 2;
+    } catch (const fundo::ProjectError& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    for (const auto& w : warnings) {
+        std::cerr << w << "\n";
+    }
+    const bool stopped = std::any_of(result.types.begin(), result.types.end(),
+                                     [](const fundo::TypeResult& t) { return !t.sized || !t.failures.empty(); });
+    return stopped ? 1 : 0;
+}
+
 int Run(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "--project-dossier") {
+        return RunProjectDossier(args);
+    }
     Options o;
     switch (ParseArguments(args, o, std::cerr)) {
         case Parsed::Help: std::cout << Usage(); return 0;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <string_view>
@@ -143,9 +144,9 @@ public:
     // `unitsPerMm`: the document's units, those of the device it is laid out on.
     Builder(const DossierInput& in, const TextMetrics& metrics, DossierFigures figures, QTextDocument& doc,
             double unitsPerMm)
-        : in_(in),
-          p_(in.problem),
-          r_(in.record),
+        : in_(&in),
+          p_(&in.problem),
+          r_(&in.record),
           metrics_(metrics),
           figures_(figures),
           doc_(doc),
@@ -157,6 +158,91 @@ public:
     }
 
     void Build() {
+        Setup();
+        Cover();
+        Signatures();
+        ContentsPlace();
+        General();
+        Calculation();
+        CurrentCodes();
+        Drawing();
+        Conclusion();
+        Finish();
+    }
+
+    // The general part once, then each footing under its name.
+    void BuildSeveral(const SeveralDossierInput& several) {
+        Setup();
+        documentTitle_ = QString::fromUtf8(kProjectDossierTitle);
+        QStringList marks;
+        for (const DossierFooting& f : several.footings) {
+            marks << Q(f.input.problem.title.footingMark);
+        }
+        coverMark_ = marks.join(QStringLiteral(", "));
+        Cover();
+        Signatures();
+        ContentsPlace();
+        General(false);
+        for (const DossierPart& part : several.parts) {
+            Part(Q(part.title));
+            Blocks(part.blocks);
+        }
+        for (const DossierFooting& f : several.footings) {
+            footingStarts_.push_back(static_cast<int>(headings_.size()));
+            Part(Q(f.summary.title));
+            Blocks(f.summary.blocks);
+            Use(f.input);
+            footing_ = Q(f.name);
+            footingPart_ = 0;
+            Calculation();
+            CurrentCodes();
+            Drawing();
+            Conclusion();
+            footing_.clear();
+        }
+        Finish();
+    }
+
+    // The index among the headings of each footing's first heading.
+    std::vector<int> footingStarts_;
+
+private:
+    void Use(const DossierInput& in) {
+        in_ = &in;
+        p_ = &in.problem;
+        r_ = &in.record;
+    }
+
+    void Blocks(const std::vector<DossierBlock>& blocks) {
+        for (const DossierBlock& b : blocks) {
+            switch (b.kind) {
+                case DossierBlock::Kind::Section: Section(Q(b.text)); break;
+                case DossierBlock::Kind::Paragraph: Paragraph(Q(b.text)); break;
+                case DossierBlock::Kind::Table: {
+                    QStringList header;
+                    for (const std::string& h : b.header) {
+                        header << Q(h);
+                    }
+                    std::vector<QStringList> rows;
+                    for (const auto& row : b.rows) {
+                        QStringList texts;
+                        for (const std::string& t : row) {
+                            texts << Q(t);
+                        }
+                        rows.push_back(texts);
+                    }
+                    std::vector<Align> align;
+                    for (const char a : b.align) {
+                        align.push_back(a == 'R' ? Align::Right : a == 'C' ? Align::Center : Align::Left);
+                    }
+                    Table(header, rows, b.widths, align);
+                    break;
+                }
+            }
+        }
+    }
+
+    void Setup() {
         QFont font(QString::fromLatin1(kDossierFamily));
         font.setPointSizeF(kBodyPoints);
         doc_.setDefaultFont(font);
@@ -168,14 +254,9 @@ public:
         root.setBottomMargin(Pt(4));
         doc_.rootFrame()->setFrameFormat(root);
         doc_.setIndentWidth(Pt(14));
-        Cover();
-        Signatures();
-        ContentsPlace();
-        General();
-        Calculation();
-        CurrentCodes();
-        Drawing();
-        Conclusion();
+    }
+
+    void Finish() {
         FillContents();
         // Laid out only now: a layout present while building would follow every insertion.
         if (handler_) {
@@ -183,12 +264,16 @@ public:
         }
     }
 
+public:
     const std::vector<Heading>& Headings() const { return headings_; }
+    QString documentTitle_ = QString::fromUtf8(kDossierTitle);
 
 private:
-    const DossierInput& in_;
-    const Problem& p_;
-    const CalculationRecord& r_;
+    // The footing being written: one for a footing's dossier, each type's
+    // in turn for a project's.
+    const DossierInput* in_;
+    const Problem* p_;
+    const CalculationRecord* r_;
     const TextMetrics& metrics_;
     DossierFigures figures_;
     QTextDocument& doc_;
@@ -202,14 +287,18 @@ private:
     int part_ = 0;        // parts so far
     int section_ = 0;     // numbering of the level-2 headings within a part
     int checkLetter_ = 0;
+    // Within a footing of several: its name, and its parts so far.
+    QString footing_;
+    int footingPart_ = 0;
+    QString coverMark_;  // the cover's footings when there are several
 
     // A length in points for the document's margins, paddings and borders,
     // which the layout takes at 96 to the inch and scales to its device.
     static double Pt(double points) { return points * 96.0 / 72.0; }
 
-    QString L() const { return Q(LengthUnitText(p_.units)); }
-    QString F() const { return Q(ForceUnitText(p_.units)); }
-    QString S() const { return Q(StressUnitText(p_.units)); }
+    QString L() const { return Q(LengthUnitText(p_->units)); }
+    QString F() const { return Q(ForceUnitText(p_->units)); }
+    QString S() const { return Q(StressUnitText(p_->units)); }
 
     // --- primitives ---
 
@@ -266,27 +355,53 @@ private:
         b.setBottomMargin(Pt(6));
         b.setHeadingLevel(level);
         b.setProperty(kHeadingProperty, static_cast<int>(headings_.size()));
-        if (level == 1) {
+        // A footing's parts begin their pages as a single footing's do.
+        if (level == 1 || (level == 2 && !footing_.isEmpty())) {
             b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         }
         b.setPageBreakPolicy(b.pageBreakPolicy() | QTextFormat::PageBreak_Auto);
-        const QTextCharFormat chars = Chars(level == 1 ? 14 : 12, true);
+        const QTextCharFormat chars = Chars(level == 1 ? 14 : level == 2 ? 12 : kBodyPoints, true);
         Block(b, chars);
         c_.insertText(text, chars);
         headings_.push_back({level, text});
     }
 
     // A part, numbered I, II, … in the order the dossier holds them.
+    // Within a footing of several, its parts are numbered 1, 2, … under it
+    // and carry its name.
     void Part(const QString& text) {
-        static const char* const kRoman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII"};
-        const int n = std::min(part_++, static_cast<int>(std::size(kRoman)) - 1);
-        HeadingLine(1, QString::fromLatin1(kRoman[n]) + QStringLiteral(". ") + text);
         section_ = 0;
+        if (!footing_.isEmpty()) {
+            HeadingLine(2, QString::number(++footingPart_) + QStringLiteral(". ") + text + QStringLiteral(" – ") +
+                               footing_);
+            return;
+        }
+        HeadingLine(1, Roman(++part_) + QStringLiteral(". ") + text);
+    }
+
+    static QString Roman(int n) {
+        static const std::pair<int, const char*> kDigits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
+                                                              {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
+                                                              {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
+                                                              {1, "I"}};
+        QString out;
+        n = std::clamp(n, 1, 3999);
+        for (const auto& [value, digits] : kDigits) {
+            for (; n >= value; n -= value) {
+                out += QString::fromLatin1(digits);
+            }
+        }
+        return out;
     }
 
     void Section(const QString& text) {
         ++section_;
         checkLetter_ = 0;
+        if (!footing_.isEmpty()) {
+            HeadingLine(3, QString::number(footingPart_) + QStringLiteral(".") + QString::number(section_) +
+                               QStringLiteral(". ") + text);
+            return;
+        }
         HeadingLine(2, QString::number(section_) + QStringLiteral(". ") + text);
     }
 
@@ -400,14 +515,15 @@ private:
 
     QString TitleText(const std::string& text) const { return text.empty() ? QStringLiteral("…") : Q(text); }
 
-    QString Date() const { return Q(p_.title.date.empty() ? in_.today : p_.title.date); }
+    QString Date() const { return Q(p_->title.date.empty() ? in_->today : p_->title.date); }
 
     void Cover() {
-        const TitleInfo& t = p_.title;
+        const TitleInfo& t = p_->title;
         Paragraph(Q(t.firm), 13, true, Align::Center);
         Paragraph(QString(), kBodyPoints, false, Align::Center, 150);
-        Paragraph(QString::fromUtf8(kDossierTitle), 20, true, Align::Center, 10);
-        Paragraph(QStringLiteral("Móng: ") + TitleText(t.footingMark), 14, true, Align::Center, 14);
+        Paragraph(documentTitle_, 20, true, Align::Center, 10);
+        Paragraph(QStringLiteral("Móng: ") + (coverMark_.isEmpty() ? TitleText(t.footingMark) : coverMark_), 14, true,
+                  Align::Center, 14);
         Paragraph(QStringLiteral("Công trình: ") + TitleText(t.project), 13, false, Align::Center, 40);
         Paragraph(QStringLiteral("Hạng mục: ") + TitleText(t.item), 13, false, Align::Center, 4);
         Paragraph(QStringLiteral("Địa điểm: ") + TitleText(t.place), 13, false, Align::Center, 4);
@@ -417,7 +533,7 @@ private:
     }
 
     void Signatures() {
-        const TitleInfo& t = p_.title;
+        const TitleInfo& t = p_->title;
         Paragraph(QStringLiteral("CÁC CHỨC DANH KÝ TÊN"), 14, true, Align::Center, 0, true);
         const std::pair<const char*, const std::string*> people[] = {
             {"Thiết kế", &t.designer},
@@ -478,9 +594,11 @@ public:
 private:
     // --- I. General ---
 
-    void General() {
+    // `oneFooting`: with the column and its loads, which several footings
+    // give each their own.
+    void General(bool oneFooting = true) {
         Part(QStringLiteral("THÔNG TIN CHUNG"));
-        const UnitSystem& u = p_.units;
+        const UnitSystem& u = p_->units;
         Section(QStringLiteral("Đơn vị sử dụng"));
         Table({QStringLiteral("Đại lượng"), QStringLiteral("Đơn vị")},
               {{QStringLiteral("Chiều dài"), Q(u.lengthLabel())},
@@ -490,7 +608,7 @@ private:
                {QStringLiteral("Trọng lượng thể tích"), F() + QStringLiteral("/") + L() + QStringLiteral("³")}},
               {60, 40}, {Align::Left, Align::Left});
 
-        const ProblemOptions& o = p_.options;
+        const ProblemOptions& o = p_->options;
         Section(QStringLiteral("Kiểu bài toán và phương pháp tính"));
         const bool design = o.problemKind == ProblemKind::Design;
         const char* rtc[] = {"Lý thuyết cân bằng giới hạn", "Giá trị đưa vào bởi người sử dụng"};
@@ -516,21 +634,23 @@ private:
               {45, 55}, {Align::Left, Align::Left});
 
         Section(QStringLiteral("Vật liệu"));
-        const CalcParameters& c = p_.params;
+        const CalcParameters& c = p_->params;
         ValueTable({{QStringLiteral("Cường độ chịu nén của bê tông Rn"), Q(c.Rn), S()},
                     {QStringLiteral("Cường độ chịu kéo của bê tông Rk"), Q(c.Rk), S()},
                     {QStringLiteral("Cường độ chịu kéo, nén của cốt thép Ra"), Q(c.Ra), S()}});
 
-        Section(QStringLiteral("Cột"));
-        if (o.footingShape == FootingShape::RectangularColumn) {
-            ValueTable({{QStringLiteral("Kích thước cột theo phương ngang BXC"), Q(p_.column.BXC), L()},
-                        {QStringLiteral("Kích thước cột theo phương dọc AYC"), Q(p_.column.AYC), L()}});
-        } else {
-            ValueTable({{QStringLiteral("Đường kính cột DZC"), Q(p_.column.DZC), L()}});
+        if (oneFooting) {
+            Section(QStringLiteral("Cột"));
+            if (o.footingShape == FootingShape::RectangularColumn) {
+                ValueTable({{QStringLiteral("Kích thước cột theo phương ngang BXC"), Q(p_->column.BXC), L()},
+                            {QStringLiteral("Kích thước cột theo phương dọc AYC"), Q(p_->column.AYC), L()}});
+            } else {
+                ValueTable({{QStringLiteral("Đường kính cột DZC"), Q(p_->column.DZC), L()}});
+            }
         }
 
         Section(QStringLiteral("Móng"));
-        const FootingGeometry& g = p_.footing;
+        const FootingGeometry& g = p_->footing;
         std::vector<QStringList> rows;
         if (design) {
             rows.push_back({QStringLiteral("Hệ số tỷ lệ AYM/BXM"), Q(g.aspectRatio), QString()});
@@ -554,18 +674,20 @@ private:
                       QStringLiteral("."));
         }
 
-        Section(QStringLiteral("Tải trọng tại chân cột (tải trọng tính toán)"));
         const QString M = F() + QStringLiteral(".") + L();
-        ValueTable({{QStringLiteral("Lực dọc Nz"), Q(p_.loads.Nz), F()},
-                    {QStringLiteral("Lực cắt Qx"), Q(p_.loads.Qx), F()},
-                    {QStringLiteral("Lực cắt Qy"), Q(p_.loads.Qy), F()},
-                    {QStringLiteral("Mô men Mx"), Q(p_.loads.Mx), M},
-                    {QStringLiteral("Mô men My"), Q(p_.loads.My), M}});
+        if (oneFooting) {
+            Section(QStringLiteral("Tải trọng tại chân cột (tải trọng tính toán)"));
+            ValueTable({{QStringLiteral("Lực dọc Nz"), Q(p_->loads.Nz), F()},
+                    {QStringLiteral("Lực cắt Qx"), Q(p_->loads.Qx), F()},
+                    {QStringLiteral("Lực cắt Qy"), Q(p_->loads.Qy), F()},
+                    {QStringLiteral("Mô men Mx"), Q(p_->loads.Mx), M},
+                    {QStringLiteral("Mô men My"), Q(p_->loads.My), M}});
+        }
 
         Section(QStringLiteral("Nền đất"));
         std::vector<QStringList> layers;
         int n = 0;
-        for (const std::string& layer : p_.soilLayers) {
+        for (const std::string& layer : p_->soilLayers) {
             QStringList row{QString::number(++n)};
             const std::vector<std::string> texts = Split(layer, '\t');
             for (int i = 0; i < 5; ++i) {
@@ -637,7 +759,7 @@ private:
 
     void Checks(std::initializer_list<std::string_view> ids) {
         for (std::string_view id : ids) {
-            if (const RecordCheck* c = LastCheck(r_, id)) {
+            if (const RecordCheck* c = LastCheck(*r_, id)) {
                 Check(*c);
             }
         }
@@ -672,13 +794,13 @@ private:
     }
 
     void Passes() {
-        if (r_.passes.empty()) {
+        if (r_->passes.empty()) {
             return;
         }
         Section(QStringLiteral("Các bước xác định kích thước móng"));
         std::vector<QStringList> rows;
         int n = 0;
-        for (const RecordPass& pass : r_.passes) {
+        for (const RecordPass& pass : r_->passes) {
             rows.push_back({QString::number(++n), Q(pass.step) + QStringLiteral(": ") + Q(pass.reason),
                             Number(pass.BXM, 2), Number(pass.AYM, 2), Number(pass.HZM, 2)});
         }
@@ -695,10 +817,10 @@ private:
     void Settlement() {
         Section(QStringLiteral("Tính lún"));
         Checks({"settlement"});
-        const RecordTable* points = LastTable(r_, "settlement.points");
-        const RecordTable* layers = LastTable(r_, "settlement.layers");
-        if (in_.stressDiagram) {
-            Figure(*in_.stressDiagram, kBodyWidthMm, 115);
+        const RecordTable* points = LastTable(*r_, "settlement.points");
+        const RecordTable* layers = LastTable(*r_, "settlement.layers");
+        if (in_->stressDiagram) {
+            Figure(*in_->stressDiagram, kBodyWidthMm, 115);
             Paragraph(QStringLiteral("Biểu đồ ứng suất bản thân và ứng suất gây lún dưới đáy móng"), kTablePoints, false,
                       Align::Center, 0, false, true);
         }
@@ -765,7 +887,7 @@ private:
 
     void Height() {
         Section(QStringLiteral("Chiều cao móng: lực cắt và chọc thủng"));
-        if (const RecordTable* edges = LastTable(r_, "footing.edgePressures")) {
+        if (const RecordTable* edges = LastTable(*r_, "footing.edgePressures")) {
             Paragraph(Q(edges->name) + QStringLiteral(":"), kBodyPoints, false, Align::Left, 4);
             RecordedTable(*edges, {2, 2, 2, 2});
         }
@@ -773,7 +895,7 @@ private:
     }
 
     void Reinforcement() {
-        const RecordTable* t = LastTable(r_, "reinforcement");
+        const RecordTable* t = LastTable(*r_, "reinforcement");
         if (!t) {
             return;
         }
@@ -797,10 +919,10 @@ private:
 
     // The bars chosen for the sheet against the areas required.
     void ChosenBars(const RecordTable& t) {
-        if (!in_.bars || !in_.bars->params.configChosen || t.rows.size() < 2) {
+        if (!in_->bars || !in_->bars->params.configChosen || t.rows.size() < 2) {
             return;
         }
-        const DrawingParameters& b = in_.bars->params;
+        const DrawingParameters& b = in_->bars->params;
         Paragraph(QStringLiteral("Cốt thép chọn (diện tích bố trí so với diện tích yêu cầu):"), kBodyPoints, false,
                   Align::Left, 6);
         const struct {
@@ -825,7 +947,7 @@ private:
     }
 
     void Overturning() {
-        if (!LastCheck(r_, "overturning.x") && !LastCheck(r_, "overturning.y")) {
+        if (!LastCheck(*r_, "overturning.x") && !LastCheck(*r_, "overturning.y")) {
             return;
         }
         Section(QStringLiteral("Ổn định chống lật"));
@@ -833,21 +955,21 @@ private:
     }
 
     void Stop() {
-        if (!r_.stop) {
+        if (!r_->stop) {
             return;
         }
         Section(QStringLiteral("Quá trình tính toán dừng"));
-        Paragraph(QStringLiteral("Quá trình tính toán dừng ở bước: ") + Q(r_.stop->step) + QStringLiteral("."),
+        Paragraph(QStringLiteral("Quá trình tính toán dừng ở bước: ") + Q(r_->stop->step) + QStringLiteral("."),
                   kBodyPoints, true);
-        Paragraph(QStringLiteral("Lý do: ") + Q(r_.stop->notice));
+        Paragraph(QStringLiteral("Lý do: ") + Q(r_->stop->notice));
         Paragraph(QStringLiteral("Các kết quả trên là những gì đã tính được trước khi dừng; các bước sau không được "
                                  "thực hiện."));
     }
 
     void Calculation() {
         Part(QStringLiteral("TÍNH TOÁN"));
-        if (r_.stop) {
-            Paragraph(QStringLiteral("Lưu ý: quá trình tính toán đã dừng ở bước \"") + Q(r_.stop->step) +
+        if (r_->stop) {
+            Paragraph(QStringLiteral("Lưu ý: quá trình tính toán đã dừng ở bước \"") + Q(r_->stop->step) +
                           QStringLiteral("\" (xem mục cuối của phần này)."),
                       kBodyPoints, true);
         }
@@ -858,20 +980,20 @@ private:
             void (Builder::*write)();
         };
         std::vector<Group> groups = {
-            {FirstIndex(r_, {"rtc.mean", "rtc.corner", "pu.mean", "pu.corner"}), &Builder::Bearing},
-            {FirstIndex(r_, {"settlement"}), &Builder::Settlement},
-            {FirstIndex(r_, {"shear.x", "compression.x", "shear.y", "compression.y", "punching"}), &Builder::Height},
+            {FirstIndex(*r_, {"rtc.mean", "rtc.corner", "pu.mean", "pu.corner"}), &Builder::Bearing},
+            {FirstIndex(*r_, {"settlement"}), &Builder::Settlement},
+            {FirstIndex(*r_, {"shear.x", "compression.x", "shear.y", "compression.y", "punching"}), &Builder::Height},
         };
         std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.first < b.first; });
         for (const Group& g : groups) {
-            if (g.first < r_.checks.size()) {
+            if (g.first < r_->checks.size()) {
                 (this->*g.write)();
             }
         }
         Reinforcement();
         Overturning();
         Stop();
-        if (r_.checks.empty() && !r_.stop) {
+        if (r_->checks.empty() && !r_->stop) {
             Paragraph(QStringLiteral("Chưa có kết quả tính toán."));
         }
     }
@@ -890,7 +1012,7 @@ private:
     // The classic check a current one stands beside: its result against
     // its limit and verdict, or the classic table's steel area.
     QString ClassicText(const std::string& id) const {
-        const std::optional<ClassicSide> side = ClassicSideOf(id, r_);
+        const std::optional<ClassicSide> side = ClassicSideOf(id, *r_);
         if (!side) {
             return QStringLiteral("—");
         }
@@ -903,7 +1025,7 @@ private:
     }
 
     void CurrentCodes() {
-        const CurrentCodeRun* run = in_.currentCode;
+        const CurrentCodeRun* run = in_->currentCode;
         if (!run) {
             return;
         }
@@ -987,17 +1109,17 @@ private:
     // --- III. Drawing ---
 
     void Drawing() {
-        if (!in_.sheet) {
+        if (!in_->sheet) {
             return;
         }
         Part(QStringLiteral("BẢN VẼ"));
         Section(QStringLiteral("Bản vẽ cốt thép móng"));
-        Figure(*in_.sheet, kBodyWidthMm, kBodyHeightMm * 0.6);
-        if (in_.bars && !in_.bars->schedule.empty()) {
+        Figure(*in_->sheet, kBodyWidthMm, kBodyHeightMm * 0.6);
+        if (in_->bars && !in_->bars->schedule.empty()) {
             Section(QStringLiteral("Bảng thống kê cốt thép"));
             std::vector<QStringList> rows;
             double weight = 0;
-            for (const SheetScheduleRow& row : in_.bars->schedule) {
+            for (const SheetScheduleRow& row : in_->bars->schedule) {
                 rows.push_back({QString::number(row.mark), QStringLiteral("Ø") + QString::number(row.diameter),
                                 QString::number(row.count), Number(row.length, 0), Number(row.total, 0),
                                 Number(row.weight, 2)});
@@ -1016,7 +1138,7 @@ private:
 
     void Conclusion() {
         Part(QStringLiteral("KẾT LUẬN"));
-        const std::vector<const RecordCheck*> checks = LastChecks(r_);
+        const std::vector<const RecordCheck*> checks = LastChecks(*r_);
         std::vector<QStringList> rows;
         int n = 0;
         bool all = true;
@@ -1031,10 +1153,10 @@ private:
                   rows, {6, 40, 17, 17, 8, 12},
                   {Align::Center, Align::Left, Align::Right, Align::Right, Align::Right, Align::Center});
         }
-        const auto& w = p_.work;
-        if (r_.stop) {
-            Paragraph(QStringLiteral("Tính toán chưa hoàn thành: dừng ở bước \"") + Q(r_.stop->step) +
-                          QStringLiteral("\". ") + Q(r_.stop->notice),
+        const auto& w = p_->work;
+        if (r_->stop) {
+            Paragraph(QStringLiteral("Tính toán chưa hoàn thành: dừng ở bước \"") + Q(r_->stop->step) +
+                          QStringLiteral("\". ") + Q(r_->stop->notice),
                       kBodyPoints, true, Align::Left, 8);
         } else {
             Paragraph(QStringLiteral("Kích thước móng: BXM = ") + Number(w.BXM, 2) + QStringLiteral(" ") + L() +
@@ -1157,7 +1279,8 @@ QString Elided(const QString& text, const QFont& font, QPaintDevice* device, dou
 }
 
 // The title band above the text and the page line below it.
-void PaintBand(QPainter& painter, const TitleInfo& t, const QString& date, int page, int pages, double unitsPerMm) {
+void PaintBand(QPainter& painter, const TitleInfo& t, const QString& documentTitle, const QString& date, int page,
+               int pages, double unitsPerMm) {
     QFont font(QString::fromLatin1(kDossierFamily));
     font.setPointSizeF(kBandPoints);
     painter.setFont(font);
@@ -1185,7 +1308,7 @@ void PaintBand(QPainter& painter, const TitleInfo& t, const QString& date, int p
     const double bottom = (kPageHeightMm - 14) * unitsPerMm;
     painter.drawLine(QPointF(left, bottom), QPointF(left + width, bottom));
     text(left, bottom + 0.8 * unitsPerMm, width * 0.7,
-         QString::fromUtf8(kDossierTitle) + (t.firm.empty() ? QString() : QStringLiteral(" — ") + Q(t.firm)),
+         documentTitle + (t.firm.empty() ? QString() : QStringLiteral(" — ") + Q(t.firm)),
          Qt::AlignLeft);
     text(left + width * 0.7, bottom + 0.8 * unitsPerMm, width * 0.3,
          QStringLiteral("Trang %1/%2").arg(page).arg(pages), Qt::AlignRight);
@@ -1227,7 +1350,14 @@ void BuildDossierDocument(const DossierInput& in, const TextMetrics& metrics, Do
     builder.Build();
 }
 
-QByteArray DossierPdfBytes(const DossierInput& in, const TextMetrics& metrics, const std::string& path) {
+namespace {
+
+// The document `build` makes, laid out on a PDF writer and painted page by
+// page under the title band of `titleOf(footing)`: the footing of several
+// whose part the page belongs to, -1 before the first.
+QByteArray PagedPdf(const DossierInput& first, const TextMetrics& metrics, const std::string& path,
+                    const QString& pdfTitle, const QString& date, const std::function<void(Builder&)>& build,
+                    const std::function<const TitleInfo&(int)>& titleOf) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly)) {
@@ -1238,14 +1368,13 @@ QByteArray DossierPdfBytes(const DossierInput& in, const TextMetrics& metrics, c
         writer.setResolution(kPdfDpi);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         writer.setCreator(QStringLiteral("Fundo"));
-        writer.setTitle(QString::fromUtf8(kDossierTitle) +
-                        (in.problem.title.footingMark.empty() ? QString() : QStringLiteral(" ") + Q(in.problem.title.footingMark)));
+        writer.setTitle(pdfTitle);
         const double unitsPerMm = kPdfDpi / 25.4;
 
         // Built first and laid out once, on the writer, at the end.
         QTextDocument doc;
-        Builder builder(in, metrics, DossierFigures::Vector, doc, unitsPerMm);
-        builder.Build();
+        Builder builder(first, metrics, DossierFigures::Vector, doc, unitsPerMm);
+        build(builder);
         doc.documentLayout()->setPaintDevice(&writer);
         doc.setPageSize(QSizeF(kBodyWidthMm * unitsPerMm, kBodyHeightMm * unitsPerMm));
         // Moving a table or a heading to its next page can move the ones
@@ -1260,7 +1389,13 @@ QByteArray DossierPdfBytes(const DossierInput& in, const TextMetrics& metrics, c
         NumberContents(doc, builder.contents_, builder.Headings().size());
 
         const int pages = std::max(1, doc.pageCount());
-        const QString date = Q(in.problem.title.date.empty() ? in.today : in.problem.title.date);
+        std::vector<int> footingPages;
+        if (!builder.footingStarts_.empty()) {
+            const std::vector<int> headingPages = HeadingPages(doc, builder.Headings().size());
+            for (const int heading : builder.footingStarts_) {
+                footingPages.push_back(headingPages[static_cast<std::size_t>(heading)]);
+            }
+        }
         const QSizeF body = doc.pageSize();
         QPainter painter;
         if (!painter.begin(&writer)) {
@@ -1270,7 +1405,11 @@ QByteArray DossierPdfBytes(const DossierInput& in, const TextMetrics& metrics, c
             if (page > 0 && !writer.newPage()) {
                 throw FileError(path, kDossierFailed);
             }
-            PaintBand(painter, in.problem.title, date, page + 1, pages, unitsPerMm);
+            int footing = -1;
+            for (std::size_t i = 0; i < footingPages.size(); ++i) {
+                footing = footingPages[i] <= page + 1 ? static_cast<int>(i) : footing;
+            }
+            PaintBand(painter, titleOf(footing), builder.documentTitle_, date, page + 1, pages, unitsPerMm);
             painter.save();
             painter.translate(kMarginLeftMm * unitsPerMm, kMarginTopMm * unitsPerMm - page * body.height());
             const QRectF clip(0, page * body.height(), body.width(), body.height());
@@ -1289,11 +1428,12 @@ QByteArray DossierPdfBytes(const DossierInput& in, const TextMetrics& metrics, c
     return bytes;
 }
 
-QByteArray DossierOdtBytes(const DossierInput& in, const TextMetrics& metrics, const std::string& path) {
+QByteArray OdtBytes(const DossierInput& first, const TextMetrics& metrics, const std::string& path,
+                    const std::function<void(Builder&)>& build) {
     QTextDocument doc;
     // Laid out by the word processor; the ODF writer takes lengths at 96 to the inch.
-    Builder builder(in, metrics, DossierFigures::Image, doc, 96 / 25.4);
-    builder.Build();
+    Builder builder(first, metrics, DossierFigures::Image, doc, 96 / 25.4);
+    build(builder);
     // The contents keep no page numbers: a word processor pages the copy anew.
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -1308,18 +1448,71 @@ QByteArray DossierOdtBytes(const DossierInput& in, const TextMetrics& metrics, c
     return bytes;
 }
 
-void WriteDossierFile(const DossierInput& in, const TextMetrics& metrics, const std::string& path) {
+// A file written whole or not at all, in the format of its extension.
+void WriteDossierBytes(const std::string& path, const std::function<QByteArray(DossierFormat)>& make) {
     const DossierFormat format = DossierFormatOf(path);
     if (format == DossierFormat::Unknown) {
         throw FileError(path, "kiểu tệp thuyết minh không được hỗ trợ (PDF, ODT)");
     }
     ReplaceableTarget(path);
-    const QByteArray bytes =
-        format == DossierFormat::Pdf ? DossierPdfBytes(in, metrics, path) : DossierOdtBytes(in, metrics, path);
+    const QByteArray bytes = make(format);
     if (bytes.isEmpty()) {
         throw FileError(path, kDossierFailed);
     }
     WriteFileAtomically(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// What a dossier of several footings starts from: the general problem, no record.
+struct SeveralStart {
+    CalculationRecord none;
+    DossierInput input;
+    explicit SeveralStart(const SeveralDossierInput& in)
+        : input{in.general, none, nullptr, nullptr, nullptr, in.today, nullptr} {}
+};
+
+}  // namespace
+
+QByteArray DossierPdfBytes(const DossierInput& in, const TextMetrics& metrics, const std::string& path) {
+    return PagedPdf(
+        in, metrics, path,
+        QString::fromUtf8(kDossierTitle) +
+            (in.problem.title.footingMark.empty() ? QString() : QStringLiteral(" ") + Q(in.problem.title.footingMark)),
+        Q(in.problem.title.date.empty() ? in.today : in.problem.title.date), [](Builder& b) { b.Build(); },
+        [&](int) -> const TitleInfo& { return in.problem.title; });
+}
+
+QByteArray DossierOdtBytes(const DossierInput& in, const TextMetrics& metrics, const std::string& path) {
+    return OdtBytes(in, metrics, path, [](Builder& b) { b.Build(); });
+}
+
+void WriteDossierFile(const DossierInput& in, const TextMetrics& metrics, const std::string& path) {
+    WriteDossierBytes(path, [&](DossierFormat format) {
+        return format == DossierFormat::Pdf ? DossierPdfBytes(in, metrics, path) : DossierOdtBytes(in, metrics, path);
+    });
+}
+
+QByteArray SeveralDossierPdfBytes(const SeveralDossierInput& in, const TextMetrics& metrics, const std::string& path) {
+    const SeveralStart start(in);
+    const TitleInfo& t = in.general.title;
+    return PagedPdf(
+        start.input, metrics, path,
+        QString::fromUtf8(kProjectDossierTitle) + (t.project.empty() ? QString() : QStringLiteral(" ") + Q(t.project)),
+        Q(t.date.empty() ? in.today : t.date), [&](Builder& b) { b.BuildSeveral(in); },
+        [&](int footing) -> const TitleInfo& {
+            return footing < 0 ? t : in.footings[static_cast<std::size_t>(footing)].input.problem.title;
+        });
+}
+
+QByteArray SeveralDossierOdtBytes(const SeveralDossierInput& in, const TextMetrics& metrics, const std::string& path) {
+    const SeveralStart start(in);
+    return OdtBytes(start.input, metrics, path, [&](Builder& b) { b.BuildSeveral(in); });
+}
+
+void WriteSeveralDossierFile(const SeveralDossierInput& in, const TextMetrics& metrics, const std::string& path) {
+    WriteDossierBytes(path, [&](DossierFormat format) {
+        return format == DossierFormat::Pdf ? SeveralDossierPdfBytes(in, metrics, path)
+                                            : SeveralDossierOdtBytes(in, metrics, path);
+    });
 }
 
 }  // namespace fundo

@@ -84,4 +84,50 @@ QByteArray DossierOdtBytes(const DossierInput& in, const TextMetrics& metrics, c
 // WriteFileAtomically: a failure keeps the old file. Throws FileError.
 void WriteDossierFile(const DossierInput& in, const TextMetrics& metrics, const std::string& path);
 
+// --- A dossier of several footings (a project's) ---
+
+inline constexpr const char* kProjectDossierTitle = "THUYẾT MINH TÍNH TOÁN MÓNG CÔNG TRÌNH";
+
+// What a part of its own holds, in order: a numbered section heading, a
+// paragraph, or a table (its header, rows, shares of the width and each
+// column's alignment 'L', 'R' or 'C').
+struct DossierBlock {
+    enum class Kind { Section, Paragraph, Table } kind = Kind::Paragraph;
+    std::string text;
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<double> widths;
+    std::string align;
+};
+
+struct DossierPart {
+    std::string title;
+    std::vector<DossierBlock> blocks;
+};
+
+// One footing of several: its name, its summary part (written before its
+// calculation) and its dossier, the parts of which carry its name.
+struct DossierFooting {
+    std::string name;
+    DossierPart summary;
+    DossierInput input;
+};
+
+// The general part once (the cover and signatures of `title`, the contents,
+// the units, options, materials, soil and parameters of `general`, then
+// `parts`), then every footing: its summary, its calculation, the current
+// codes, its drawing and its conclusion. The title band names the footing
+// of its page; "Trang i/n" counts the whole document.
+struct SeveralDossierInput {
+    const Problem& general;
+    std::vector<DossierPart> parts;
+    std::vector<DossierFooting> footings;
+    std::string today;
+};
+
+QByteArray SeveralDossierPdfBytes(const SeveralDossierInput& in, const TextMetrics& metrics, const std::string& path);
+QByteArray SeveralDossierOdtBytes(const SeveralDossierInput& in, const TextMetrics& metrics, const std::string& path);
+// As WriteDossierFile.
+void WriteSeveralDossierFile(const SeveralDossierInput& in, const TextMetrics& metrics, const std::string& path);
+
 }  // namespace fundo

@@ -10,6 +10,7 @@
 #include "engine/current_codes.h"
 #include "engine/footing_strength.h"
 #include "engine/report_current_codes.h"
+#include "drawing/drawing_parameters.h"
 #include "model/data_file.h"
 #include "model/numbers.h"
 #include "model/scripted_ui.h"
@@ -374,7 +375,55 @@ Problem TypeProblem(const Project& project, const TypeResult& type) {
                                    type.sizes);
     p.title = project.title;
     p.title.footingMark = type.name;
+    const auto choices = std::find_if(project.types.begin(), project.types.end(),
+                                      [&](const TypeChoices& c) { return c.name == type.name; });
+    if (choices != project.types.end()) {
+        p.drawingChoices = TypeDrawingChoices(p, *choices);
+    }
     return p;
+}
+
+std::optional<StoredDrawingChoices> TypeDrawingChoices(const Problem& typeProblem, const TypeChoices& choices) {
+    if (!choices.manualBars && choices.notes.empty()) {
+        return std::nullopt;
+    }
+    // The choices are kept against the calculation the chooser will follow,
+    // which is the one of this very problem.
+    SingleCalculation run = RunSingle(typeProblem);
+    Problem& q = run.problem;
+    if (!run.ranToEnd || q.results.barProposalsBXM.empty() || q.results.barProposalsAYM.empty()) {
+        return std::nullopt;
+    }
+    const ChooserBasis basis = CalculatedBasis(q);
+    ChooserForm form;
+    ShowChooser(q, form);
+    if (choices.manualBars) {
+        SetManualChoice(q, form, true);
+        q.drawing.manualDiameterBXM = choices.diameterBXM;
+        q.drawing.manualSpacingBXM = choices.spacingBXM;
+        q.drawing.manualDiameterAYM = choices.diameterAYM;
+        q.drawing.manualSpacingAYM = choices.spacingAYM;
+        ManualEditsChanged(q);
+    } else {
+        // Notes alone: the rows are those the drawing takes by default, the
+        // first of each list that gives enough steel (else the first).
+        for (const BarSet set : {BarSet::AlongBXM, BarSet::AlongAYM}) {
+            const auto& list = set == BarSet::AlongBXM ? q.results.barProposalsBXM : q.results.barProposalsAYM;
+            int row = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (ProposalGivesEnoughSteel(q, set, static_cast<int>(i))) {
+                    row = static_cast<int>(i);
+                    break;
+                }
+            }
+            SelectProposal(q, form, set, row);
+        }
+    }
+    if (!choices.notes.empty()) {
+        q.drawing.notes = choices.notes;
+    }
+    KeepConfirmedChoices(q, form, basis);
+    return q.drawingChoices;
 }
 
 }  // namespace fundo

@@ -117,9 +117,17 @@ struct ProjectResult {
 ProjectResult RunProject(const Project& project, const ProjectRunOptions& options = {});
 
 // A type as an ordinary data file: the template in check mode with the
-// type's sizes and its governing column's section and loads, and the
-// project's title information with the type's mark.
+// type's sizes and its governing column's section and loads, the project's
+// title information with the type's mark, and the type's drawing choices
+// as the bar chooser's stored choices.
 Problem TypeProblem(const Project& project, const TypeResult& type);
+
+// A type's drawing choices as the stored choices the bar chooser shows after
+// calculating `typeProblem` (TypeProblem without them): the bars by hand
+// each way, or else the default rows of the lists, and the notes as the
+// drawing's memo. None when the choices hold neither bars by hand nor notes,
+// or when the calculation gives no bars to choose.
+std::optional<StoredDrawingChoices> TypeDrawingChoices(const Problem& typeProblem, const TypeChoices& choices);
 
 }  // namespace fundo
 

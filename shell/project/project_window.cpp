@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,6 +29,9 @@
 #include "model/data_file.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
+#include "output/dossier.h"
+#include "output/project_dossier.h"
+#include "output/qt_canvas.h"
 #include "shell/main/app_state.h"
 #include "shell/project/combination_rules_dialog.h"
 #include "shell/project/project_filter.h"
@@ -173,6 +177,10 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     runRow->addWidget(progress_, 1);
     runRow->addWidget(openType_);
     runRow->addWidget(exportSchedule_);
+    dossier_ = new QPushButton(QStringLiteral("Thuyết minh công trình..."), resultsBox);
+    dossier_->setObjectName(QStringLiteral("projectDossier"));
+    dossier_->setEnabled(false);
+    runRow->addWidget(dossier_);
     resultsLayout->addLayout(runRow);
     results_ = new QStandardItemModel(0, kResFieldCount, this);
     resultsProxy_ = new ProjectFilterProxy({kResType, kResColumns}, this);
@@ -245,6 +253,7 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     connect(resultsProxy_, &QAbstractItemModel::rowsRemoved, this, &ProjectWindow::ShowChecks);
     connect(resultsProxy_, &QAbstractItemModel::rowsInserted, this, &ProjectWindow::ShowChecks);
     connect(resultsProxy_, &QAbstractItemModel::modelReset, this, &ProjectWindow::ShowChecks);
+    connect(dossier_, &QPushButton::clicked, this, &ProjectWindow::WriteProjectDossierFile);
     resize(1000, 800);
     SetProject(Project{}, QString());
 }
@@ -561,6 +570,7 @@ void ProjectWindow::ShowResults() {
                                      .arg(Q(FormatFixed(schedule_->steelKg, 0, 2)))
                                : QString());
     exportSchedule_->setEnabled(rows > 0);
+    dossier_->setEnabled(rows > 0);
     openType_->setEnabled(rows > 0);
     if (resultsProxy_->rowCount() > 0) {
         resultsView_->selectRow(0);
@@ -672,6 +682,40 @@ void ProjectWindow::ExportSchedule() {
     } catch (const FileError& e) {
         showMessage(Q("Không ghi được tệp " + e.path() + " : " + e.reason()));
     }
+}
+
+void ProjectWindow::WriteProjectDossierFile() {
+    if (!result_) {
+        return;
+    }
+    const QFileInfo project(path_);
+    const QString proposed = path_.isEmpty() ? QStringLiteral("thuyet minh cong trinh.pdf")
+                                             : project.dir().filePath(project.completeBaseName() + QStringLiteral(".pdf"));
+    QString chosen = askSaveFileName(QStringLiteral("Ghi thuyết minh công trình"), proposed,
+                                     QStringLiteral("Thuyết minh PDF (*.pdf);;Văn bản ODT (*.odt)"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    if (DossierFormatOf(S(chosen)) == DossierFormat::Unknown) {
+        chosen += QStringLiteral(".pdf");
+    }
+    std::vector<std::string> warnings;
+    try {
+        const QtTextMetrics metrics;
+        WriteProjectDossier(project_, *result_, metrics, S(chosen),
+                            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString(), warnings);
+    } catch (const FileError& e) {
+        showMessage(Q("Không ghi được tệp " + e.path() + " : " + e.reason()));
+        return;
+    } catch (const ProjectError& e) {
+        showMessage(QString::fromUtf8(e.what()));
+        return;
+    }
+    QString message = QStringLiteral("Đã ghi thuyết minh công trình: ") + chosen;
+    for (const std::string& w : warnings) {
+        message += QLatin1Char('\n') + Q(w);
+    }
+    showMessage(message);
 }
 
 void ProjectWindow::OpenSelectedType() {

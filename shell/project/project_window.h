@@ -91,6 +91,8 @@ public slots:
     void ExportSchedule();
     // The rules that build combinations from load cases, edited in their dialog.
     void EditCombinationRules();
+    // Writes the project's dossier (PDF or ODT) of the last run.
+    void WriteProjectDossierFile();
 
 signals:
     void openDataFile(const QString& path);
@@ -136,6 +138,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* openType_ = nullptr;
     QPushButton* exportSchedule_ = nullptr;
+    QPushButton* dossier_ = nullptr;
     QLabel* totals_ = nullptr;
     std::optional<FootingSchedule> schedule_;
     QProgressBar* progress_ = nullptr;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/calc_tool.h"
+#include "drawing/drawing_parameters.h"
 #include "engine/calculation.h"
 #include "engine/current_codes.h"
 #include "engine/report_current_codes.h"
@@ -494,6 +495,65 @@ TEST(ProjectRun, TheCurrentCodesGovernWhereSingleRunsSayAndMayDifferFromTheClass
         << text;
     EXPECT_NE(json.find("\"codeGoverning\": {"), std::string::npos);
     EXPECT_NE(json.find("\"utilization\": "), std::string::npos);
+}
+
+// The types' drawing choices reach their data files as the stored choices
+// the bar chooser shows after calculating the file; a type without choices
+// writes the file it always did.
+TEST(ProjectRun, ATypesDrawingChoicesOpenInTheChooser) {
+    Project p = SmallProject();
+    p.types = {{"M1", true, "14", "150", "12", "200", "Ghi chú một\nGhi chú hai"},
+               {"M2", false, "", "", "", "", "Chỉ ghi chú"},
+               {"M3", false, "16", "100", "16", "100", ""}};  // bars not chosen by hand: nothing to keep
+    const ProjectResult r = RunProject(p);
+    ASSERT_TRUE(r.problems.empty());
+    ASSERT_EQ(r.types.size(), 3u);
+    ScratchDir dir;
+    Project bare = p;
+    bare.types.clear();
+    for (const TypeResult& t : r.types) {
+        SCOPED_TRACE(t.name);
+        const std::string file = dir.File(t.name + ".FDO");
+        WriteDataFile(TypeProblem(p, t), file);
+        Problem opened;
+        ScriptedUserInterface ui;
+        ASSERT_EQ(ReadDataFile(opened, file, ui), ReadResult::Loaded);
+        ASSERT_TRUE(RunCalculation(opened, ui));
+        const std::optional<ChooserShowing> shown = StoredShowing(opened, CalculatedBasis(opened));
+        if (t.name == "M3") {
+            EXPECT_FALSE(opened.drawingChoices.has_value());
+            EXPECT_FALSE(shown.has_value());
+            const std::string written = ReadWholeFile(file);
+            WriteDataFile(TypeProblem(bare, t), file);  // the file names itself: the same path
+            EXPECT_EQ(written, ReadWholeFile(file));
+            EXPECT_EQ(written.find("[Bản vẽ]"), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(shown.has_value());
+        if (t.name == "M1") {
+            EXPECT_TRUE(shown->texts.manualChoice);
+            EXPECT_EQ(shown->texts.manualDiameterBXM, "14");
+            EXPECT_EQ(shown->texts.manualSpacingBXM, "150");
+            EXPECT_EQ(shown->texts.manualDiameterAYM, "12");
+            EXPECT_EQ(shown->texts.manualSpacingAYM, "200");
+            EXPECT_EQ(shown->texts.labelBXM, DescriptionLabel("14", "150"));
+            EXPECT_EQ(shown->texts.notes, "Ghi chú một\nGhi chú hai");
+        } else {
+            // Notes alone: the lists' default rows, the first with enough steel.
+            EXPECT_FALSE(shown->texts.manualChoice);
+            EXPECT_EQ(shown->texts.notes, "Chỉ ghi chú");
+            ASSERT_GE(shown->form.selectedBXM, 0);
+            ASSERT_GE(shown->form.selectedAYM, 0);
+            EXPECT_TRUE(ProposalGivesEnoughSteel(opened, BarSet::AlongBXM, shown->form.selectedBXM));
+            EXPECT_TRUE(ProposalGivesEnoughSteel(opened, BarSet::AlongAYM, shown->form.selectedAYM));
+            for (int row = 0; row < shown->form.selectedBXM; ++row) {
+                EXPECT_FALSE(ProposalGivesEnoughSteel(opened, BarSet::AlongBXM, row)) << row;
+            }
+        }
+        // The reports of the file stay those of its governing run.
+        Problem without = TypeProblem(bare, t);
+        EXPECT_EQ(RunSingle(TypeProblem(p, t)).reports, RunSingle(without).reports);
+    }
 }
 
 TEST(ProjectRun, OneThreadOrManyGiveTheSameResult) {

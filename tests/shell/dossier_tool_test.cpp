@@ -22,6 +22,9 @@
 #include "model/file_io.h"
 #include "model/numbers.h"
 #include "output/dossier.h"
+#include "project/project.h"
+#include "project/project_run.h"
+#include "project/project_schedule.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/shell/shell_test.h"
 
@@ -706,7 +709,163 @@ private slots:
     }
 };
 
+// The project's dossier that fundo-draw writes with --project-dossier: two
+// types, read back by poppler.
+class ProjectDossierToolTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        REQUIRE_POPPLER();
+        project_.title.project = "Nhà thử nghiệm";
+        project_.title.firm = "Công ty Thiết kế B";
+        project_.title.date = "02/01/2027";
+        project_.templateName = "vidu_thietke_cotchunhat.FDO";
+        project_.templateText = fundo::ReadWholeFile(std::string(FUNDO_DATA_DIR) + "/vidu_thietke_cotchunhat.FDO");
+        auto column = [](const char* label, double bx, double ay, std::vector<fundo::Combination> combos) {
+            fundo::ProjectColumn c;
+            c.label = label;
+            c.section.BXC = bx;
+            c.section.AYC = ay;
+            c.combinations = std::move(combos);
+            return c;
+        };
+        using fundo::CombinationKind;
+        project_.columns = {
+            column("C1", 0.3, 0.45,
+                   {{"TH1", CombinationKind::Design, {145, 3.5, 2, 7.5, 10}},
+                    {"TH2", CombinationKind::Design, {130, 6, 1, 14, 3}},
+                    {"TC1", CombinationKind::Service, {126, 3, 1.7, 6.5, 8.7}}}),
+            column("C2", 0.3, 0.45,
+                   {{"TH1", CombinationKind::Design, {138, 2, 4, 3, 16}},
+                    {"TH2", CombinationKind::Design, {120, 7, 2, 18, 2}}}),
+            column("C4", 0.4, 0.4, {{"TH1", CombinationKind::Design, {150, 3, 3, 9, 9}}}),
+        };
+        project_.types = {{"M1", true, "14", "150", "12", "200", "Ghi chú của M1"}};
+        fundo::WriteProjectFile(project_, dir_.File("ct.json"));
+        const Run r = Execute(QStringLiteral(FUNDO_DRAW_BIN), {"--project-dossier", "ct.json", "ct.pdf"}, Dir());
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        pdf_ = ReadPdf(Dir() + QStringLiteral("/ct.pdf"));
+        QVERIFY(pdf_.pages > 2);
+    }
+
+    // The schedule, each type's heading, sizes and governing column and
+    // combination per check, as the run has them.
+    void scheduleTypesAndGoverningNumbers() {
+        const QString text = OneLine(pdf_.text);
+        QVERIFY(text.contains(Q("IV. BẢNG THỐNG KÊ MÓNG")));
+        QVERIFY(text.contains(Q("THUYẾT MINH TÍNH TOÁN MÓNG CÔNG TRÌNH")));
+        const fundo::ProjectResult result = fundo::RunProject(project_);
+        QCOMPARE(result.types.size(), std::size_t{2});
+        for (const fundo::TypeResult& t : result.types) {
+            const QString name = QString::fromStdString(t.name);
+            QVERIFY2(text.contains(Q("KIỂU MÓNG ") + name), qPrintable(name));
+            QVERIFY2(text.contains(Q("1. TÍNH TOÁN – KIỂU MÓNG ") + name), qPrintable(name));
+            QVERIFY2(text.contains(Q("4. KẾT LUẬN – KIỂU MÓNG ") + name), qPrintable(name));
+            const QString sizes = QString::fromStdString(fundo::FormatGeneral(t.sizes.BXM) + " × " +
+                                                         fundo::FormatGeneral(t.sizes.AYM) + " × " +
+                                                         fundo::FormatGeneral(t.sizes.HZM));
+            QVERIFY2(text.contains(Q("Kích thước: BXM × AYM × HZM = ") + sizes), qPrintable(sizes));
+            QVERIFY(text.contains(QString::fromStdString("Phần tính toán dưới đây là của cột " + t.governingColumn +
+                                                         ", tổ hợp " + t.governingCombination)));
+            // Each governing check's row in the type's summary: its column,
+            // combination and ratio in the order of the table.
+            for (const fundo::GoverningCheck& c : t.checks) {
+                const QString row = QString::fromStdString(c.column + " " + c.combination + " " +
+                                                           fundo::FormatFixed(c.ratio, 0, 2));
+                QVERIFY2(text.contains(row), qPrintable(row));
+            }
+        }
+        // The bars by hand of M1 in the schedule and on its drawing.
+        QVERIFY(text.contains(Q("(chọn tay)")));
+        QVERIFY(text.contains(Q("Ghi chú của M1")));
+    }
+
+    // "Trang i/n" on every page over the whole document, and the band's
+    // footing the type of the page.
+    void pageNumbersAndBands() {
+        int starts = 0;
+        for (int i = 0; i < pdf_.pages; ++i) {
+            const QString page = pdf_.pageText[i];
+            QVERIFY2(page.contains(QStringLiteral("Trang %1/%2").arg(i + 1).arg(pdf_.pages)), qPrintable(page));
+            // A type's part begins with its heading and its columns (the
+            // contents name the headings too, without the columns).
+            const QRegularExpressionMatch start =
+                QRegularExpression(Q("KIỂU MÓNG (M\\d+)\\s*\\n\\s*Các cột:")).match(pdf_.bodyText[i]);
+            if (start.hasMatch()) {
+                ++starts;
+                QVERIFY2(page.contains(Q("Móng: ") + start.captured(1) + QLatin1Char(' ')), qPrintable(page));
+            } else if (starts == 0) {
+                QVERIFY2(page.contains(Q("Móng: Lần sửa đổi")), qPrintable(page));
+            }
+        }
+        QCOMPARE(starts, 2);
+    }
+
+    void fontsEmbeddedAndNoImage() {
+        const Run fonts = Execute(ToolPath("pdffonts"), {pdf_.path}, Dir());
+        QCOMPARE(fonts.code, 0);
+        QString header;
+        const QStringList rows = ListingRows(fonts.out, &header);
+        const qsizetype emb = header.indexOf(QStringLiteral(" emb ")) + 1;
+        QVERIFY2(emb > 0 && !rows.isEmpty(), qPrintable(fonts.out));
+        for (const QString& row : rows) {
+            QVERIFY2(row.mid(emb, 3) == QStringLiteral("yes"), qPrintable(row));
+        }
+        const Run images = Execute(ToolPath("pdfimages"), {"-list", pdf_.path}, Dir());
+        QCOMPARE(images.code, 0);
+        QVERIFY2(ListingRows(images.out).isEmpty(), qPrintable(images.out));
+    }
+
+    // A broken project, a foreign output and a missing file are refused
+    // with nothing written; an ODT is written as a zip.
+    void refusalsWriteNothing_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("broken") << QStringList{"--project-dossier", "hong.json", "a.pdf"} << 2
+                                << Q("dòng 3: không đúng cú pháp JSON") << QStringLiteral("a.pdf");
+        QTest::newRow("missing") << QStringList{"--project-dossier", "khong.json", "b.pdf"} << 2
+                                 << Q("Không đọc được tệp") << QStringLiteral("b.pdf");
+        QTest::newRow("extension") << QStringList{"--project-dossier", "ct.json", "c.txt"} << 2
+                                   << Q("Thuyết minh chỉ ghi được ra tệp PDF hoặc ODT: c.txt") << QStringLiteral("c.txt");
+        QTest::newRow("no output") << QStringList{"--project-dossier", "ct.json"} << 2
+                                   << Q("Cần đúng một tệp công trình và một tệp thuyết minh") << QString();
+        QTest::newRow("broken template") << QStringList{"--project-dossier", "mau.json", "d.pdf"} << 2
+                                         << Q("không đúng kiểu tệp số liệu") << QStringLiteral("d.pdf");
+    }
+    void refusalsWriteNothing() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(QString, output);
+        fundo::WriteFileAtomically(dir_.File("hong.json"), "{\n  \"format\": \"fundo-project\",\n  \"version\" 1\n}\n");
+        fundo::Project broken = project_;
+        broken.templateText = "không phải tệp số liệu\n";
+        fundo::WriteProjectFile(broken, dir_.File("mau.json"));
+        const Run r = Execute(QStringLiteral(FUNDO_DRAW_BIN), args, Dir());
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (!output.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(Dir() + QLatin1Char('/') + output));
+        }
+    }
+
+    void odt() {
+        const Run r = Execute(QStringLiteral(FUNDO_DRAW_BIN), {"--project-dossier", "ct.json", "ct.odt"}, Dir());
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(Content(Dir() + QStringLiteral("/ct.odt")).startsWith("PK"));
+    }
+
+private:
+    QString Dir() const { return QString::fromStdString(dir_.path()); }
+    ScratchDir dir_;
+    fundo::Project project_;
+    Pdf pdf_;
+};
+
 FUNDO_SHELL_TEST(DossierPdfTest);
 FUNDO_SHELL_TEST(DossierToolTest);
+FUNDO_SHELL_TEST(ProjectDossierToolTest);
 
 #include "dossier_tool_test.moc"

@@ -3,6 +3,8 @@
 // import dialog's choices as the preview shows them.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QLabel>
@@ -323,6 +325,36 @@ private slots:
         QCOMPARE(Q(f.window->state().problem.currentDataFile), path);
         const fundo::Problem expected = fundo::TypeProblem(p, f.project().result()->types[0]);
         QCOMPARE(fundo::ReadWholeFile(S(path)), fundo::DataFileText(expected, S(path)));
+    }
+
+    // "Thuyết minh công trình...": after a run, the dossier is written where
+    // the dialog says (".pdf" added to a name without a dossier's extension);
+    // a file that cannot be written is said in a message and nothing is written.
+    void theProjectsDossierIsWritten() {
+        Fixture f;
+        f.project().SetProject(MadeProject(2, 2), QString());
+        QPushButton* command = f.project().findChild<QPushButton*>(QStringLiteral("projectDossier"));
+        QVERIFY(command);
+        QCOMPARE(command->text(), QStringLiteral("Thuyết minh công trình..."));
+        QVERIFY(!command->isEnabled());
+        QSignalSpy finished(&f.project(), &fundo::ProjectWindow::runFinished);
+        f.project().RunAll();
+        QVERIFY(finished.wait(120000));
+        QVERIFY(command->isEnabled());
+        QString answer = f.File("thuyết minh");
+        f.project().askSaveFileName = [&answer](const QString&, const QString&, const QString&) { return answer; };
+        QString told;
+        f.project().showMessage = [&told](const QString& m) { told = m; };
+        command->click();
+        const QString written = f.File("thuyết minh.pdf");
+        QCOMPARE(told, QStringLiteral("Đã ghi thuyết minh công trình: ") + written);
+        QCOMPARE(QByteArray::fromStdString(fundo::ReadWholeFile(S(written))).left(5), QByteArray("%PDF-"));
+
+        QVERIFY(QDir().mkpath(f.File("thumuc.pdf")));
+        answer = f.File("thumuc.pdf");
+        command->click();
+        QVERIFY2(told.startsWith(QStringLiteral("Không ghi được tệp ")), qPrintable(told));
+        QVERIFY(QFileInfo(answer).isDir());
     }
 
     // The results carry the schedule of footings: depth, bars, quantities a
