@@ -41,6 +41,14 @@ std::vector<const RecordCheck*> LastChecks(const CalculationRecord& record) {
     return out;
 }
 
+// What the envelope and the governing need of a check of a run: kept
+// small, since an outcome of every calculation lives until the end.
+struct CheckOutcome {
+    std::string id, name;
+    double ratio = 0;
+    bool holds = false;
+};
+
 // What the envelope and the governing need of a run.
 struct Outcome {
     bool ranToEnd = false;
@@ -48,7 +56,7 @@ struct Outcome {
     FootingSizes sizes;
     double depth = 0;
     double AsX = 0, AsY = 0;
-    std::vector<RecordCheck> checks;  // the last of each id
+    std::vector<CheckOutcome> checks;  // the last of each id
     bool codesRan = false;
     std::vector<GoverningCodeCheck> codeChecks;  // every check of the current codes, in their order
 };
@@ -66,7 +74,7 @@ Outcome Summarise(const SingleCalculation& run, bool withCodes) {
     o.AsX = run.problem.results.AsX;
     o.AsY = run.problem.results.AsY;
     for (const RecordCheck* c : LastChecks(run.record)) {
-        o.checks.push_back(*c);
+        o.checks.push_back({c->id, c->name, c->ratio, c->holds});
     }
     if (withCodes && CurrentCodesCanRun(run.record)) {
         o.codesRan = true;
@@ -294,7 +302,7 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
                 govern(t, j);
             }
         }
-        for (const RecordCheck& c : o.checks) {
+        for (const CheckOutcome& c : o.checks) {
             auto g = std::find_if(t.checks.begin(), t.checks.end(), [&](const GoverningCheck& k) { return k.id == c.id; });
             if (g == t.checks.end()) {
                 t.checks.push_back({c.id, c.name, project.columns[j.column].label,
