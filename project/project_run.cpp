@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include "engine/calculation.h"
 #include "engine/current_codes.h"
@@ -41,15 +42,27 @@ std::vector<const RecordCheck*> LastChecks(const CalculationRecord& record) {
     return out;
 }
 
-// What the envelope and the governing need of a check of a run: kept
-// small, since an outcome of every calculation lives until the end.
+// A piece of an outcome's text.
+struct TextSpan {
+    std::size_t at = 0, size = 0;
+};
+
 struct CheckOutcome {
-    std::string id, name;
+    TextSpan id, name;
     double ratio = 0;
     bool holds = false;
 };
 
-// What the envelope and the governing need of a run.
+struct CodeOutcome {
+    TextSpan id, name, clause, classicId;
+    double utilization = 0;
+    bool holds = false;
+};
+
+// What the envelope and the governing need of a run. An outcome of every
+// calculation lives until the end and is freed by the thread that gathers
+// them, so its texts share one buffer: a handful of allocations a run, not
+// one per check (frees across threads contend in the allocator).
 struct Outcome {
     bool ranToEnd = false;
     std::string stop;
@@ -58,7 +71,15 @@ struct Outcome {
     double AsX = 0, AsY = 0;
     std::vector<CheckOutcome> checks;  // the last of each id
     bool codesRan = false;
-    std::vector<GoverningCodeCheck> codeChecks;  // every check of the current codes, in their order
+    std::vector<CodeOutcome> codeChecks;  // every check of the current codes, in their order
+    std::string text;                     // the ids, names and clauses above
+
+    TextSpan Keep(std::string_view s) {
+        const TextSpan span{text.size(), s.size()};
+        text.append(s);
+        return span;
+    }
+    std::string_view View(TextSpan span) const { return std::string_view(text).substr(span.at, span.size); }
 };
 
 // `withCodes`: a check run, which also goes through the current codes when
@@ -74,20 +95,22 @@ Outcome Summarise(const SingleCalculation& run, bool withCodes) {
     o.AsX = run.problem.results.AsX;
     o.AsY = run.problem.results.AsY;
     for (const RecordCheck* c : LastChecks(run.record)) {
-        o.checks.push_back({c->id, c->name, c->ratio, c->holds});
+        const TextSpan id = o.Keep(c->id);
+        o.checks.push_back({id, o.Keep(c->name), c->ratio, c->holds});
     }
     if (withCodes && CurrentCodesCanRun(run.record)) {
         o.codesRan = true;
         const CurrentCodeRun codes = RunCurrentCodes(run.problem, run.problem.currentCode);
+        o.codeChecks.reserve(codes.checks.size());
         for (const CurrentCodeCheck& c : codes.checks) {
-            GoverningCodeCheck g;
-            g.id = c.check.id;
-            g.name = c.check.name;
-            g.clause = c.clause;
-            g.classicId = c.classicId;
+            CodeOutcome g;
+            g.id = o.Keep(c.check.id);
+            g.name = o.Keep(c.check.name);
+            g.clause = o.Keep(c.clause);
+            g.classicId = o.Keep(c.classicId);
             g.utilization = c.utilization;
             g.holds = c.check.holds;
-            o.codeChecks.push_back(std::move(g));
+            o.codeChecks.push_back(g);
         }
     }
     return o;
@@ -303,9 +326,10 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
             }
         }
         for (const CheckOutcome& c : o.checks) {
-            auto g = std::find_if(t.checks.begin(), t.checks.end(), [&](const GoverningCheck& k) { return k.id == c.id; });
+            const std::string_view id = o.View(c.id);
+            auto g = std::find_if(t.checks.begin(), t.checks.end(), [&](const GoverningCheck& k) { return k.id == id; });
             if (g == t.checks.end()) {
-                t.checks.push_back({c.id, c.name, project.columns[j.column].label,
+                t.checks.push_back({std::string(id), std::string(o.View(c.name)), project.columns[j.column].label,
                                     combos[j.column][j.combination].name, c.ratio, c.holds});
                 g = t.checks.end() - 1;
             } else {
@@ -326,23 +350,30 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
         if (o.codesRan) {
             ++t.codeRuns;
         }
-        for (const GoverningCodeCheck& c : o.codeChecks) {
+        for (const CodeOutcome& c : o.codeChecks) {
             const std::string& column = project.columns[j.column].label;
             const std::string& combination = combos[j.column][j.combination].name;
+            const std::string_view id = o.View(c.id);
+            auto take = [&](GoverningCodeCheck& g) {
+                g.id = id;
+                g.name = o.View(c.name);
+                g.clause = o.View(c.clause);
+                g.classicId = o.View(c.classicId);
+                g.column = column;
+                g.combination = combination;
+                g.utilization = c.utilization;
+            };
             auto g = std::find_if(t.codeChecks.begin(), t.codeChecks.end(),
-                                  [&](const GoverningCodeCheck& k) { return k.id == c.id; });
+                                  [&](const GoverningCodeCheck& k) { return k.id == id; });
             if (g == t.codeChecks.end()) {
-                t.codeChecks.push_back(c);
-                t.codeChecks.back().column = column;
-                t.codeChecks.back().combination = combination;
+                take(t.codeChecks.emplace_back());
+                t.codeChecks.back().holds = c.holds;
             } else {
                 const bool holdsEverywhere = g->holds && c.holds;
                 if (CodeCheckGoverns(c.utilization, c.holds, g->utilization, g->holds)) {
                     // The name and the clause of the governing one: a check
                     // may be worded by its case (partial contact one way or both).
-                    *g = c;
-                    g->column = column;
-                    g->combination = combination;
+                    take(*g);
                 }
                 g->holds = holdsEverywhere;
             }
