@@ -82,9 +82,10 @@ struct Outcome {
     std::string_view View(TextSpan span) const { return std::string_view(text).substr(span.at, span.size); }
 };
 
-// `withCodes`: a check run, which also goes through the current codes when
-// it got past its validation.
-Outcome Summarise(const SingleCalculation& run, bool withCodes) {
+// `check`: a check run, whose checks are gathered and which also goes
+// through the current codes when it got past its validation; a design's
+// outcome needs only its sizes and steel.
+Outcome Summarise(const SingleCalculation& run, bool check) {
     Outcome o;
     o.ranToEnd = run.ranToEnd;
     if (run.record.stop) {
@@ -94,11 +95,14 @@ Outcome Summarise(const SingleCalculation& run, bool withCodes) {
     o.depth = run.problem.work.depth;
     o.AsX = run.problem.results.AsX;
     o.AsY = run.problem.results.AsY;
+    if (!check) {
+        return o;
+    }
     for (const RecordCheck* c : LastChecks(run.record)) {
         const TextSpan id = o.Keep(c->id);
         o.checks.push_back({id, o.Keep(c->name), c->ratio, c->holds});
     }
-    if (withCodes && CurrentCodesCanRun(run.record)) {
+    if (CurrentCodesCanRun(run.record)) {
         o.codesRan = true;
         const CurrentCodeRun codes = RunCurrentCodes(run.problem, run.problem.currentCode);
         o.codeChecks.reserve(codes.checks.size());
@@ -120,6 +124,16 @@ Outcome Summarise(const SingleCalculation& run, bool withCodes) {
 struct Job {
     std::size_t type, column, combination;
 };
+
+// The entry of `id` in `list`, or its end. The runs of one type mostly make
+// the same checks in the same order: the entry at `hint` is tried first.
+template <class List>
+auto FindById(List& list, std::size_t hint, std::string_view id) {
+    if (hint < list.size() && list[hint].id == id) {
+        return list.begin() + static_cast<std::ptrdiff_t>(hint);
+    }
+    return std::find_if(list.begin(), list.end(), [&](const auto& k) { return k.id == id; });
+}
 
 // A smaller ratio governs; a ratio that is not a number never does.
 bool Tighter(double ratio, double than) { return !std::isnan(ratio) && (std::isnan(than) || ratio < than); }
@@ -303,14 +317,20 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
         return result;
     }
     std::vector<double> worst(types.size(), std::numeric_limits<double>::quiet_NaN());
-    std::vector<bool> stopped(types.size(), false);
+    std::vector<char> stopped(types.size(), 0);  // (not vector<bool>: the types are gathered at once)
     auto govern = [&](TypeResult& t, const Job& j) {
         t.governingColumn = project.columns[j.column].label;
         t.governingCombination = combos[j.column][j.combination].name;
         t.governingSection = project.columns[j.column].section;
         t.governingLoads = combos[j.column][j.combination].loads;
     };
+    // Each type gathers its own checks, in their order, on its own thread;
+    // an outcome is freed once gathered.
+    std::vector<std::vector<std::size_t>> byType(types.size());
     for (std::size_t i = 0; i < checkJobs.size(); ++i) {
+        byType[checkJobs[i].type].push_back(i);
+    }
+    auto gather = [&](std::size_t i) {
         const Job& j = checkJobs[i];
         TypeResult& t = types[j.type];
         const Outcome& o = checks[i];
@@ -321,13 +341,14 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
         if (!o.ranToEnd) {
             t.failures.push_back(failure(j, "kiểm tra", o.stop));
             if (!stopped[j.type]) {
-                stopped[j.type] = true;
+                stopped[j.type] = 1;
                 govern(t, j);
             }
         }
-        for (const CheckOutcome& c : o.checks) {
+        for (std::size_t n = 0; n < o.checks.size(); ++n) {
+            const CheckOutcome& c = o.checks[n];
             const std::string_view id = o.View(c.id);
-            auto g = std::find_if(t.checks.begin(), t.checks.end(), [&](const GoverningCheck& k) { return k.id == id; });
+            auto g = FindById(t.checks, n, id);
             if (g == t.checks.end()) {
                 t.checks.push_back({std::string(id), std::string(o.View(c.name)), project.columns[j.column].label,
                                     combos[j.column][j.combination].name, c.ratio, c.holds});
@@ -350,7 +371,8 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
         if (o.codesRan) {
             ++t.codeRuns;
         }
-        for (const CodeOutcome& c : o.codeChecks) {
+        for (std::size_t n = 0; n < o.codeChecks.size(); ++n) {
+            const CodeOutcome& c = o.codeChecks[n];
             const std::string& column = project.columns[j.column].label;
             const std::string& combination = combos[j.column][j.combination].name;
             const std::string_view id = o.View(c.id);
@@ -363,8 +385,7 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
                 g.combination = combination;
                 g.utilization = c.utilization;
             };
-            auto g = std::find_if(t.codeChecks.begin(), t.codeChecks.end(),
-                                  [&](const GoverningCodeCheck& k) { return k.id == id; });
+            auto g = FindById(t.codeChecks, n, id);
             if (g == t.codeChecks.end()) {
                 take(t.codeChecks.emplace_back());
                 t.codeChecks.back().holds = c.holds;
@@ -378,7 +399,13 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
                 g->holds = holdsEverywhere;
             }
         }
-    }
+    };
+    ParallelFor(types.size(), options.threads, [&](std::size_t type) {
+        for (std::size_t i : byType[type]) {
+            gather(i);
+            checks[i] = Outcome{};
+        }
+    });
     for (TypeResult& t : types) {
         // The type's governing by the current codes: the governing of its
         // governing checks, by the same rule (each check's own verdict there).
