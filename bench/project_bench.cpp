@@ -1,7 +1,7 @@
 // A project against the same calculations alone. "Alone" runs every design
 // and check a project of 50 columns makes, one after another, as fundo-calc
 // runs one (RunSingle, and the current codes after a check that reaches
-// them); "InProject/50/1" runs that project on one thread. Their per_calc
+// them); "InProject/50/1" runs that project on one thread. Their per_calc_us
 // counters compare like with like: the difference is what the project adds
 // (grouping, building the problems, the envelope, the governing). Then the
 // same project of 100 columns on 1, 2, 4, 8 and all cores (the speed-up),
@@ -98,13 +98,16 @@ void Record(benchmark::State& state, const std::string& key, double seconds, std
     state.counters["per_calc_us"] = per * 1e6;
 }
 
+// Alone/1 builds the reports, as fundo-calc does; Alone/0 builds none, as
+// the project's runs do: the project's overhead is measured against that.
 void Alone(benchmark::State& state) {
+    const bool reports = state.range(0) != 0;
     const auto problems = ProjectProblems(MakeProject(50));
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (const auto& [problem, check] : problems) {
-            const fundo::SingleCalculation run = fundo::RunSingle(problem);
+            const fundo::SingleCalculation run = fundo::RunSingle(problem, reports);
             if (check && fundo::CurrentCodesCanRun(run.record)) {
                 benchmark::DoNotOptimize(fundo::RunCurrentCodes(run.problem, run.problem.currentCode).checks.size());
             }
@@ -112,9 +115,9 @@ void Alone(benchmark::State& state) {
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    Record(state, "alone", seconds, problems.size());
+    Record(state, reports ? "alone" : "alone without reports", seconds, problems.size());
 }
-BENCHMARK(Alone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Alone)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void InProject(benchmark::State& state) {
     const int columns = static_cast<int>(state.range(0));
@@ -160,10 +163,12 @@ void Summary() {
     auto& m = PerCalc();
     auto at = [&](const std::string& key) { return m.count(key) != 0 ? m[key] : 0.0; };
     const double alone = at("alone");
+    const double bare = at("alone without reports");
     const double inProject = at("50/1");
-    if (alone > 0 && inProject > 0) {
-        std::printf("\nPer calculation: alone %.1f us, in a project on one thread %.1f us: the project adds %+.1f %%\n",
-                    alone * 1e6, inProject * 1e6, (inProject / alone - 1) * 100);
+    if (alone > 0 && bare > 0 && inProject > 0) {
+        std::printf("\nPer calculation: alone %.1f us (without reports %.1f us), in a project on one thread %.1f us:"
+                    " the project adds %+.1f %% to the same runs alone\n",
+                    alone * 1e6, bare * 1e6, inProject * 1e6, (inProject / bare - 1) * 100);
     }
     const double one = at("100/1");
     if (one > 0) {

@@ -120,6 +120,10 @@ Outcome Summarise(const SingleCalculation& run, bool check) {
     return o;
 }
 
+// The project reads no run's reports: a type's are made when it is opened
+// or written, by a run of its own.
+constexpr bool kNoReports = false;
+
 // One calculation to make: which type, column and combination.
 struct Job {
     std::size_t type, column, combination;
@@ -186,11 +190,12 @@ Problem CalculationProblem(const Problem& base, const ProjectColumn& column, con
     return p;
 }
 
-SingleCalculation RunSingle(Problem problem) {
+SingleCalculation RunSingle(Problem problem, bool reports) {
     SingleCalculation run;
     run.problem = std::move(problem);
     ScriptedUserInterface ui;
-    run.ranToEnd = RunCalculationInMemory(run.problem, ui, &run.record, run.reports);
+    run.ranToEnd = reports ? RunCalculationInMemory(run.problem, ui, &run.record, run.reports)
+                           : RunCalculationWithoutReports(run.problem, ui, &run.record);
     run.notices = std::move(ui.notices);
     return run;
 }
@@ -270,7 +275,8 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
             [&](std::size_t i) {
                 const Job& j = designJobs[i];
                 designs[i] = Summarise(RunSingle(CalculationProblem(base, project.columns[j.column],
-                                                                    combos[j.column][j.combination], {})),
+                                                                    combos[j.column][j.combination], {}),
+                                                 kNoReports),
                                        false);
             },
             options.cancel, progress)) {
@@ -308,7 +314,8 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
                 const Job& j = checkJobs[i];
                 checks[i] = Summarise(RunSingle(CalculationProblem(base, project.columns[j.column],
                                                                    combos[j.column][j.combination],
-                                                                   types[j.type].sizes)),
+                                                                   types[j.type].sizes),
+                                                kNoReports),
                                       true);
             },
             options.cancel, progress)) {
