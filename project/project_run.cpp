@@ -257,12 +257,11 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
     }
     const std::size_t total = designJobs.size() + checkJobs.size();
     std::atomic<std::size_t> finished{0};
-    auto progress = [&](std::size_t) {
-        const std::size_t n = ++finished;
-        if (options.progress) {
-            options.progress(n, total);
-        }
-    };
+    // None when nobody listens: the pool then takes no lock between jobs.
+    std::function<void(std::size_t)> progress;
+    if (options.progress) {
+        progress = [&](std::size_t) { options.progress(++finished, total); };
+    }
     auto failure = [&](const Job& j, const char* mode, const std::string& notice) {
         return "Cột " + project.columns[j.column].label + ", tổ hợp " + combos[j.column][j.combination].name + " (" +
                mode + "): " + notice;
