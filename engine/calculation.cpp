@@ -230,4 +230,10 @@ bool RunCalculationInMemory(Problem& p, UserInterface& ui, CalculationRecord* re
     return ranToEnd;
 }
 
+bool RunCalculationWithoutReports(Problem& p, UserInterface& ui, CalculationRecord* record) {
+    ReportSet set;
+    set.DropText();
+    return RunKeepingReports(p, ui, record, set, false);
+}
+
 }  // namespace fundo

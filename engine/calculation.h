@@ -27,4 +27,8 @@ bool RunCalculation(Problem& problem, UserInterface& ui, CalculationRecord* reco
 bool RunCalculationInMemory(Problem& problem, UserInterface& ui, CalculationRecord* record,
                             std::vector<std::pair<std::string, std::string>>& reports);
 
+// The same building no report text at all, for runs whose reports nobody
+// reads: the problem and the record end as they do above.
+bool RunCalculationWithoutReports(Problem& problem, UserInterface& ui, CalculationRecord* record);
+
 }  // namespace fundo

@@ -76,7 +76,11 @@ std::vector<std::pair<std::string, std::string>> ReportSet::Take() {
     return reports;
 }
 
-void ReportFile::Close() { reports_->Put(path_, JoinLinesCrLf(lines_)); }
+void ReportFile::Close() {
+    if (reports_->keepsText()) {
+        reports_->Put(path_, JoinLinesCrLf(lines_));
+    }
+}
 
 ReportFile OpenReport(Problem& p, ReportSet& reports, const std::string& extension, const std::string& title,
                       bool withSizes) {
@@ -108,6 +112,9 @@ ReportFile OpenReport(Problem& p, ReportSet& reports, const std::string& extensi
 ReportFile AppendReport(Problem& p, ReportSet& reports, const std::string& extension) {
     ReportFile file(reports, ReportPath(p.currentDataFile, extension));
     RecordedPath(p, extension) = file.path();
+    if (!reports.keepsText()) {
+        return file;
+    }
     if (const std::string* built = reports.Find(file.path())) {
         file.lines() = SplitLines(*built);
     } else if (FileExists(file.path())) {

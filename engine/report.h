@@ -32,6 +32,12 @@ public:
     void Put(const std::string& path, std::string content);
     bool empty() const { return reports_.empty(); }
 
+    // From now on the set keeps no text: lines are dropped as they come and
+    // nothing is put, read back or written. For runs whose reports nobody
+    // reads; the record is kept as ever.
+    void DropText() { keepsText_ = false; }
+    bool keepsText() const { return keepsText_; }
+
     // Writes every report and empties the set. When one cannot be written
     // none is replaced and FileError names the one that failed.
     void Write();
@@ -46,6 +52,7 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> reports_;  // path, content
     CalculationRecord record_;
+    bool keepsText_ = true;
 };
 
 // A report being built: lines kept in memory until Close() puts them into
@@ -53,7 +60,11 @@ private:
 class ReportFile {
 public:
     ReportFile(ReportSet& reports, std::string path) : reports_(&reports), path_(std::move(path)) {}
-    void Line(std::string text = {}) { lines_.push_back(std::move(text)); }
+    void Line(std::string text = {}) {
+        if (reports_->keepsText()) {
+            lines_.push_back(std::move(text));
+        }
+    }
     void Close();
     const std::string& path() const { return path_; }
     const std::vector<std::string>& lines() const { return lines_; }

@@ -15,8 +15,10 @@ bool ParallelFor(std::size_t count, unsigned threads, const std::function<void(s
                  const std::atomic<bool>* cancel, const std::function<void(std::size_t)>& progress) {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
-    std::size_t done = 0;
-    std::mutex lock;  // guards done, the progress calls and error
+    std::atomic<std::size_t> done{0};
+    // Guards the progress calls (with the count they hear) and error; taken
+    // once a job only when someone listens.
+    std::mutex lock;
     std::exception_ptr error;
     auto stopped = [&] { return failed.load() || (cancel && cancel->load()); };
     auto work = [&] {
@@ -35,10 +37,11 @@ bool ParallelFor(std::size_t count, unsigned threads, const std::function<void(s
                 failed = true;
                 return;
             }
-            const std::lock_guard<std::mutex> hold(lock);
-            ++done;
             if (progress) {
-                progress(done);
+                const std::lock_guard<std::mutex> hold(lock);
+                progress(++done);
+            } else {
+                ++done;
             }
         }
     };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include "engine/calculation.h"
 #include "engine/current_codes.h"
@@ -42,21 +43,50 @@ std::vector<const RecordCheck*> LastChecks(const CalculationRecord& record) {
     return out;
 }
 
-// What the envelope and the governing need of a run.
+// A piece of an outcome's text.
+struct TextSpan {
+    std::size_t at = 0, size = 0;
+};
+
+struct CheckOutcome {
+    TextSpan id, name;
+    double ratio = 0;
+    bool holds = false;
+};
+
+struct CodeOutcome {
+    TextSpan id, name, clause, classicId;
+    double utilization = 0;
+    bool holds = false;
+};
+
+// What the envelope and the governing need of a run. An outcome of every
+// calculation lives until the end and is freed by the thread that gathers
+// them, so its texts share one buffer: a handful of allocations a run, not
+// one per check (frees across threads contend in the allocator).
 struct Outcome {
     bool ranToEnd = false;
     std::string stop;
     FootingSizes sizes;
     double depth = 0;
     double AsX = 0, AsY = 0;
-    std::vector<RecordCheck> checks;  // the last of each id
+    std::vector<CheckOutcome> checks;  // the last of each id
     bool codesRan = false;
-    std::vector<GoverningCodeCheck> codeChecks;  // every check of the current codes, in their order
+    std::vector<CodeOutcome> codeChecks;  // every check of the current codes, in their order
+    std::string text;                     // the ids, names and clauses above
+
+    TextSpan Keep(std::string_view s) {
+        const TextSpan span{text.size(), s.size()};
+        text.append(s);
+        return span;
+    }
+    std::string_view View(TextSpan span) const { return std::string_view(text).substr(span.at, span.size); }
 };
 
-// `withCodes`: a check run, which also goes through the current codes when
-// it got past its validation.
-Outcome Summarise(const SingleCalculation& run, bool withCodes) {
+// `check`: a check run, whose checks are gathered and which also goes
+// through the current codes when it got past its validation; a design's
+// outcome needs only its sizes and steel.
+Outcome Summarise(const SingleCalculation& run, bool check) {
     Outcome o;
     o.ranToEnd = run.ranToEnd;
     if (run.record.stop) {
@@ -66,30 +96,49 @@ Outcome Summarise(const SingleCalculation& run, bool withCodes) {
     o.depth = run.problem.work.depth;
     o.AsX = run.problem.results.AsX;
     o.AsY = run.problem.results.AsY;
-    for (const RecordCheck* c : LastChecks(run.record)) {
-        o.checks.push_back(*c);
+    if (!check) {
+        return o;
     }
-    if (withCodes && CurrentCodesCanRun(run.record)) {
+    for (const RecordCheck* c : LastChecks(run.record)) {
+        const TextSpan id = o.Keep(c->id);
+        o.checks.push_back({id, o.Keep(c->name), c->ratio, c->holds});
+    }
+    if (CurrentCodesCanRun(run.record)) {
         o.codesRan = true;
         const CurrentCodeRun codes = RunCurrentCodes(run.problem, run.problem.currentCode);
+        o.codeChecks.reserve(codes.checks.size());
         for (const CurrentCodeCheck& c : codes.checks) {
-            GoverningCodeCheck g;
-            g.id = c.check.id;
-            g.name = c.check.name;
-            g.clause = c.clause;
-            g.classicId = c.classicId;
+            CodeOutcome g;
+            g.id = o.Keep(c.check.id);
+            g.name = o.Keep(c.check.name);
+            g.clause = o.Keep(c.clause);
+            g.classicId = o.Keep(c.classicId);
             g.utilization = c.utilization;
             g.holds = c.check.holds;
-            o.codeChecks.push_back(std::move(g));
+            o.codeChecks.push_back(g);
         }
     }
     return o;
 }
 
+// The project reads no run's reports: a type's are made when it is opened
+// or written, by a run of its own.
+constexpr bool kNoReports = false;
+
 // One calculation to make: which type, column and combination.
 struct Job {
     std::size_t type, column, combination;
 };
+
+// The entry of `id` in `list`, or its end. The runs of one type mostly make
+// the same checks in the same order: the entry at `hint` is tried first.
+template <class List>
+auto FindById(List& list, std::size_t hint, std::string_view id) {
+    if (hint < list.size() && list[hint].id == id) {
+        return list.begin() + static_cast<std::ptrdiff_t>(hint);
+    }
+    return std::find_if(list.begin(), list.end(), [&](const auto& k) { return k.id == id; });
+}
 
 // A smaller ratio governs; a ratio that is not a number never does.
 bool Tighter(double ratio, double than) { return !std::isnan(ratio) && (std::isnan(than) || ratio < than); }
@@ -142,11 +191,12 @@ Problem CalculationProblem(const Problem& base, const ProjectColumn& column, con
     return p;
 }
 
-SingleCalculation RunSingle(Problem problem) {
+SingleCalculation RunSingle(Problem problem, bool reports) {
     SingleCalculation run;
     run.problem = std::move(problem);
     ScriptedUserInterface ui;
-    run.ranToEnd = RunCalculationInMemory(run.problem, ui, &run.record, run.reports);
+    run.ranToEnd = reports ? RunCalculationInMemory(run.problem, ui, &run.record, run.reports)
+                           : RunCalculationWithoutReports(run.problem, ui, &run.record);
     run.notices = std::move(ui.notices);
     return run;
 }
@@ -208,12 +258,11 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
     }
     const std::size_t total = designJobs.size() + checkJobs.size();
     std::atomic<std::size_t> finished{0};
-    auto progress = [&](std::size_t) {
-        const std::size_t n = ++finished;
-        if (options.progress) {
-            options.progress(n, total);
-        }
-    };
+    // None when nobody listens: the pool then takes no lock between jobs.
+    std::function<void(std::size_t)> progress;
+    if (options.progress) {
+        progress = [&](std::size_t) { options.progress(++finished, total); };
+    }
     auto failure = [&](const Job& j, const char* mode, const std::string& notice) {
         return "Cột " + project.columns[j.column].label + ", tổ hợp " + combos[j.column][j.combination].name + " (" +
                mode + "): " + notice;
@@ -226,7 +275,8 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
             [&](std::size_t i) {
                 const Job& j = designJobs[i];
                 designs[i] = Summarise(RunSingle(CalculationProblem(base, project.columns[j.column],
-                                                                    combos[j.column][j.combination], {})),
+                                                                    combos[j.column][j.combination], {}),
+                                                 kNoReports),
                                        false);
             },
             options.cancel, progress)) {
@@ -264,7 +314,8 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
                 const Job& j = checkJobs[i];
                 checks[i] = Summarise(RunSingle(CalculationProblem(base, project.columns[j.column],
                                                                    combos[j.column][j.combination],
-                                                                   types[j.type].sizes)),
+                                                                   types[j.type].sizes),
+                                                kNoReports),
                                       true);
             },
             options.cancel, progress)) {
@@ -273,14 +324,20 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
         return result;
     }
     std::vector<double> worst(types.size(), std::numeric_limits<double>::quiet_NaN());
-    std::vector<bool> stopped(types.size(), false);
+    std::vector<char> stopped(types.size(), 0);  // (not vector<bool>: the types are gathered at once)
     auto govern = [&](TypeResult& t, const Job& j) {
         t.governingColumn = project.columns[j.column].label;
         t.governingCombination = combos[j.column][j.combination].name;
         t.governingSection = project.columns[j.column].section;
         t.governingLoads = combos[j.column][j.combination].loads;
     };
+    // Each type gathers its own checks, in their order, on its own thread;
+    // an outcome is freed once gathered.
+    std::vector<std::vector<std::size_t>> byType(types.size());
     for (std::size_t i = 0; i < checkJobs.size(); ++i) {
+        byType[checkJobs[i].type].push_back(i);
+    }
+    auto gather = [&](std::size_t i) {
         const Job& j = checkJobs[i];
         TypeResult& t = types[j.type];
         const Outcome& o = checks[i];
@@ -291,14 +348,16 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
         if (!o.ranToEnd) {
             t.failures.push_back(failure(j, "kiểm tra", o.stop));
             if (!stopped[j.type]) {
-                stopped[j.type] = true;
+                stopped[j.type] = 1;
                 govern(t, j);
             }
         }
-        for (const RecordCheck& c : o.checks) {
-            auto g = std::find_if(t.checks.begin(), t.checks.end(), [&](const GoverningCheck& k) { return k.id == c.id; });
+        for (std::size_t n = 0; n < o.checks.size(); ++n) {
+            const CheckOutcome& c = o.checks[n];
+            const std::string_view id = o.View(c.id);
+            auto g = FindById(t.checks, n, id);
             if (g == t.checks.end()) {
-                t.checks.push_back({c.id, c.name, project.columns[j.column].label,
+                t.checks.push_back({std::string(id), std::string(o.View(c.name)), project.columns[j.column].label,
                                     combos[j.column][j.combination].name, c.ratio, c.holds});
                 g = t.checks.end() - 1;
             } else {
@@ -319,28 +378,41 @@ ProjectResult RunProject(const Project& original, const ProjectRunOptions& optio
         if (o.codesRan) {
             ++t.codeRuns;
         }
-        for (const GoverningCodeCheck& c : o.codeChecks) {
+        for (std::size_t n = 0; n < o.codeChecks.size(); ++n) {
+            const CodeOutcome& c = o.codeChecks[n];
             const std::string& column = project.columns[j.column].label;
             const std::string& combination = combos[j.column][j.combination].name;
-            auto g = std::find_if(t.codeChecks.begin(), t.codeChecks.end(),
-                                  [&](const GoverningCodeCheck& k) { return k.id == c.id; });
+            const std::string_view id = o.View(c.id);
+            auto take = [&](GoverningCodeCheck& g) {
+                g.id = id;
+                g.name = o.View(c.name);
+                g.clause = o.View(c.clause);
+                g.classicId = o.View(c.classicId);
+                g.column = column;
+                g.combination = combination;
+                g.utilization = c.utilization;
+            };
+            auto g = FindById(t.codeChecks, n, id);
             if (g == t.codeChecks.end()) {
-                t.codeChecks.push_back(c);
-                t.codeChecks.back().column = column;
-                t.codeChecks.back().combination = combination;
+                take(t.codeChecks.emplace_back());
+                t.codeChecks.back().holds = c.holds;
             } else {
                 const bool holdsEverywhere = g->holds && c.holds;
                 if (CodeCheckGoverns(c.utilization, c.holds, g->utilization, g->holds)) {
                     // The name and the clause of the governing one: a check
                     // may be worded by its case (partial contact one way or both).
-                    *g = c;
-                    g->column = column;
-                    g->combination = combination;
+                    take(*g);
                 }
                 g->holds = holdsEverywhere;
             }
         }
-    }
+    };
+    ParallelFor(types.size(), options.threads, [&](std::size_t type) {
+        for (std::size_t i : byType[type]) {
+            gather(i);
+            checks[i] = Outcome{};
+        }
+    });
     for (TypeResult& t : types) {
         // The type's governing by the current codes: the governing of its
         // governing checks, by the same rule (each check's own verdict there).

@@ -41,7 +41,9 @@ Problem CalculationProblem(const Problem& base, const ProjectColumn& column, con
                            const std::optional<FootingSizes>& sizes);
 
 // Runs that problem alone, in memory, answering as fundo-calc does.
-SingleCalculation RunSingle(Problem problem);
+// Without `reports` none is built (`reports` stays empty); the problem,
+// the record and the notices are the same.
+SingleCalculation RunSingle(Problem problem, bool reports = true);
 
 // A size rounded up to the step (a size on a multiple of it stays).
 double RoundUpToStep(double value, double step);

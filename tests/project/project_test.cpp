@@ -556,6 +556,54 @@ TEST(ProjectRun, ATypesDrawingChoicesOpenInTheChooser) {
     }
 }
 
+// The project's runs build no report: every example and a project's design,
+// check and stopped check end with the same problem, record and notices as
+// a run that builds its reports.
+TEST(ProjectRun, ARunWithoutReportsEndsAsOneWithThem) {
+    std::vector<std::pair<std::string, Problem>> cases;
+    std::vector<std::string> files = {std::string(FUNDO_DATA_DIR) + "/vidu_kiemtra_cotlechtam.FDO",
+                                      std::string(FUNDO_DATA_DIR) + "/vidu_thietke_cottron.FDO"};
+    for (const char* name : {"check_eccentric_column", "check_edge_lifted", "check_pgl_negative", "check_rect_ok",
+                             "check_slices_cut", "check_stop_bearing", "design_circular_4layers", "design_cm_kg",
+                             "design_ecc_right", "design_pu_not_computed", "design_rect_basic",
+                             "design_settlement_growth", "design_step_default", "design_user_rtc",
+                             "invalid_layer2_friction0"}) {
+        files.push_back(std::string(FUNDO_EXAMPLES_DIR) + "/" + name + "/" + name + ".FDO");
+    }
+    for (const std::string& file : files) {
+        Problem problem;
+        ScriptedUserInterface ui;
+        ASSERT_EQ(ReadDataFile(problem, file, ui), ReadResult::Loaded) << file;
+        cases.emplace_back(file, std::move(problem));
+    }
+    const Project p = SmallProject();
+    const Problem base = TemplateProblem(p);
+    const ProjectColumn& c = p.columns[0];
+    cases.emplace_back("design", CalculationProblem(base, c, c.combinations[0], {}));
+    const ProjectResult r = RunProject(p);
+    auto type = std::find_if(r.types.begin(), r.types.end(), [&](const TypeResult& t) {
+        return std::find(t.columns.begin(), t.columns.end(), c.label) != t.columns.end();
+    });
+    ASSERT_NE(type, r.types.end());
+    cases.emplace_back("check", CalculationProblem(base, c, c.combinations[1], type->sizes));
+    cases.emplace_back("stopped check", CalculationProblem(base, c, c.combinations[1], FootingSizes{0.6, 0.6, 0.3}));
+    std::size_t stopped = 0;
+    for (const auto& [name, problem] : cases) {
+        SCOPED_TRACE(name);
+        const SingleCalculation with = RunSingle(problem);
+        const SingleCalculation without = RunSingle(problem, false);
+        // Only a stop in the validation comes before every report.
+        EXPECT_EQ(with.reports.empty(), with.record.stop && with.record.stop->step == kValidationStep);
+        EXPECT_TRUE(without.reports.empty());
+        EXPECT_EQ(without.ranToEnd, with.ranToEnd);
+        EXPECT_EQ(RecordJson(without.record), RecordJson(with.record));
+        EXPECT_EQ(DataFileText(without.problem, "x.FDO"), DataFileText(with.problem, "x.FDO"));
+        EXPECT_EQ(without.notices, with.notices);
+        stopped += with.ranToEnd ? 0 : 1;
+    }
+    EXPECT_EQ(stopped, 3u);  // the stopped check, an example stopped in its run and one in its validation
+}
+
 TEST(ProjectRun, OneThreadOrManyGiveTheSameResult) {
     const Project p = SmallProject();
     ProjectRunOptions one;
