@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "model/data_file.h"
@@ -414,9 +415,16 @@ void ProjectWindow::RunAll() {
     ProjectRunOptions options;
     options.threads = threads;
     options.cancel = &cancel_flag_;
-    // From the workers: the bar is set in the window's thread; a call still
-    // queued when the window goes is dropped with it.
-    options.progress = [this](std::size_t done, std::size_t all) {
+    // From the workers (one call at a time): the bar is set in the window's
+    // thread, once a hundredth of the run, not once a calculation; a call
+    // still queued when the window goes is dropped with it.
+    auto lastStep = std::make_shared<std::size_t>(0);
+    options.progress = [this, lastStep](std::size_t done, std::size_t all) {
+        const std::size_t step = all == 0 ? 0 : done * 100 / all;
+        if (step == *lastStep && done != all) {
+            return;
+        }
+        *lastStep = step;
         QMetaObject::invokeMethod(
             this,
             [this, done, all] {
