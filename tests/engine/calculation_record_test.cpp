@@ -774,7 +774,7 @@ keys(cc, ["inputs", "defaults", "allowableSettlementCm", "checks", "tables", "no
 assert set(cc["defaults"]) <= set(cc["inputs"])
 for c in cc["checks"]:
     keys(c, ["id", "step", "name", "formula", "values", "result", "limit", "comparison", "ratio", "holds",
-             "utilization", "clause", "mark", "clauseMark", "reading", "difference", "classic"], "code check")
+             "utilization", "clause", "mark", "clauseMark", "marks", "reading", "difference", "classic"], "code check")
     assert c["id"].startswith("code.") and c["comparison"] in ("<", "<=", ">=")
     assert c["mark"] in ("[confirmed]", "[one source]", "[unconfirmed]") and c["clause"]
     for v in c["values"] + [c["result"], c["limit"]]:
