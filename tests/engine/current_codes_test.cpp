@@ -593,6 +593,161 @@ TEST(CurrentCodesSettings, DefaultsAreTheStricterReadings) {
     EXPECT_EQ(defaulted.size(), 15u);
 }
 
+// ---- the marks of the sources ------------------------------------------------
+
+// Each check's marks as the sources stand: the rule, the clause number as
+// given, and the parts that carry a mark. A footing per case so that every
+// row that can appear is seen: the linear field, the one-way and the
+// biaxial lift, the accepted lift, the pressure ratio, the steel by αm or by
+// μmin.
+TEST(CurrentCodesMarks, EachCheckCarriesTheMarksOfItsSources) {
+    using M = SourceMark;
+    constexpr M C = M::Confirmed, O = M::OneSource, U = M::Unconfirmed;
+    struct Row {
+        const char* footing;
+        const char* id;
+        M mark;
+        const char* clause;
+        M clauseMark;
+        std::vector<MarkedItem> items;
+    };
+    const std::vector<MarkedItem> rItems = {{"4.6.9, CT (3)", O},
+                                            {"4.6.10", U},
+                                            {"ktc = 1,0/1,1", O},
+                                            {"bảng m1, m2 (giá trị của SP 22.13330)", U},
+                                            {"R không có số hạng tầng hầm", U}};
+    const std::vector<MarkedItem> punching = {{"mô men theo cách đọc A", U},
+                                              {"CT (123)–(128), CT (129)", O},
+                                              {"điều khoản con 8.1.6.2 / 8.1.6.2.1 / 8.1.6.3.1", U}};
+    const std::vector<MarkedItem> minimum = {{"μmin = 0,1 %", U}, {"μmin: 10.3.1.1", U}};
+    const char* const bending = "TCVN 5574:2018, 8.1.2.2, CT (31)–(35); μmin: 10.3.1.1";
+    const std::vector<Row> rows = {
+        {"vd2", "code.rtc.mean", C, "TCVN 9362:2012, 4.6.9, CT (3); 4.6.10", U, rItems},
+        {"vd2", "code.rtc.edge", C, "TCVN 9362:2012, 4.6.19", U, {{"4.6.19", U}}},
+        {"vd2", "code.rtc.corner", U, "TCVN 9362:2012, 4.6.19", U, {{"góc ≤ 1,2·R", U}, {"4.6.19", U}}},
+        {"vd2", "code.rtc.min", C, "TCVN 9362:2012, 4.6.10 / 4.6.20", U, {{"4.6.10 / 4.6.20", U}}},
+        {"vd2",
+         "code.settlement",
+         C,
+         "TCVN 9362:2012, Phụ lục C (C.1.1–C.1.6, CT (C.5)); Bảng 16",
+         O,
+         {{"h_i ≤ 0,4·b", O}, {"S_gh = 8 cm (nhà khung BTCT, Bảng 16)", O}, {"Bảng 16", O}}},
+        {"vd2", "code.punching", U, "TCVN 5574:2018, 8.1.6 (CT (123)–(128); mô men từ CT (129))", U, punching},
+        {"vd2", "code.strut.x", C, "TCVN 5574:2018, 8.1.3.2, CT (88)", C, {}},
+        {"vd2", "code.shear.y", C, "TCVN 5574:2018, 8.1.3.3, CT (90)", C, {}},
+        // Example 1's steel comes from αm (17.75 cm² > 13.2); Example 2's
+        // along B from μmin (9.41 < 19.5).
+        {"vd1", "code.bending.x", C, bending, U, minimum},
+        {"vd2", "code.bending.y", U, bending, U, minimum},
+        {"one-way", "code.contact", U, "TCVN 9362:2012, mục 4.6", U, {{"3·c0 ≥ 0,75·l", U}, {"mục 4.6", U}}},
+        {"one-way", "code.rtc.min", C, "TCVN 9362:2012, 4.6.10 / 4.6.20", U, {{"4.6.10 / 4.6.20", U}}},
+        {"accepted",
+         "code.rtc.min",
+         U,
+         "TCVN 9362:2012, 4.6.10 / 4.6.20",
+         U,
+         {{"chấp nhận tách đáy khi 3·c0 ≥ 0,75·l", U}, {"4.6.10 / 4.6.20", U}}},
+        {"biaxial", "code.contact", C, "TCVN 9362:2012, mục 4.6", U, {{"mục 4.6", U}}},
+        {"ratio", "code.rtc.ratio", U, "TCVN 9362:2012, 4.6.20", U, {{"p_min/p_max ≥ 0,25", U}, {"4.6.20", U}}},
+        {"1.5R", "code.rtc.corner", U, "TCVN 9362:2012, 4.6.19", U, {{"góc ≤ 1,5·R", U}, {"4.6.19", U}}},
+    };
+    const std::map<std::string, std::function<Example(const fundo::testing::ScratchDir&)>> footings = {
+        {"vd1", Example1},
+        {"vd2", Example2},
+        {"one-way", OneWayLifted},
+        {"accepted",
+         [](const fundo::testing::ScratchDir& s) {
+             Example e = OneWayLifted(s);
+             e.inputs.acceptPartialContact = true;
+             return e;
+         }},
+        {"biaxial",
+         [](const fundo::testing::ScratchDir& s) {
+             Example e = OneWayLifted(s);
+             e.problem.loads = {"300", "0", "0", "-60", "150"};
+             return e;
+         }},
+        {"ratio",
+         [](const fundo::testing::ScratchDir& s) {
+             Example e = Example2(s);
+             e.inputs.minPressureRatio = true;
+             return e;
+         }},
+        {"1.5R",
+         [](const fundo::testing::ScratchDir& s) {
+             Example e = Example2(s);
+             e.inputs.cornerLimit = CornerLimit::FifteenTenthsR;
+             return e;
+         }},
+    };
+    std::map<std::string, CurrentCodeRun> runs;
+    for (const auto& [name, make] : footings) {
+        fundo::testing::ScratchDir s;
+        runs[name] = Compute(make(s)).run;
+    }
+    for (const Row& r : rows) {
+        const CurrentCodeCheck& c = CheckOf(runs.at(r.footing), r.id);
+        const std::string at = std::string(r.footing) + " " + r.id;
+        EXPECT_EQ(c.mark, r.mark) << at;
+        EXPECT_EQ(c.clause, r.clause) << at;
+        EXPECT_EQ(c.clauseMark, r.clauseMark) << at;
+        EXPECT_EQ(c.marks, r.items) << at;
+    }
+    // Every check that appears is in the table (the two directions as one).
+    const auto family = [](std::string id) {
+        const bool direction = id.size() > 2 && (id.ends_with(".x") || id.ends_with(".y"));
+        return direction ? id.substr(0, id.size() - 2) : id;
+    };
+    for (const auto& [name, run] : runs) {
+        for (const CurrentCodeCheck& c : run.checks) {
+            const bool listed =
+                std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return family(r.id) == family(c.check.id); });
+            EXPECT_TRUE(listed) << name << " " << c.check.id;
+        }
+    }
+}
+
+// The inputs' marks: ktc by one source, m1 and m2 from another code's table,
+// the readings of unsettled rules, and S_gh by the row of Bảng 16 it is.
+TEST(CurrentCodesMarks, InputsCarryTheMarksOfTheirValues) {
+    using M = SourceMark;
+    CurrentCodeRun run;
+    const std::vector<std::pair<const char*, M>> keys = {
+        {"concreteClass", M::Confirmed},
+        {"steelGrade", M::Confirmed},
+        {"gammaB1", M::Confirmed},
+        {"m1", M::Unconfirmed},
+        {"m2", M::Unconfirmed},
+        {"ktc", M::OneSource},
+        {"n", M::Confirmed},
+        {"barCentroid", M::Confirmed},
+        {"groundwaterDepth", M::Confirmed},
+        {"waterUnitWeight", M::Confirmed},
+        {"cornerLimit", M::Unconfirmed},
+        {"punchingMoments", M::Unconfirmed},
+        {"minSteelRatio", M::Unconfirmed},
+        {"acceptPartialContact", M::Unconfirmed},
+        {"minPressureRatio", M::Unconfirmed},
+        {"coefficients", M::Confirmed},
+    };
+    ASSERT_EQ(keys.size() + 1, DefaultedInputs(DefaultCurrentCodeInputs()).size());  // and allowableSettlement
+    for (const auto& [key, mark] : keys) {
+        EXPECT_EQ(InputMark(run, key), mark) << key;
+    }
+    // S_gh: 8 cm has one source, the other rows of Bảng 16 are remembered,
+    // and a value of the user's own, even next to 8, carries none.
+    for (const auto& [cm, mark] : std::vector<std::pair<double, M>>{{8.0, M::OneSource},
+                                                                    {7.999, M::Confirmed},
+                                                                    {8.001, M::Confirmed},
+                                                                    {10.0, M::Unconfirmed},
+                                                                    {12.0, M::Unconfirmed},
+                                                                    {15.0, M::Unconfirmed},
+                                                                    {5.0, M::Confirmed}}) {
+        run.allowableSettlementCm = cm;
+        EXPECT_EQ(InputMark(run, "allowableSettlement"), mark) << cm;
+    }
+}
+
 // ---- units, and what the classic run keeps ------------------------------------
 
 // The same footing in tonnes and centimetres: 1 T = 9.81 kN.
