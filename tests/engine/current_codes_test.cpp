@@ -261,6 +261,60 @@ TEST(CurrentCodesExamples, ClassicValuesBeside) {
     EXPECT_NEAR(settlement->result.value, 3.02415, 3.02415 * kSettle);
 }
 
+// A thin footing in tonnes with moments both ways, by hand: L = B = 3.0,
+// H = 0.3 (h0 = 0.25), column 0.3 × 0.4, N = 100 T, My = 8 T·m, Mx = 6 T·m,
+// B20 with γb1 = 0.9. The classic check is about √2·(H/h0)·(u_H/u_h0)·
+// (Rk/Rbt) ≈ 2.0 times weaker in resistance and its force 5 % smaller; the
+// moments add 1.43 more by reading A. Current: Fb,ult = 810·2.4·0.25 = 486,
+// F = 981 − 109·0.8·0.9 = 902.52, Mb,ult = 810·Wb·0.25 with Wb,L = 0.55·0.65
+// + 0.55²/3, Wb,B = 0.55·0.65 + 0.65²/3; classic: Rk·Fxq = √2·90·0.3·2.6,
+// Pct = 100 − (100/9 + 2·1.5)·0.9·1.0.
+TEST(CurrentCodesPunching, ThinFootingInTonnesByHand) {
+    fundo::testing::ScratchDir s;
+    Example e = Example1(s);
+    Problem& p = e.problem;
+    p.units = {LengthUnit::Metre, ForceUnit::Tonne};
+    p.column = {"0.3", "0.4", ""};
+    p.footing.BXM = "3.0";
+    p.footing.AYM = "3.0";
+    p.footing.HZM = "0.3";
+    p.loads = {"100", "0", "0", "6", "8"};
+    p.soilLayers = {"1.0\t1.7\t10\t0.1\t500", "10\t1.85\t30\t1e-9\t2000"};
+    p.params = {"1150", "90", "28000", "2", "2", "0.4", "8", "", ""};
+    e.inputs = DefaultCurrentCodeInputs();
+    const Computed c = Compute(e);
+    const double Wl = 0.55 * 0.65 + 0.55 * 0.55 / 3.0, Wb = 0.55 * 0.65 + 0.65 * 0.65 / 3.0;
+    const double fF = (981.0 - 109.0 * 0.72) / 486.0;
+    const double fM = 8 * 9.81 / (810.0 * Wl * 0.25) + 6 * 9.81 / (810.0 * Wb * 0.25);
+    ASSERT_LT(fM, fF);  // neither cap acts: fM ≤ fF and fM/2 ≤ fF/2
+    ExpectGolden(c.run, {
+                            {"code.punching", "h0", 0.25, 1e-12},
+                            {"code.punching", "u", 2.4, 1e-12},
+                            {"code.punching", "Fb,ult", 486.0, 1e-12},
+                            {"code.punching", "phản lực trong đáy tháp", 78.48, 1e-9},
+                            {"code.punching", "F", 902.52, 1e-12},
+                            {"code.punching", "M_L cột", 78.48, 1e-12},
+                            {"code.punching", "M_B cột", 58.86, 1e-12},
+                            {"code.punching", "Mb,ult,L", 810.0 * Wl * 0.25, 1e-12},
+                            {"code.punching", "Mb,ult,B", 810.0 * Wb * 0.25, 1e-12},
+                            {"code.punching", "F/Fb,ult", fF, 1e-12},
+                            {"code.punching", "Σ M/Mb,ult", fM, 1e-12},
+                            {"code.punching", "cách đọc A", fF + fM, 1e-12},
+                            {"code.punching", "cách đọc B", fF + fM / 2.0, 1e-12},
+                            {"code.punching", "result", fF + fM, 1e-12},
+                        });
+    EXPECT_NEAR(fF + fM, 3.285891, 1e-6);
+    const RecordCheck* classic = nullptr;
+    for (const RecordCheck& k : c.record.checks) {
+        if (k.id == "punching") {
+            classic = &k;
+        }
+    }
+    ASSERT_NE(classic, nullptr);
+    EXPECT_NEAR(classic->limit.value, std::sqrt(2.0) * 90.0 * 0.3 * 2.6, 1e-9);
+    EXPECT_NEAR(classic->result.value, 100.0 - (100.0 / 9.0 + 3.0) * 0.9, 1e-9);
+}
+
 // ---- partial contact ----------------------------------------------------------
 
 // The sheet's third footing (2.0 × 1.8, H 0.5, Df 1.2, column 0.3 × 0.3,
@@ -526,6 +580,11 @@ TEST(CurrentCodesSettings, InputsReachOnlyTheirChecks) {
         {"class", [](Example& e) { e.inputs.concrete = ConcreteClass::B30; }, concrete},
         {"grade", [](Example& e) { e.inputs.steel = SteelGrade::CB500V; }, bending},
         {"a", [](Example& e) { e.inputs.barCentroidM = 0.07; }, concrete},
+        // Below the base only the settlement feels the water; above it R too.
+        {"water below", [](Example& e) { e.inputs.groundwaterDepthM = 3.0; }, {"code.settlement"}},
+        {"water above",
+         [](Example& e) { e.inputs.groundwaterDepthM = 1.0; },
+         {"code.settlement", "code.rtc.mean", "code.rtc.edge", "code.rtc.corner"}},
     };
     fundo::testing::ScratchDir s;
     const auto base = Numbers(Compute(Example2(s)).run);
