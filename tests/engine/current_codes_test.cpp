@@ -371,6 +371,30 @@ TEST(CurrentCodesPartialContact, OneWayTriangle) {
     EXPECT_EQ(CheckOf(a.run, "code.rtc.min").check.holds, 205.987 <= 1.2 * R);
 }
 
+// The same footing turned a quarter: the moment about x lifts it along B,
+// and every value of the lift moves to the B direction unchanged.
+TEST(CurrentCodesPartialContact, OneWayAlongB) {
+    for (const char* mx : {"150", "-150"}) {
+        fundo::testing::ScratchDir s;
+        Example e = OneWayLifted(s);
+        e.problem.footing.BXM = "1.8";
+        e.problem.footing.AYM = "2.0";
+        e.problem.loads = {"300", "0", "0", mx, "0"};
+        const Computed c = Compute(e);
+        EXPECT_EQ(CheckOf(c.run, "code.contact").check.name, "Tách đáy một phần theo phương dọc (AYM)") << mx;
+        ExpectGolden(c.run, {
+                                {"code.rtc.min", "e_B", 0.375601, kClosed},
+                                {"code.contact", "c0", 0.624399, kClosed},
+                                {"code.contact", "3·c0/l", 0.936599, kClosed},
+                                {"code.contact", "result", 205.987, kClosed},
+                                {"code.punching", "F", 192.444, kClosed},
+                                {"code.shear.y", "Q tại mặt cột", 243.667, kClosed},
+                                {"code.bending.y", "M", 117.206, kClosed},
+                            });
+        EXPECT_FALSE(CheckOf(c.run, "code.rtc.min").check.holds) << mx;
+    }
+}
+
 // The 75 % contact bound, on it and beyond it. With n = 1 and Df = 1,
 // N_tc + G = 300 + 72 = 372 kN, and M = 186 kN·m puts e at 0.5 m and 3·c0
 // at exactly 0.75·l.
