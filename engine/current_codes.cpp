@@ -787,7 +787,7 @@ private:
         if (const SourceMark limit = InputMark(run_, "allowableSettlement"); limit != SourceMark::Confirmed) {
             items.push_back({limit == SourceMark::OneSource ? "S_gh = 8 cm (nhà khung BTCT, Bảng 16)"
                                                             : "S_gh theo các dòng khác của Bảng 16",
-                              limit});
+                             limit});
         }
         items.push_back({"Bảng 16", SourceMark::OneSource});
         Marks(std::move(items));
@@ -1105,6 +1105,15 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
     }
     j.Line(1, defaults + "],");
     j.Line(1, "\"allowableSettlementCm\": " + Num(run.allowableSettlementCm) + ",");
+    std::string inputMarks = "\"inputMarks\": {";
+    bool first = true;
+    for (const auto& [key, value] : inputs) {
+        if (const SourceMark m = InputMark(run, key); m != SourceMark::Confirmed) {
+            inputMarks += (first ? "" : ", ") + Q(key) + ": " + Q(SourceMarkText(m));
+            first = false;
+        }
+    }
+    j.Line(1, inputMarks + "},");
     j.Line(1, "\"checks\": [");
     for (std::size_t i = 0; i < run.checks.size(); ++i) {
         const CurrentCodeCheck& cc = run.checks[i];

@@ -770,7 +770,8 @@ if d["ranToEnd"]:
     assert {"shear.x", "compression.y", "punching", "overturning.x", "overturning.y"} <= {c["id"] for c in r["checks"]}
     assert {"footing.edgePressures", "reinforcement"} <= {t["id"] for t in r["tables"]}
 cc = d["currentCode"]
-keys(cc, ["inputs", "defaults", "allowableSettlementCm", "checks", "tables", "notes"], "currentCode")
+keys(cc, ["inputs", "defaults", "allowableSettlementCm", "inputMarks", "checks", "tables", "notes"], "currentCode")
+assert set(cc["inputMarks"]) <= set(cc["inputs"]) and cc["inputMarks"]["ktc"] == "[one source]"
 assert set(cc["defaults"]) <= set(cc["inputs"])
 for c in cc["checks"]:
     keys(c, ["id", "step", "name", "formula", "values", "result", "limit", "comparison", "ratio", "holds",

@@ -932,9 +932,10 @@ TEST(CurrentCodesJson, SectionOfFundoCalc) {
          {"\"inputs\": {", "\"concreteClass\": \"B20\"", "\"cornerLimit\": \"1.2R\"", "\"punchingMoments\": \"A\"",
           "\"groundwaterDepth\": null", "\"allowableSettlementCm\": 3.5", "\"id\": \"code.rtc.mean\"",
           "\"mark\": \"[confirmed]\"", "\"mark\": \"[unconfirmed]\"", "\"clauseMark\": \"[one source]\"",
-          "\"classic\": {\"id\": \"rtc.mean\"", "\"classic\": {\"id\": \"settlement\"",
-          "\"classic\": {\"id\": \"reinforcement.x\"", "\"utilization\": ", "\"id\": \"code.settlement.points\"",
-          "\"notes\": ["}) {
+          "\"inputMarks\": {\"m1\": \"[unconfirmed]\", \"m2\": \"[unconfirmed]\", \"ktc\": \"[one source]\"",
+          "\"marks\": [{\"what\": \"4.6.19\", \"mark\": \"[unconfirmed]\"}]", "\"classic\": {\"id\": \"rtc.mean\"",
+          "\"classic\": {\"id\": \"settlement\"", "\"classic\": {\"id\": \"reinforcement.x\"",
+          "\"utilization\": ", "\"id\": \"code.settlement.points\"", "\"notes\": ["}) {
         EXPECT_NE(section.find(key), std::string::npos) << key;
     }
     // The file carries no current-code inputs yet: every one is a default.
