@@ -684,9 +684,12 @@ private:
             Add(MakeCheck("code.rtc.ratio", kSoilStep, "Tỷ số áp lực nhỏ nhất và lớn nhất",
                           "p_min/p_max ≥ 0,25 (nhà có cầu trục nặng)", {Kpa("p_min", pmin), Kpa("p_max,góc", corner)},
                           Pure("p_min/p_max", pmin / corner, 4), Pure("0,25", 0.25, 2), ">="),
-                "TCVN 9362:2012, 4.6.20", SourceMark::Unconfirmed, SourceMark::Unconfirmed, "",
-                "phương pháp cổ điển không kiểm tra tỷ số áp lực");
-            Marks({{"p_min/p_max ≥ 0,25", SourceMark::Unconfirmed}, {"4.6.20", SourceMark::Unconfirmed}});
+                // Only the Kazakh code of the same family was seen with this rule,
+                // and without a clause number.
+                "SP RK 5.01-102-2013; TCVN 9362:2012 chưa rõ điều khoản", SourceMark::Unconfirmed,
+                SourceMark::Unconfirmed, "", "phương pháp cổ điển không kiểm tra tỷ số áp lực");
+            Marks({{"p_min/p_max ≥ 0,25", SourceMark::Unconfirmed},
+                   {"điều khoản của TCVN 9362:2012", SourceMark::Unconfirmed}});
         }
 
         Settlement(ground, ptb);

@@ -731,7 +731,12 @@ TEST(CurrentCodesMarks, EachCheckCarriesTheMarksOfItsSources) {
          U,
          {{"chấp nhận tách đáy khi 3·c0 ≥ 0,75·l", U}, {"4.6.10 / 4.6.20", U}}},
         {"biaxial", "code.contact", C, "TCVN 9362:2012, mục 4.6", U, {{"mục 4.6", U}}},
-        {"ratio", "code.rtc.ratio", U, "TCVN 9362:2012, 4.6.20", U, {{"p_min/p_max ≥ 0,25", U}, {"4.6.20", U}}},
+        {"ratio",
+         "code.rtc.ratio",
+         U,
+         "SP RK 5.01-102-2013; TCVN 9362:2012 chưa rõ điều khoản",
+         U,
+         {{"p_min/p_max ≥ 0,25", U}, {"điều khoản của TCVN 9362:2012", U}}},
         {"1.5R", "code.rtc.corner", U, "TCVN 9362:2012, 4.6.19", U, {{"góc ≤ 1,5·R", U}, {"4.6.19", U}}},
     };
     const std::map<std::string, std::function<Example(const fundo::testing::ScratchDir&)>> footings = {
