@@ -442,6 +442,31 @@ double MetresPer(LengthUnit unit) {
     return 0.001;
 }
 
+SourceMark InputMark(const CurrentCodeRun& run, const std::string& key) {
+    if (key == "ktc") {
+        return SourceMark::OneSource;
+    }
+    if (key == "m1" || key == "m2") {
+        return SourceMark::Unconfirmed;
+    }
+    if (key == "allowableSettlement") {
+        // Bảng 16: 8 cm for RC frames has one source; its other rows are
+        // remembered, not read. Any other value is the user's own.
+        const double s = run.allowableSettlementCm;
+        if (s == 8.0) {
+            return SourceMark::OneSource;
+        }
+        return s == 10.0 || s == 12.0 || s == 15.0 ? SourceMark::Unconfirmed : SourceMark::Confirmed;
+    }
+    for (const char* reading :
+         {"cornerLimit", "punchingMoments", "minSteelRatio", "acceptPartialContact", "minPressureRatio"}) {
+        if (key == reading) {
+            return SourceMark::Unconfirmed;
+        }
+    }
+    return SourceMark::Confirmed;
+}
+
 const CurrentCodeCheck* CurrentCodeRun::Find(const std::string& id) const {
     for (const CurrentCodeCheck& c : checks) {
         if (c.check.id == id) {
@@ -494,6 +519,9 @@ private:
         c.reading = std::move(reading);
         run_.checks.push_back(std::move(c));
     }
+
+    // The parts of the last check whose sources are weaker than confirmed.
+    void Marks(std::vector<MarkedItem> items) { run_.checks.back().marks = std::move(items); }
 
     // ---- soil ----
 
@@ -551,10 +579,15 @@ private:
             Add(MakeCheck("code.rtc.mean", kSoilStep, "Áp lực trung bình dưới đáy móng (tải trọng tiêu chuẩn)",
                           "p_tb = (N_tc + G)/(L·B); R = m1·m2/ktc·(A·b·γII + B·h·γ'II + D·cII)", std::move(values),
                           Kpa("p_tb", ptb), Kpa("R", R), "<="),
-                "TCVN 9362:2012, 4.6.9, CT (3); 4.6.10", SourceMark::Confirmed, SourceMark::OneSource, "rtc.mean",
+                "TCVN 9362:2012, 4.6.9, CT (3); 4.6.10", SourceMark::Confirmed, SourceMark::Unconfirmed, "rtc.mean",
                 "hệ số m1, m2, ktc; γII dưới và γ'II trên đáy móng; tải trọng tiêu chuẩn N/n thay cho tải trọng tính "
                 "toán; " +
                     abdText);
+            Marks({{"4.6.9, CT (3)", SourceMark::OneSource},
+                   {"4.6.10", SourceMark::Unconfirmed},
+                   {"ktc = 1,0/1,1", SourceMark::OneSource},
+                   {"bảng m1, m2 (giá trị của SP 22.13330)", SourceMark::Unconfirmed},
+                   {"R không có số hạng tầng hầm", SourceMark::Unconfirmed}});
         }
         Add(MakeCheck("code.rtc.edge", kSoilStep, "Áp lực lớn nhất ở mép đáy móng",
                       "p_max = p_tb + 6·M/(b⊥·l²), lớn hơn của hai phương; giới hạn 1,2·R",
@@ -563,6 +596,7 @@ private:
                       Kpa("p_max mép", std::max(edgeL, edgeB)), Kpa("1,2·R", 1.2 * R), "<="),
             "TCVN 9362:2012, 4.6.19", SourceMark::Confirmed, SourceMark::Unconfirmed, "",
             "phương pháp cổ điển không kiểm tra riêng áp lực ở mép");
+        Marks({{"4.6.19", SourceMark::Unconfirmed}});
         {
             const bool strict = in_.cornerLimit == CornerLimit::TwelveTenthsR;
             const double k = strict ? 1.2 : 1.5;
@@ -576,6 +610,8 @@ private:
                 "giới hạn ở góc 1,2R hay 1,5R; tải trọng tiêu chuẩn; ≤ thay cho <",
                 strict ? "góc ≤ 1,2·R (cách đọc chặt hơn); cách đọc khác: góc ≤ 1,5·R"
                        : "góc ≤ 1,5·R; cách đọc chặt hơn: góc ≤ 1,2·R");
+            Marks({{strict ? "góc ≤ 1,2·R" : "góc ≤ 1,5·R", SourceMark::Unconfirmed},
+                   {"4.6.19", SourceMark::Unconfirmed}});
         }
 
         // Partial contact beyond the kern.
@@ -600,6 +636,7 @@ private:
                 Add(std::move(c), "TCVN 9362:2012, mục 4.6", SourceMark::Unconfirmed, SourceMark::Unconfirmed, "",
                     "phương pháp cổ điển không xét tách đáy",
                     "chấp nhận khi 3·c0 ≥ 0,75·l (một nguồn, chưa khẳng định)");
+                Marks({{"3·c0 ≥ 0,75·l", SourceMark::Unconfirmed}, {"mục 4.6", SourceMark::Unconfirmed}});
             } else {
                 auto c =
                     MakeCheck("code.contact", kSoilStep,
@@ -608,8 +645,10 @@ private:
                                      : "p_min < 0 theo cả hai phương: chưa tính áp lực tiếp xúc",
                               {Metres("e_L", eL), Metres("L/6", L / 6.0), Metres("e_B", eB), Metres("B/6", B / 6.0)},
                               Kpa("p_min", pmin), Kpa("0", 0.0), ">=");
-                Add(std::move(c), "TCVN 9362:2012, mục 4.6", SourceMark::Unconfirmed, SourceMark::Unconfirmed, "",
+                // The verdict is p_min ≥ 0, which the sources share.
+                Add(std::move(c), "TCVN 9362:2012, mục 4.6", SourceMark::Confirmed, SourceMark::Unconfirmed, "",
                     "phương pháp cổ điển không xét tách đáy");
+                Marks({{"mục 4.6", SourceMark::Unconfirmed}});
             }
         }
         {
@@ -629,15 +668,28 @@ private:
                     c.check.holds = true;
                 }
             }
-            Add(std::move(c), "TCVN 9362:2012, 4.6.10 / 4.6.20", SourceMark::Confirmed, SourceMark::Unconfirmed, "",
+            // Accepting a lifted base rests on the 75 % rule, which is not settled.
+            const bool byContactRule = in_.acceptPartialContact && lifted;
+            Add(std::move(c), "TCVN 9362:2012, 4.6.10 / 4.6.20",
+                byContactRule ? SourceMark::Unconfirmed : SourceMark::Confirmed, SourceMark::Unconfirmed, "",
                 "phương pháp cổ điển không kiểm tra p_min", std::move(reading));
+            std::vector<MarkedItem> items;
+            if (byContactRule) {
+                items.push_back({"chấp nhận tách đáy khi 3·c0 ≥ 0,75·l", SourceMark::Unconfirmed});
+            }
+            items.push_back({"4.6.10 / 4.6.20", SourceMark::Unconfirmed});
+            Marks(std::move(items));
         }
         if (in_.minPressureRatio) {
             Add(MakeCheck("code.rtc.ratio", kSoilStep, "Tỷ số áp lực nhỏ nhất và lớn nhất",
                           "p_min/p_max ≥ 0,25 (nhà có cầu trục nặng)", {Kpa("p_min", pmin), Kpa("p_max,góc", corner)},
                           Pure("p_min/p_max", pmin / corner, 4), Pure("0,25", 0.25, 2), ">="),
-                "TCVN 9362:2012, 4.6.20", SourceMark::Unconfirmed, SourceMark::Unconfirmed, "",
-                "phương pháp cổ điển không kiểm tra tỷ số áp lực");
+                // Only the Kazakh code of the same family was seen with this rule,
+                // and without a clause number.
+                "SP RK 5.01-102-2013; TCVN 9362:2012 chưa rõ điều khoản", SourceMark::Unconfirmed,
+                SourceMark::Unconfirmed, "", "phương pháp cổ điển không kiểm tra tỷ số áp lực");
+            Marks({{"p_min/p_max ≥ 0,25", SourceMark::Unconfirmed},
+                   {"điều khoản của TCVN 9362:2012", SourceMark::Unconfirmed}});
         }
 
         Settlement(ground, ptb);
@@ -729,11 +781,19 @@ private:
                        Pure("số điểm", static_cast<double>(table.rows.size()), 0), Metres("H_c", z - Df),
                        Pure("k dừng", k, 1), Metres("mực nước ngầm", in_.groundwaterDepthM.value_or(kNaN))},
                       V("S", Scm, "cm", 3), V("S_gh", run_.allowableSettlementCm, "cm", 2), "<="),
-            "TCVN 9362:2012, Phụ lục C (C.1.1–C.1.6, CT (C.5)); Bảng 16", SourceMark::Confirmed, SourceMark::Confirmed,
+            "TCVN 9362:2012, Phụ lục C (C.1.1–C.1.6, CT (C.5)); Bảng 16", SourceMark::Confirmed, SourceMark::OneSource,
             "settlement",
             "giới hạn vùng nén " + rule +
                 " thay cho luôn 0,1·σbt; lớp phân tố ≤ 0,4·b; trọng lượng đẩy nổi dưới mực "
                 "nước ngầm; ≤ thay cho <");
+        std::vector<MarkedItem> items = {{"h_i ≤ 0,4·b", SourceMark::OneSource}};
+        if (const SourceMark limit = InputMark(run_, "allowableSettlement"); limit != SourceMark::Confirmed) {
+            items.push_back({limit == SourceMark::OneSource ? "S_gh = 8 cm (nhà khung BTCT, Bảng 16)"
+                                                            : "S_gh theo các dòng khác của Bảng 16",
+                             limit});
+        }
+        items.push_back({"Bảng 16", SourceMark::OneSource});
+        Marks(std::move(items));
     }
 
     // ---- concrete ----
@@ -836,6 +896,9 @@ private:
                    "≤ 0,5·F/Fb,ult"
                  : "cách đọc B: một nửa mô men, phần mô men ≤ 0,5·F/Fb,ult; cách đọc A (chặt hơn): toàn bộ mô men, "
                    "≤ F/Fb,ult");
+        Marks({{full ? "mô men theo cách đọc A" : "mô men theo cách đọc B", SourceMark::Unconfirmed},
+               {"CT (123)–(128), CT (129)", SourceMark::OneSource},
+               {"điều khoản con 8.1.6.2 / 8.1.6.2.1 / 8.1.6.3.1", SourceMark::Unconfirmed}});
     }
 
     // Shear and bending of the cantilevers along L (alongL) or along B.
@@ -962,11 +1025,17 @@ private:
                        Pure("ξR", m.xiR, 4), V("As", As, "cm²", 2), V("As = M/(0,9·Rs·h0)", As09, "cm²", 2),
                        Pure("μmin (%)", mu * 100.0, 2), V("As,min", AsMin, "cm²", 2), V("As yêu cầu", AsReq, "cm²", 2)},
                       Pure("αm", alphaM, 4), Pure("αR", m.alphaR, 4), "<=");
-        Add(std::move(c), "TCVN 5574:2018, 8.1.2.2, CT (31)–(35); μmin: 10.3.1.1", SourceMark::Unconfirmed,
-            SourceMark::Unconfirmed, "reinforcement." + axis,
+        // αm, ξ, As and ξR are settled; μmin is not, so the row carries its
+        // mark where μmin gives the steel area.
+        const bool byMinimum = std::isfinite(As) && As < AsMin;
+        Add(std::move(c), "TCVN 5574:2018, 8.1.2.2, CT (31)–(35); μmin: 10.3.1.1",
+            byMinimum ? SourceMark::Unconfirmed : SourceMark::Confirmed, SourceMark::Unconfirmed,
+            "reinforcement." + axis,
             "mô men từ áp lực tịnh thay cho áp lực toàn phần; As theo αm, ξ với h0 thay cho M/(0,9·Ra·HZM); kiểm tra "
             "ξR và μmin",
             tenth ? "μmin = 0,1 % (chặt hơn); cách đọc khác: 0,05 %" : "μmin = 0,05 %; cách đọc chặt hơn: 0,1 %");
+        Marks({{tenth ? "μmin = 0,1 %" : "μmin = 0,05 %", SourceMark::Unconfirmed},
+               {"μmin: 10.3.1.1", SourceMark::Unconfirmed}});
     }
 
     CurrentCodeInputs in_;
@@ -1039,6 +1108,15 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
     }
     j.Line(1, defaults + "],");
     j.Line(1, "\"allowableSettlementCm\": " + Num(run.allowableSettlementCm) + ",");
+    std::string inputMarks = "\"inputMarks\": {";
+    bool first = true;
+    for (const auto& [key, value] : inputs) {
+        if (const SourceMark m = InputMark(run, key); m != SourceMark::Confirmed) {
+            inputMarks += (first ? "" : ", ") + Q(key) + ": " + Q(SourceMarkText(m));
+            first = false;
+        }
+    }
+    j.Line(1, inputMarks + "},");
     j.Line(1, "\"checks\": [");
     for (std::size_t i = 0; i < run.checks.size(); ++i) {
         const CurrentCodeCheck& cc = run.checks[i];
@@ -1062,6 +1140,12 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
         j.Line(3, "\"clause\": " + Q(cc.clause) + ",");
         j.Line(3, "\"mark\": " + Q(SourceMarkText(cc.mark)) + ",");
         j.Line(3, "\"clauseMark\": " + Q(SourceMarkText(cc.clauseMark)) + ",");
+        std::string marks = "\"marks\": [";
+        for (std::size_t k = 0; k < cc.marks.size(); ++k) {
+            marks += (k ? ", " : "") + std::string("{\"what\": ") + Q(cc.marks[k].what) +
+                     ", \"mark\": " + Q(SourceMarkText(cc.marks[k].mark)) + "}";
+        }
+        j.Line(3, marks + "],");
         j.Line(3, "\"reading\": " + Q(cc.reading) + ",");
         j.Line(3, "\"difference\": " + Q(cc.difference) + ",");
         j.Line(3, "\"classic\": " + ClassicJson(cc.classicId, classic));

@@ -39,12 +39,24 @@ struct BearingCoefficientsABD {
 BearingCoefficientsABD TableCoefficients(double phiDegrees);
 BearingCoefficientsABD ClosedFormCoefficients(double phiDegrees);
 
+// A value, rule or clause number of a check whose sources are weaker than
+// two that agree, named as the report shows it ("ktc = 1,0/1,1").
+struct MarkedItem {
+    std::string what;
+    SourceMark mark = SourceMark::OneSource;
+
+    bool operator==(const MarkedItem&) const = default;
+};
+
 // One check by the current code, with what the side-by-side report needs.
 struct CurrentCodeCheck {
     RecordCheck check;                              // id "code.…"; values in kN, m, kPa
     std::string clause;                             // as the sources give it
     SourceMark mark = SourceMark::Confirmed;        // of the rule
-    SourceMark clauseMark = SourceMark::Confirmed;  // of the clause number
+    SourceMark clauseMark = SourceMark::Confirmed;  // of the clause number (the weakest shown)
+    // Each part of the row that carries a mark, so that the report names
+    // what the mark is about; mark and clauseMark are the weakest of them.
+    std::vector<MarkedItem> marks;
     // The classic check it stands beside ("rtc.mean"; "reinforcement.x" and
     // "reinforcement.y" name the rows of the classic table), empty when none.
     std::string classicId;
@@ -64,6 +76,12 @@ struct CurrentCodeRun {
 
     const CurrentCodeCheck* Find(const std::string& id) const;
 };
+
+// The mark of an input's value as the report lists it, by its key of
+// DefaultedInputs: ktc (one source), m1 and m2 (their table is another
+// code's), S_gh from the limit table, and the settings of the rules not
+// settled. Confirmed for the others.
+SourceMark InputMark(const CurrentCodeRun& run, const std::string& key);
 
 // kN per force unit of the problem: 1 T = 9.81 kN, 1 KG = 0.00981 kN.
 double KilonewtonsPer(ForceUnit unit);

@@ -139,19 +139,21 @@ std::string CurrentCodeReportText(const Problem& p, const CurrentCodeRun& run, c
     line();
     line("3. Số liệu theo tiêu chuẩn hiện hành");
     bool anyDefault = false;
+    bool anyMark = false;
     for (const InputLine& in : InputLines(run)) {
         const bool byDefault = IsDefaulted(run, in.key);
         anyDefault = anyDefault || byDefault;
         const std::size_t width = CharCount(in.label);
+        const std::string mark = MarkText(InputMark(run, in.key));
+        anyMark = anyMark || !mark.empty();
         line(std::string("      ") + in.label + std::string(width < 24 ? 24 - width : 0, ' ') + " : " + in.value +
-             (byDefault ? " (*)" : ""));
+             (byDefault ? " (*)" : "") + (mark.empty() ? "" : " " + mark));
     }
     if (anyDefault) {
         line("      (*) giá trị mặc định: chưa nhập trong bài toán");
     }
     line();
     line("4. Các kiểm tra");
-    bool anyMark = false;
     for (std::size_t i = 0; i < run.checks.size(); ++i) {
         const CurrentCodeCheck& cc = run.checks[i];
         const RecordCheck& c = cc.check;
@@ -162,6 +164,13 @@ std::string CurrentCodeReportText(const Problem& p, const CurrentCodeRun& run, c
         line("  4." + std::to_string(i + 1) + ". " + c.name + (mark.empty() ? "" : " " + mark));
         line("      Điều khoản           : " + cc.clause + (clauseMark.empty() ? "" : " " + clauseMark));
         line("      Công thức            : " + c.formula);
+        if (!cc.marks.empty()) {
+            std::string items;
+            for (const MarkedItem& m : cc.marks) {
+                items += (items.empty() ? "" : "; ") + m.what + " " + MarkText(m.mark);
+            }
+            line("      Mức xác nhận         : " + items);
+        }
         for (const RecordValue& v : c.values) {
             line("          " + v.name + " = " + ValueText(v));
         }

@@ -1036,9 +1036,10 @@ private:
         Section(QStringLiteral("Số liệu dùng cho tiêu chuẩn hiện hành"));
         const CurrentCodeInputs& c = run->inputs;
         auto defaulted = [run](const char* key) {
-            return std::find(run->defaulted.begin(), run->defaulted.end(), key) != run->defaulted.end()
-                       ? QStringLiteral(" (mặc định)")
-                       : QString();
+            return (std::find(run->defaulted.begin(), run->defaulted.end(), key) != run->defaulted.end()
+                        ? QStringLiteral(" (mặc định)")
+                        : QString()) +
+                   QString::fromUtf8(MarkText(InputMark(*run, key)));
         };
         std::vector<QStringList> inputs = {
             {QStringLiteral("Cấp độ bền bê tông"), QString::fromLatin1(ConcreteClassName(c.concrete)) + defaulted("concreteClass")},
@@ -1083,9 +1084,14 @@ private:
         }
         QStringList differences;
         for (const CurrentCodeCheck& k : run->checks) {
+            QString marks;
+            for (const MarkedItem& m : k.marks) {
+                marks += (marks.isEmpty() ? QStringLiteral(". Mức xác nhận: ") : QStringLiteral("; ")) + Q(m.what) +
+                         QString::fromUtf8(MarkText(m.mark));
+            }
             if (!k.difference.empty()) {
                 differences << Q(k.check.name) + QStringLiteral(": ") + Q(k.difference) +
-                                   (k.reading.empty() ? QString() : QStringLiteral(" (") + Q(k.reading) + ")");
+                                   (k.reading.empty() ? QString() : QStringLiteral(" (") + Q(k.reading) + ")") + marks;
             }
         }
         if (!differences.isEmpty()) {

@@ -770,11 +770,12 @@ if d["ranToEnd"]:
     assert {"shear.x", "compression.y", "punching", "overturning.x", "overturning.y"} <= {c["id"] for c in r["checks"]}
     assert {"footing.edgePressures", "reinforcement"} <= {t["id"] for t in r["tables"]}
 cc = d["currentCode"]
-keys(cc, ["inputs", "defaults", "allowableSettlementCm", "checks", "tables", "notes"], "currentCode")
+keys(cc, ["inputs", "defaults", "allowableSettlementCm", "inputMarks", "checks", "tables", "notes"], "currentCode")
+assert set(cc["inputMarks"]) <= set(cc["inputs"]) and cc["inputMarks"]["ktc"] == "[one source]"
 assert set(cc["defaults"]) <= set(cc["inputs"])
 for c in cc["checks"]:
     keys(c, ["id", "step", "name", "formula", "values", "result", "limit", "comparison", "ratio", "holds",
-             "utilization", "clause", "mark", "clauseMark", "reading", "difference", "classic"], "code check")
+             "utilization", "clause", "mark", "clauseMark", "marks", "reading", "difference", "classic"], "code check")
     assert c["id"].startswith("code.") and c["comparison"] in ("<", "<=", ">=")
     assert c["mark"] in ("[confirmed]", "[one source]", "[unconfirmed]") and c["clause"]
     for v in c["values"] + [c["result"], c["limit"]]:

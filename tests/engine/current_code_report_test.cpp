@@ -95,6 +95,8 @@ TEST(CurrentCodeReport, InputsLeaveTheFourReportsAsTheyWere) {
 
 namespace {
 
+const char* const kPointsBlock = "Các điểm tính lún";
+
 // The report cut into blocks: the inputs, each check by its title (without
 // its number, which moves when a check comes or goes), the notes.
 std::map<std::string, std::string> Blocks(const std::string& report) {
@@ -104,6 +106,8 @@ std::map<std::string, std::string> Blocks(const std::string& report) {
         if (line.rfind("  4.", 0) == 0) {
             current = line.substr(line.find(". ") + 2);
             continue;
+        } else if (line.rfind("      Các điểm tính lún", 0) == 0) {
+            current = kPointsBlock;  // the settlement's table, after the last check
         } else if (!line.empty() && line[0] >= '1' && line[0] <= '9') {
             current = line;
         }
@@ -115,11 +119,17 @@ std::map<std::string, std::string> Blocks(const std::string& report) {
 }  // namespace
 
 TEST(CurrentCodeReport, EachSettingChangesOnlyWhatItNames) {
+    const std::set<std::string> kR = {"code.rtc.mean", "code.rtc.edge", "code.rtc.corner"};
+    const std::set<std::string> kSoil = {"code.rtc.mean", "code.rtc.edge", "code.rtc.corner", "code.rtc.min",
+                                         "code.settlement"};
+    const std::set<std::string> kConcrete = {"code.punching", "code.strut.x", "code.shear.x", "code.bending.x",
+                                             "code.strut.y",  "code.shear.y", "code.bending.y"};
     ScratchDir s;
     const struct {
         const char* name;
         std::function<void(CurrentCodeInputs&)> set;
         std::set<std::string> ids;  // the checks whose block may change
+        bool points = false;        // and the settlement's table
     } cases[] = {
         {"goc", [](CurrentCodeInputs& in) { in.cornerLimit = CornerLimit::FifteenTenthsR; }, {"code.rtc.corner"}},
         {"chocthung", [](CurrentCodeInputs& in) { in.punchingMoments = PunchingMoments::Halved; }, {"code.punching"}},
@@ -127,6 +137,21 @@ TEST(CurrentCodeReport, EachSettingChangesOnlyWhatItNames) {
          {"code.bending.x", "code.bending.y"}},
         {"tyso", [](CurrentCodeInputs& in) { in.minPressureRatio = true; }, {"code.rtc.ratio"}},
         {"tachday", [](CurrentCodeInputs& in) { in.acceptPartialContact = true; }, {"code.contact", "code.rtc.min"}},
+        {"congthuc", [](CurrentCodeInputs& in) { in.coefficients = BearingCoefficients::ClosedForm; }, kR},
+        {"m1", [](CurrentCodeInputs& in) { in.m1 = 1.1; }, kR},
+        {"m2", [](CurrentCodeInputs& in) { in.m2 = 1.2; }, kR},
+        {"ktc", [](CurrentCodeInputs& in) { in.ktc = 1.1; }, kR},
+        {"n", [](CurrentCodeInputs& in) { in.loadFactor = 1.2; }, kSoil, true},
+        {"sgh", [](CurrentCodeInputs& in) { in.allowableSettlementCm = 12.0; }, {"code.settlement"}},
+        {"nuocduoi", [](CurrentCodeInputs& in) { in.groundwaterDepthM = 3.0; }, {"code.settlement"}, true},
+        {"nuoctren",
+         [](CurrentCodeInputs& in) { in.groundwaterDepthM = 1.0; },
+         {"code.settlement", "code.rtc.mean", "code.rtc.edge", "code.rtc.corner"},
+         true},
+        {"a", [](CurrentCodeInputs& in) { in.barCentroidM = 0.07; }, kConcrete},
+        {"gammab1", [](CurrentCodeInputs& in) { in.gammaB1 = 1.0; }, kConcrete},
+        {"capbetong", [](CurrentCodeInputs& in) { in.concrete = ConcreteClass::B30; }, kConcrete},
+        {"nhomthep", [](CurrentCodeInputs& in) { in.steel = SteelGrade::CB500V; }, {"code.bending.x", "code.bending.y"}},
     };
     const Example base = fundo::testing::Example2(s);
     ASSERT_EQ(CalcExample(s, base, "base"), 0);
@@ -138,6 +163,9 @@ TEST(CurrentCodeReport, EachSettingChangesOnlyWhatItNames) {
         const auto after = Blocks(Report(s, c.name, ".TCV"));
         // The titles the named checks have, in either run.
         std::set<std::string> allowed = {"3. Số liệu theo tiêu chuẩn hiện hành", "5. Ghi chú"};
+        if (c.points) {
+            allowed.insert(kPointsBlock);
+        }
         std::set<std::string> names;
         for (const CurrentCodeInputs& inputs : {base.inputs, changed.inputs}) {
             Problem p = base.problem;

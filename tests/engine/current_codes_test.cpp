@@ -261,6 +261,60 @@ TEST(CurrentCodesExamples, ClassicValuesBeside) {
     EXPECT_NEAR(settlement->result.value, 3.02415, 3.02415 * kSettle);
 }
 
+// A thin footing in tonnes with moments both ways, by hand: L = B = 3.0,
+// H = 0.3 (h0 = 0.25), column 0.3 × 0.4, N = 100 T, My = 8 T·m, Mx = 6 T·m,
+// B20 with γb1 = 0.9. The classic check is about √2·(H/h0)·(u_H/u_h0)·
+// (Rk/Rbt) ≈ 2.0 times weaker in resistance and its force 5 % smaller; the
+// moments add 1.43 more by reading A. Current: Fb,ult = 810·2.4·0.25 = 486,
+// F = 981 − 109·0.8·0.9 = 902.52, Mb,ult = 810·Wb·0.25 with Wb,L = 0.55·0.65
+// + 0.55²/3, Wb,B = 0.55·0.65 + 0.65²/3; classic: Rk·Fxq = √2·90·0.3·2.6,
+// Pct = 100 − (100/9 + 2·1.5)·0.9·1.0.
+TEST(CurrentCodesPunching, ThinFootingInTonnesByHand) {
+    fundo::testing::ScratchDir s;
+    Example e = Example1(s);
+    Problem& p = e.problem;
+    p.units = {LengthUnit::Metre, ForceUnit::Tonne};
+    p.column = {"0.3", "0.4", ""};
+    p.footing.BXM = "3.0";
+    p.footing.AYM = "3.0";
+    p.footing.HZM = "0.3";
+    p.loads = {"100", "0", "0", "6", "8"};
+    p.soilLayers = {"1.0\t1.7\t10\t0.1\t500", "10\t1.85\t30\t1e-9\t2000"};
+    p.params = {"1150", "90", "28000", "2", "2", "0.4", "8", "", ""};
+    e.inputs = DefaultCurrentCodeInputs();
+    const Computed c = Compute(e);
+    const double Wl = 0.55 * 0.65 + 0.55 * 0.55 / 3.0, Wb = 0.55 * 0.65 + 0.65 * 0.65 / 3.0;
+    const double fF = (981.0 - 109.0 * 0.72) / 486.0;
+    const double fM = 8 * 9.81 / (810.0 * Wl * 0.25) + 6 * 9.81 / (810.0 * Wb * 0.25);
+    ASSERT_LT(fM, fF);  // neither cap acts: fM ≤ fF and fM/2 ≤ fF/2
+    ExpectGolden(c.run, {
+                            {"code.punching", "h0", 0.25, 1e-12},
+                            {"code.punching", "u", 2.4, 1e-12},
+                            {"code.punching", "Fb,ult", 486.0, 1e-12},
+                            {"code.punching", "phản lực trong đáy tháp", 78.48, 1e-9},
+                            {"code.punching", "F", 902.52, 1e-12},
+                            {"code.punching", "M_L cột", 78.48, 1e-12},
+                            {"code.punching", "M_B cột", 58.86, 1e-12},
+                            {"code.punching", "Mb,ult,L", 810.0 * Wl * 0.25, 1e-12},
+                            {"code.punching", "Mb,ult,B", 810.0 * Wb * 0.25, 1e-12},
+                            {"code.punching", "F/Fb,ult", fF, 1e-12},
+                            {"code.punching", "Σ M/Mb,ult", fM, 1e-12},
+                            {"code.punching", "cách đọc A", fF + fM, 1e-12},
+                            {"code.punching", "cách đọc B", fF + fM / 2.0, 1e-12},
+                            {"code.punching", "result", fF + fM, 1e-12},
+                        });
+    EXPECT_NEAR(fF + fM, 3.285891, 1e-6);
+    const RecordCheck* classic = nullptr;
+    for (const RecordCheck& k : c.record.checks) {
+        if (k.id == "punching") {
+            classic = &k;
+        }
+    }
+    ASSERT_NE(classic, nullptr);
+    EXPECT_NEAR(classic->limit.value, std::sqrt(2.0) * 90.0 * 0.3 * 2.6, 1e-9);
+    EXPECT_NEAR(classic->result.value, 100.0 - (100.0 / 9.0 + 3.0) * 0.9, 1e-9);
+}
+
 // ---- partial contact ----------------------------------------------------------
 
 // The sheet's third footing (2.0 × 1.8, H 0.5, Df 1.2, column 0.3 × 0.3,
@@ -315,6 +369,30 @@ TEST(CurrentCodesPartialContact, OneWayTriangle) {
     EXPECT_EQ(CheckOf(a.run, "code.contact").check.holds, CheckOf(c.run, "code.contact").check.holds);
     const double R = ValueOf(a.run, "code.rtc.mean", "limit");
     EXPECT_EQ(CheckOf(a.run, "code.rtc.min").check.holds, 205.987 <= 1.2 * R);
+}
+
+// The same footing turned a quarter: the moment about x lifts it along B,
+// and every value of the lift moves to the B direction unchanged.
+TEST(CurrentCodesPartialContact, OneWayAlongB) {
+    for (const char* mx : {"150", "-150"}) {
+        fundo::testing::ScratchDir s;
+        Example e = OneWayLifted(s);
+        e.problem.footing.BXM = "1.8";
+        e.problem.footing.AYM = "2.0";
+        e.problem.loads = {"300", "0", "0", mx, "0"};
+        const Computed c = Compute(e);
+        EXPECT_EQ(CheckOf(c.run, "code.contact").check.name, "Tách đáy một phần theo phương dọc (AYM)") << mx;
+        ExpectGolden(c.run, {
+                                {"code.rtc.min", "e_B", 0.375601, kClosed},
+                                {"code.contact", "c0", 0.624399, kClosed},
+                                {"code.contact", "3·c0/l", 0.936599, kClosed},
+                                {"code.contact", "result", 205.987, kClosed},
+                                {"code.punching", "F", 192.444, kClosed},
+                                {"code.shear.y", "Q tại mặt cột", 243.667, kClosed},
+                                {"code.bending.y", "M", 117.206, kClosed},
+                            });
+        EXPECT_FALSE(CheckOf(c.run, "code.rtc.min").check.holds) << mx;
+    }
 }
 
 // The 75 % contact bound, on it and beyond it. With n = 1 and Df = 1,
@@ -526,6 +604,11 @@ TEST(CurrentCodesSettings, InputsReachOnlyTheirChecks) {
         {"class", [](Example& e) { e.inputs.concrete = ConcreteClass::B30; }, concrete},
         {"grade", [](Example& e) { e.inputs.steel = SteelGrade::CB500V; }, bending},
         {"a", [](Example& e) { e.inputs.barCentroidM = 0.07; }, concrete},
+        // Below the base only the settlement feels the water; above it R too.
+        {"water below", [](Example& e) { e.inputs.groundwaterDepthM = 3.0; }, {"code.settlement"}},
+        {"water above",
+         [](Example& e) { e.inputs.groundwaterDepthM = 1.0; },
+         {"code.settlement", "code.rtc.mean", "code.rtc.edge", "code.rtc.corner"}},
     };
     fundo::testing::ScratchDir s;
     const auto base = Numbers(Compute(Example2(s)).run);
@@ -591,6 +674,166 @@ TEST(CurrentCodesSettings, DefaultsAreTheStricterReadings) {
     EXPECT_EQ(std::count(defaulted.begin(), defaulted.end(), "m1"), 0);
     EXPECT_EQ(std::count(defaulted.begin(), defaulted.end(), "groundwaterDepth"), 0);
     EXPECT_EQ(defaulted.size(), 15u);
+}
+
+// ---- the marks of the sources ------------------------------------------------
+
+// Each check's marks as the sources stand: the rule, the clause number as
+// given, and the parts that carry a mark. A footing per case so that every
+// row that can appear is seen: the linear field, the one-way and the
+// biaxial lift, the accepted lift, the pressure ratio, the steel by αm or by
+// μmin.
+TEST(CurrentCodesMarks, EachCheckCarriesTheMarksOfItsSources) {
+    using M = SourceMark;
+    constexpr M C = M::Confirmed, O = M::OneSource, U = M::Unconfirmed;
+    struct Row {
+        const char* footing;
+        const char* id;
+        M mark;
+        const char* clause;
+        M clauseMark;
+        std::vector<MarkedItem> items;
+    };
+    const std::vector<MarkedItem> rItems = {{"4.6.9, CT (3)", O},
+                                            {"4.6.10", U},
+                                            {"ktc = 1,0/1,1", O},
+                                            {"bảng m1, m2 (giá trị của SP 22.13330)", U},
+                                            {"R không có số hạng tầng hầm", U}};
+    const std::vector<MarkedItem> punching = {{"mô men theo cách đọc A", U},
+                                              {"CT (123)–(128), CT (129)", O},
+                                              {"điều khoản con 8.1.6.2 / 8.1.6.2.1 / 8.1.6.3.1", U}};
+    const std::vector<MarkedItem> minimum = {{"μmin = 0,1 %", U}, {"μmin: 10.3.1.1", U}};
+    const char* const bending = "TCVN 5574:2018, 8.1.2.2, CT (31)–(35); μmin: 10.3.1.1";
+    const std::vector<Row> rows = {
+        {"vd2", "code.rtc.mean", C, "TCVN 9362:2012, 4.6.9, CT (3); 4.6.10", U, rItems},
+        {"vd2", "code.rtc.edge", C, "TCVN 9362:2012, 4.6.19", U, {{"4.6.19", U}}},
+        {"vd2", "code.rtc.corner", U, "TCVN 9362:2012, 4.6.19", U, {{"góc ≤ 1,2·R", U}, {"4.6.19", U}}},
+        {"vd2", "code.rtc.min", C, "TCVN 9362:2012, 4.6.10 / 4.6.20", U, {{"4.6.10 / 4.6.20", U}}},
+        {"vd2",
+         "code.settlement",
+         C,
+         "TCVN 9362:2012, Phụ lục C (C.1.1–C.1.6, CT (C.5)); Bảng 16",
+         O,
+         {{"h_i ≤ 0,4·b", O}, {"S_gh = 8 cm (nhà khung BTCT, Bảng 16)", O}, {"Bảng 16", O}}},
+        {"vd2", "code.punching", U, "TCVN 5574:2018, 8.1.6 (CT (123)–(128); mô men từ CT (129))", U, punching},
+        {"vd2", "code.strut.x", C, "TCVN 5574:2018, 8.1.3.2, CT (88)", C, {}},
+        {"vd2", "code.shear.y", C, "TCVN 5574:2018, 8.1.3.3, CT (90)", C, {}},
+        // Example 1's steel comes from αm (17.75 cm² > 13.2); Example 2's
+        // along B from μmin (9.41 < 19.5).
+        {"vd1", "code.bending.x", C, bending, U, minimum},
+        {"vd2", "code.bending.y", U, bending, U, minimum},
+        {"one-way", "code.contact", U, "TCVN 9362:2012, mục 4.6", U, {{"3·c0 ≥ 0,75·l", U}, {"mục 4.6", U}}},
+        {"one-way", "code.rtc.min", C, "TCVN 9362:2012, 4.6.10 / 4.6.20", U, {{"4.6.10 / 4.6.20", U}}},
+        {"accepted",
+         "code.rtc.min",
+         U,
+         "TCVN 9362:2012, 4.6.10 / 4.6.20",
+         U,
+         {{"chấp nhận tách đáy khi 3·c0 ≥ 0,75·l", U}, {"4.6.10 / 4.6.20", U}}},
+        {"biaxial", "code.contact", C, "TCVN 9362:2012, mục 4.6", U, {{"mục 4.6", U}}},
+        {"ratio",
+         "code.rtc.ratio",
+         U,
+         "SP RK 5.01-102-2013; TCVN 9362:2012 chưa rõ điều khoản",
+         U,
+         {{"p_min/p_max ≥ 0,25", U}, {"điều khoản của TCVN 9362:2012", U}}},
+        {"1.5R", "code.rtc.corner", U, "TCVN 9362:2012, 4.6.19", U, {{"góc ≤ 1,5·R", U}, {"4.6.19", U}}},
+    };
+    const std::map<std::string, std::function<Example(const fundo::testing::ScratchDir&)>> footings = {
+        {"vd1", Example1},
+        {"vd2", Example2},
+        {"one-way", OneWayLifted},
+        {"accepted",
+         [](const fundo::testing::ScratchDir& s) {
+             Example e = OneWayLifted(s);
+             e.inputs.acceptPartialContact = true;
+             return e;
+         }},
+        {"biaxial",
+         [](const fundo::testing::ScratchDir& s) {
+             Example e = OneWayLifted(s);
+             e.problem.loads = {"300", "0", "0", "-60", "150"};
+             return e;
+         }},
+        {"ratio",
+         [](const fundo::testing::ScratchDir& s) {
+             Example e = Example2(s);
+             e.inputs.minPressureRatio = true;
+             return e;
+         }},
+        {"1.5R",
+         [](const fundo::testing::ScratchDir& s) {
+             Example e = Example2(s);
+             e.inputs.cornerLimit = CornerLimit::FifteenTenthsR;
+             return e;
+         }},
+    };
+    std::map<std::string, CurrentCodeRun> runs;
+    for (const auto& [name, make] : footings) {
+        fundo::testing::ScratchDir s;
+        runs[name] = Compute(make(s)).run;
+    }
+    for (const Row& r : rows) {
+        const CurrentCodeCheck& c = CheckOf(runs.at(r.footing), r.id);
+        const std::string at = std::string(r.footing) + " " + r.id;
+        EXPECT_EQ(c.mark, r.mark) << at;
+        EXPECT_EQ(c.clause, r.clause) << at;
+        EXPECT_EQ(c.clauseMark, r.clauseMark) << at;
+        EXPECT_EQ(c.marks, r.items) << at;
+    }
+    // Every check that appears is in the table (the two directions as one).
+    const auto family = [](std::string id) {
+        const bool direction = id.size() > 2 && (id.ends_with(".x") || id.ends_with(".y"));
+        return direction ? id.substr(0, id.size() - 2) : id;
+    };
+    for (const auto& [name, run] : runs) {
+        for (const CurrentCodeCheck& c : run.checks) {
+            const bool listed =
+                std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return family(r.id) == family(c.check.id); });
+            EXPECT_TRUE(listed) << name << " " << c.check.id;
+        }
+    }
+}
+
+// The inputs' marks: ktc by one source, m1 and m2 from another code's table,
+// the readings of unsettled rules, and S_gh by the row of Bảng 16 it is.
+TEST(CurrentCodesMarks, InputsCarryTheMarksOfTheirValues) {
+    using M = SourceMark;
+    CurrentCodeRun run;
+    const std::vector<std::pair<const char*, M>> keys = {
+        {"concreteClass", M::Confirmed},
+        {"steelGrade", M::Confirmed},
+        {"gammaB1", M::Confirmed},
+        {"m1", M::Unconfirmed},
+        {"m2", M::Unconfirmed},
+        {"ktc", M::OneSource},
+        {"n", M::Confirmed},
+        {"barCentroid", M::Confirmed},
+        {"groundwaterDepth", M::Confirmed},
+        {"waterUnitWeight", M::Confirmed},
+        {"cornerLimit", M::Unconfirmed},
+        {"punchingMoments", M::Unconfirmed},
+        {"minSteelRatio", M::Unconfirmed},
+        {"acceptPartialContact", M::Unconfirmed},
+        {"minPressureRatio", M::Unconfirmed},
+        {"coefficients", M::Confirmed},
+    };
+    ASSERT_EQ(keys.size() + 1, DefaultedInputs(DefaultCurrentCodeInputs()).size());  // and allowableSettlement
+    for (const auto& [key, mark] : keys) {
+        EXPECT_EQ(InputMark(run, key), mark) << key;
+    }
+    // S_gh: 8 cm has one source, the other rows of Bảng 16 are remembered,
+    // and a value of the user's own, even next to 8, carries none.
+    for (const auto& [cm, mark] : std::vector<std::pair<double, M>>{{8.0, M::OneSource},
+                                                                    {7.999, M::Confirmed},
+                                                                    {8.001, M::Confirmed},
+                                                                    {10.0, M::Unconfirmed},
+                                                                    {12.0, M::Unconfirmed},
+                                                                    {15.0, M::Unconfirmed},
+                                                                    {5.0, M::Confirmed}}) {
+        run.allowableSettlementCm = cm;
+        EXPECT_EQ(InputMark(run, "allowableSettlement"), mark) << cm;
+    }
 }
 
 // ---- units, and what the classic run keeps ------------------------------------
@@ -694,9 +937,10 @@ TEST(CurrentCodesJson, SectionOfFundoCalc) {
          {"\"inputs\": {", "\"concreteClass\": \"B20\"", "\"cornerLimit\": \"1.2R\"", "\"punchingMoments\": \"A\"",
           "\"groundwaterDepth\": null", "\"allowableSettlementCm\": 3.5", "\"id\": \"code.rtc.mean\"",
           "\"mark\": \"[confirmed]\"", "\"mark\": \"[unconfirmed]\"", "\"clauseMark\": \"[one source]\"",
-          "\"classic\": {\"id\": \"rtc.mean\"", "\"classic\": {\"id\": \"settlement\"",
-          "\"classic\": {\"id\": \"reinforcement.x\"", "\"utilization\": ", "\"id\": \"code.settlement.points\"",
-          "\"notes\": ["}) {
+          "\"inputMarks\": {\"m1\": \"[unconfirmed]\", \"m2\": \"[unconfirmed]\", \"ktc\": \"[one source]\"",
+          "\"marks\": [{\"what\": \"4.6.19\", \"mark\": \"[unconfirmed]\"}]", "\"classic\": {\"id\": \"rtc.mean\"",
+          "\"classic\": {\"id\": \"settlement\"", "\"classic\": {\"id\": \"reinforcement.x\"",
+          "\"utilization\": ", "\"id\": \"code.settlement.points\"", "\"notes\": ["}) {
         EXPECT_NE(section.find(key), std::string::npos) << key;
     }
     // The file carries no current-code inputs yet: every one is a default.
