@@ -193,7 +193,8 @@ public:
             Blocks(f.summary.blocks);
             Use(f.input);
             footing_ = Q(f.name);
-            footingPart_ = 0;
+            // Its parts go on from the summary's sections: one numbering under the footing.
+            footingPart_ = section_;
             Calculation();
             CurrentCodes();
             Drawing();

@@ -167,6 +167,11 @@ DossierPart TypeSummary(const TypeResult& t, const Problem& base) {
         part.blocks.push_back(ParagraphBlock("– " + f));
     }
     part.blocks.push_back(ParagraphBlock("Kết luận của kiểu móng: " + Verdict(t.holds) + "."));
+    // The classic verdict decides; the current codes' is said beside it.
+    if (!t.codeChecks.empty()) {
+        part.blocks.push_back(ParagraphBlock("Theo tiêu chuẩn hiện hành (TCVN 9362:2012, TCVN 5574:2018): " +
+                                             Verdict(t.codeHolds) + "."));
+    }
     return part;
 }
 

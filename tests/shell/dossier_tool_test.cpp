@@ -759,8 +759,15 @@ private slots:
         for (const fundo::TypeResult& t : result.types) {
             const QString name = QString::fromStdString(t.name);
             QVERIFY2(text.contains(Q("KIỂU MÓNG ") + name), qPrintable(name));
-            QVERIFY2(text.contains(Q("1. TÍNH TOÁN – KIỂU MÓNG ") + name), qPrintable(name));
-            QVERIFY2(text.contains(Q("4. KẾT LUẬN – KIỂU MÓNG ") + name), qPrintable(name));
+            // The summary's two sections, then the type's parts in one numbering.
+            QVERIFY2(text.contains(Q("2. Tiêu chuẩn hiện hành: cột và tổ hợp quyết định")), qPrintable(name));
+            QVERIFY2(text.contains(Q("3. TÍNH TOÁN – KIỂU MÓNG ") + name), qPrintable(name));
+            QVERIFY2(text.contains(Q("6. KẾT LUẬN – KIỂU MÓNG ") + name), qPrintable(name));
+            QVERIFY2(!text.contains(Q("1. TÍNH TOÁN – KIỂU MÓNG ") + name), qPrintable(name));
+            QVERIFY(!t.codeChecks.empty());
+            QVERIFY2(text.contains(Q("Theo tiêu chuẩn hiện hành (TCVN 9362:2012, TCVN 5574:2018): ") +
+                                   Q(t.codeHolds ? "Đạt." : "Không đạt.")),
+                     qPrintable(name));
             const QString sizes = QString::fromStdString(fundo::FormatGeneral(t.sizes.BXM) + " × " +
                                                          fundo::FormatGeneral(t.sizes.AYM) + " × " +
                                                          fundo::FormatGeneral(t.sizes.HZM));
