@@ -389,6 +389,36 @@ bool ProposalGivesEnoughSteel(const Problem& p, BarSet set, int index) {
     return provided > (set == BarSet::AlongBXM ? p.results.AsX : p.results.AsY);
 }
 
+int PracticalRow(const std::vector<std::pair<bool, double>>& rows) {
+    int last = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].first) {
+            continue;
+        }
+        if (rows[i].second >= kPracticalSpacingMm) {
+            return static_cast<int>(i);
+        }
+        last = static_cast<int>(i);
+    }
+    return last;
+}
+
+int PracticalProposal(const Problem& p, BarSet set) {
+    if (!ListsHold(p)) {
+        return -1;
+    }
+    const auto& list = Proposals(p, set);
+    const double f = p.units.lengthToCm();
+    const double size = SizeAlong(p, set);
+    std::vector<std::pair<bool, double>> rows;
+    rows.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const LabelReading r = ReadLabel(DescribeProposal(list[i], size, f));
+        rows.emplace_back(ProposalGivesEnoughSteel(p, set, static_cast<int>(i)), r.spacing.value_or(0.0));
+    }
+    return PracticalRow(rows);
+}
+
 ChosenSteel SteelOfChoice(const Problem& p, BarSet set) {
     ChosenSteel out;
     out.required = set == BarSet::AlongBXM ? p.results.AsX : p.results.AsY;

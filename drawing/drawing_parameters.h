@@ -147,6 +147,15 @@ ChooserOutcome ConfirmChooser(Problem& p, const ChooserForm& form, DrawingParame
 // account. False for a row outside the list or one that does not describe.
 bool ProposalGivesEnoughSteel(const Problem& p, BarSet set, int index);
 
+// Where no one picks a row (the footing types of a project): the
+// first row giving enough steel at a spacing a site can lay, at least
+// kPracticalSpacingMm; when none does, the last giving enough (its spacing
+// the widest). -1 when no row gives enough.
+inline constexpr double kPracticalSpacingMm = 100.0;
+int PracticalProposal(const Problem& p, BarSet set);
+// The same rule over rows already weighed: (enough, spacing in mm) per row.
+int PracticalRow(const std::vector<std::pair<bool, double>>& rows);
+
 // The steel of a direction's bars as "Nhận" weighs it: the bars the label
 // describes (the list row clicked or the manual bars typed), counted over
 // the computed size, against the computed area. The form shows it so that

@@ -213,13 +213,11 @@ std::unique_ptr<TypePart> RunType(const Project& project, const TypeResult& type
     const std::optional<ChooserShowing> stored = StoredShowing(p, CalculatedBasis(p));
     ShowChooser(p, form, stored);
     if (!stored) {
+        // The rows the schedule takes.
         for (const BarSet set : {BarSet::AlongBXM, BarSet::AlongAYM}) {
-            const auto& list = set == BarSet::AlongBXM ? p.results.barProposalsBXM : p.results.barProposalsAYM;
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (ProposalGivesEnoughSteel(p, set, static_cast<int>(i))) {
-                    SelectProposal(p, form, set, static_cast<int>(i));
-                    break;
-                }
+            const int row = PracticalProposal(p, set);
+            if (row >= 0) {
+                SelectProposal(p, form, set, row);
             }
         }
     }

@@ -477,18 +477,9 @@ std::optional<StoredDrawingChoices> TypeDrawingChoices(const Problem& typeProble
         q.drawing.manualSpacingAYM = choices.spacingAYM;
         ManualEditsChanged(q);
     } else {
-        // Notes alone: the rows are those the drawing takes by default, the
-        // first of each list that gives enough steel (else the first).
+        // Notes alone: the rows are those the schedule takes (else the first).
         for (const BarSet set : {BarSet::AlongBXM, BarSet::AlongAYM}) {
-            const auto& list = set == BarSet::AlongBXM ? q.results.barProposalsBXM : q.results.barProposalsAYM;
-            int row = 0;
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (ProposalGivesEnoughSteel(q, set, static_cast<int>(i))) {
-                    row = static_cast<int>(i);
-                    break;
-                }
-            }
-            SelectProposal(q, form, set, row);
+            SelectProposal(q, form, set, std::max(0, PracticalProposal(q, set)));
         }
     }
     if (!choices.notes.empty()) {

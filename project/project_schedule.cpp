@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/drawing_parameters.h"
 #include "drawing/rebar_schedule.h"
 #include "engine/footing_strength.h"
 #include "model/numbers.h"
@@ -71,7 +72,10 @@ TypeBars ChooseBars(double requiredCm2, double sideMm, const std::string& diamet
         return none;
     }
     // "   7 thanh đường kính 12": the spacing of n bars over the side in whole
-    // millimetres, as the chooser's label gives it, then the bars it lays.
+    // millimetres, as the chooser's label gives it, then the bars it lays;
+    // the row taken as PracticalRow takes it (a spacing a site can lay).
+    std::vector<TypeBars> laid;
+    std::vector<std::pair<bool, double>> rows;
     for (const std::string& item : BarProposals(requiredCm2)) {
         const std::string trimmed = Trim(item);
         const std::size_t first = trimmed.find(' ');
@@ -88,12 +92,11 @@ TypeBars ChooseBars(double requiredCm2, double sideMm, const std::string& diamet
         if (!(spacing > 0)) {
             continue;
         }
-        TypeBars b = Laid(requiredCm2, sideMm, *d, spacing);
-        if (b.providedCm2 > requiredCm2) {
-            return b;
-        }
+        laid.push_back(Laid(requiredCm2, sideMm, *d, spacing));
+        rows.emplace_back(laid.back().providedCm2 > requiredCm2, spacing);
     }
-    return none;
+    const int row = PracticalRow(rows);
+    return row < 0 ? none : laid[static_cast<std::size_t>(row)];
 }
 
 FootingSchedule BuildFootingSchedule(const Project& project, const ProjectResult& result) {

@@ -539,16 +539,15 @@ TEST(ProjectRun, ATypesDrawingChoicesOpenInTheChooser) {
             EXPECT_EQ(shown->texts.labelBXM, DescriptionLabel("14", "150"));
             EXPECT_EQ(shown->texts.notes, "Ghi chú một\nGhi chú hai");
         } else {
-            // Notes alone: the lists' default rows, the first with enough steel.
+            // Notes alone: the rows the schedule takes, with enough steel.
             EXPECT_FALSE(shown->texts.manualChoice);
             EXPECT_EQ(shown->texts.notes, "Chỉ ghi chú");
             ASSERT_GE(shown->form.selectedBXM, 0);
             ASSERT_GE(shown->form.selectedAYM, 0);
+            EXPECT_EQ(shown->form.selectedBXM, PracticalProposal(opened, BarSet::AlongBXM));
+            EXPECT_EQ(shown->form.selectedAYM, PracticalProposal(opened, BarSet::AlongAYM));
             EXPECT_TRUE(ProposalGivesEnoughSteel(opened, BarSet::AlongBXM, shown->form.selectedBXM));
             EXPECT_TRUE(ProposalGivesEnoughSteel(opened, BarSet::AlongAYM, shown->form.selectedAYM));
-            for (int row = 0; row < shown->form.selectedBXM; ++row) {
-                EXPECT_FALSE(ProposalGivesEnoughSteel(opened, BarSet::AlongBXM, row)) << row;
-            }
         }
         // The reports of the file stay those of its governing run.
         Problem without = TypeProblem(bare, t);

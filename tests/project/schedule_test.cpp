@@ -56,9 +56,10 @@ double BarArea(double diameterMm, long long count) {
     return std::numbers::pi * diameterMm * diameterMm / 400.0 * static_cast<double>(count);
 }
 
-// The first proposal chosen is the one the bar chooser finds to give
-// strictly more steel than computed, laid the way it lays it.
-TEST(ScheduleBars, TheFirstProposalTheChooserFindsEnough) {
+// The proposal chosen is the chooser's row PracticalProposal takes (the
+// first giving strictly more steel than computed at a spacing of at least
+// 100 mm, else the last giving enough), laid the way the chooser lays it.
+TEST(ScheduleBars, TheProposalTheChooserTakesForAType) {
     for (const double side : {0.85, 1.9, 2.95, 3.55}) {
         for (double as = 0.5; as < 90; as += 0.73) {
             SCOPED_TRACE(std::to_string(side) + " m, " + std::to_string(as) + " cm2");
@@ -69,13 +70,7 @@ TEST(ScheduleBars, TheFirstProposalTheChooserFindsEnough) {
             p.results.barProposalsAYM = p.results.barProposalsBXM;
             const double sideMm = side * p.units.lengthToCm() * 10.0;
             const TypeBars b = ChooseBars(as, sideMm, "", "", false);
-            int first = -1;
-            for (int i = 0; i < static_cast<int>(p.results.barProposalsBXM.size()); ++i) {
-                if (ProposalGivesEnoughSteel(p, BarSet::AlongBXM, i)) {
-                    first = i;
-                    break;
-                }
-            }
+            const int first = PracticalProposal(p, BarSet::AlongBXM);
             ASSERT_EQ(b.given, first >= 0);
             if (first < 0) {
                 continue;
@@ -91,12 +86,27 @@ TEST(ScheduleBars, TheFirstProposalTheChooserFindsEnough) {
 
 TEST(ScheduleBars, Cases) {
     // 55.90 cm² over 2950 mm: 72 bars of 10 laid 42 apart are 71 bars,
-    // 55.76 cm², not enough; 50 bars of 12 laid 60 apart are.
+    // 55.76 cm², not enough; 50 bars of 12 laid 60 apart are, too close for
+    // a site, as are 37 of 14 (82); 28 of 16 laid 109 apart are taken.
     TypeBars b = ChooseBars(55.90, 2950, "", "", false);
     ASSERT_TRUE(b.given);
+    EXPECT_EQ(b.diameterMm, 16);
+    EXPECT_EQ(b.spacingMm, 109);
+    EXPECT_EQ(b.count, 28);
+
+    // The spacing's bound: 21 bars of 10 over 1980 mm lie 99 apart, not
+    // taken; 15 of 12 lie 141 apart. (100 apart is taken: below.)
+    b = ChooseBars(BarArea(10, 21) - 1e-9, 1980, "", "", false);
+    ASSERT_TRUE(b.given);
     EXPECT_EQ(b.diameterMm, 12);
-    EXPECT_EQ(b.spacingMm, 60);
-    EXPECT_EQ(b.count, 50);
+    EXPECT_EQ(b.count, 15);
+    EXPECT_EQ(b.spacingMm, 141);
+    // No row reaches 100 mm: the last giving enough, the widest apart.
+    b = ChooseBars(400, 1000, "", "", false);
+    ASSERT_TRUE(b.given);
+    EXPECT_EQ(b.diameterMm, 42);
+    EXPECT_GT(b.providedCm2, 400);
+    EXPECT_LT(b.spacingMm, 100);
 
     // Exactly on the bound: 20 bars of 10 over 1900 mm give 20·π/4 cm²,
     // not more than that; a hair less is enough.
