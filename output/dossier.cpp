@@ -1498,15 +1498,35 @@ void WriteDossierFile(const DossierInput& in, const TextMetrics& metrics, const 
     });
 }
 
+std::string FootingsInBand(const std::vector<std::string>& marks) {
+    if (marks.size() > kBandFootingsListed) {
+        return marks.front() + " … " + marks.back();
+    }
+    std::string out;
+    for (const std::string& m : marks) {
+        out += (out.empty() ? "" : ", ") + m;
+    }
+    return out;
+}
+
 QByteArray SeveralDossierPdfBytes(const SeveralDossierInput& in, const TextMetrics& metrics, const std::string& path) {
     const SeveralStart start(in);
     const TitleInfo& t = in.general.title;
+    // The general pages' band names the footings the document holds.
+    TitleInfo general = t;
+    if (general.footingMark.empty()) {
+        std::vector<std::string> marks;
+        for (const DossierFooting& f : in.footings) {
+            marks.push_back(f.input.problem.title.footingMark);
+        }
+        general.footingMark = FootingsInBand(marks);
+    }
     return PagedPdf(
         start.input, metrics, path,
         QString::fromUtf8(kProjectDossierTitle) + (t.project.empty() ? QString() : QStringLiteral(" ") + Q(t.project)),
         Q(t.date.empty() ? in.today : t.date), [&](Builder& b) { b.BuildSeveral(in); },
         [&](int footing) -> const TitleInfo& {
-            return footing < 0 ? t : in.footings[static_cast<std::size_t>(footing)].input.problem.title;
+            return footing < 0 ? general : in.footings[static_cast<std::size_t>(footing)].input.problem.title;
         });
 }
 

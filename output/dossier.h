@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +125,12 @@ struct SeveralDossierInput {
     std::vector<DossierFooting> footings;
     std::string today;
 };
+
+// The footings named in the title band of the general pages: up to
+// kBandFootingsListed as a list ("M1, M2, M3"), more as the first and the
+// last ("M1 … M12"), so the band keeps its one line.
+inline constexpr std::size_t kBandFootingsListed = 4;
+std::string FootingsInBand(const std::vector<std::string>& marks);
 
 QByteArray SeveralDossierPdfBytes(const SeveralDossierInput& in, const TextMetrics& metrics, const std::string& path);
 QByteArray SeveralDossierOdtBytes(const SeveralDossierInput& in, const TextMetrics& metrics, const std::string& path);

@@ -14,8 +14,10 @@
 # 5. calculates an example named "Móng đơn M1.FDO" in a folder with Vietnamese
 #    letters with the installed fundo-calc.exe, starts the installed fundo.exe
 #    under Xvfb (once from the shortcut's target, once by "opening" the data
-#    file) and waits for its main window, writes the sheet's PDF with the
-#    installed fundo-draw.exe and reads it with pdfinfo;
+#    file) and waits for its main window, writes the sheet's PDF and the
+#    dossier with the installed fundo-draw.exe and reads them with pdfinfo;
+#    makes a project from a reaction table there, runs it with its schedule
+#    as XLSX and writes the project's dossier;
 # 6. uninstalls silently: nothing may be left in the program folder.
 #
 # Every wait is bounded. Logs, screenshots and the prefixes go to
@@ -375,6 +377,33 @@ if [ -n "$program_dir" ]; then
         cp "$dossier" "$out/shots/thuyet-minh.pdf"
     else
         record FAIL "fundo-draw.exe --dossier: mã thoát $code, phông [$fonts] (xem $out/logs/dossier.log)"
+    fi
+
+    # A whole building with the installed programs, in a Vietnamese folder:
+    # a reaction table (XLSX) made a project, run with its schedule as XLSX,
+    # then the project's dossier.
+    table="$folder/Phản lực chân cột.xlsx"
+    cp "$here/tests/reactions/fixtures/etabs_reactions.xlsx" "$table"
+    project="$folder/Công trình.json"
+    schedule="$folder/Thống kê móng.xlsx"
+    pdossier="$folder/Thuyết minh công trình.pdf"
+    why=""
+    timeout -k 10 120 wine "$program_dir/fundo-calc.exe" --import "$(winpath "$table")" \
+        --template "$(winpath "$data")" --out "$(winpath "$project")" >"$out/logs/import.log" 2>&1 ||
+        why="$why --import: mã thoát $?"
+    if [ -z "$why" ]; then
+        timeout -k 10 180 wine "$program_dir/fundo-calc.exe" --project "$(winpath "$project")" \
+            --xlsx "$(winpath "$schedule")" >"$out/logs/project.log" 2>&1 || why="$why --project: mã thoát $?"
+        grep -q "Kiểu móng M1" "$out/logs/project.log" || why="$why không có kiểu móng M1"
+        [ "$(head -c 2 "$schedule" 2>/dev/null)" = PK ] || why="$why không có bảng XLSX"
+        timeout -k 10 180 wine "$program_dir/fundo-draw.exe" --project-dossier "$(winpath "$project")" \
+            "$(winpath "$pdossier")" >"$out/logs/project-dossier.log" 2>&1 || why="$why --project-dossier: mã thoát $?"
+        pdfinfo "$pdossier" >"$out/logs/project-pdfinfo.log" 2>&1 || why="$why thuyết minh công trình không đọc được"
+    fi
+    if [ -z "$why" ]; then
+        record PASS "fundo-calc.exe và fundo-draw.exe đã cài: công trình từ bảng phản lực XLSX, bảng thống kê XLSX, thuyết minh công trình ($(sed -n 's/^Pages: *//p' "$out/logs/project-pdfinfo.log") trang)"
+    else
+        record FAIL "công trình với chương trình đã cài:$why (xem $out/logs/import.log, project.log, project-dossier.log)"
     fi
 
     # The desktop program under a display of its own. The prefix's desktop

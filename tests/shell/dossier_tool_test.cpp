@@ -788,7 +788,7 @@ private slots:
     }
 
     // "Trang i/n" on every page over the whole document, and the band's
-    // footing the type of the page.
+    // footing the type of the page (the general pages: all types).
     void pageNumbersAndBands() {
         int starts = 0;
         for (int i = 0; i < pdf_.pages; ++i) {
@@ -802,10 +802,20 @@ private slots:
                 ++starts;
                 QVERIFY2(page.contains(Q("Móng: ") + start.captured(1) + QLatin1Char(' ')), qPrintable(page));
             } else if (starts == 0) {
-                QVERIFY2(page.contains(Q("Móng: Lần sửa đổi")), qPrintable(page));
+                // The general pages name the types the document holds.
+                QVERIFY2(page.contains(Q("Móng: M1, M2 Lần sửa đổi")), qPrintable(page));
             }
         }
         QCOMPARE(starts, 2);
+    }
+
+    // The band's list of types keeps its line: four listed, five as a range.
+    void typesInTheGeneralBand() {
+        using V = std::vector<std::string>;
+        QCOMPARE(fundo::FootingsInBand(V{}), std::string());
+        QCOMPARE(fundo::FootingsInBand(V{"M1"}), std::string("M1"));
+        QCOMPARE(fundo::FootingsInBand(V{"M1", "M2", "M3", "M4"}), std::string("M1, M2, M3, M4"));
+        QCOMPARE(fundo::FootingsInBand(V{"M1", "M2", "M3", "M4", "M5"}), std::string("M1 … M5"));
     }
 
     void fontsEmbeddedAndNoImage() {
