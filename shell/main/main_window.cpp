@@ -131,7 +131,7 @@ MainWindow::MainWindow(MainWindowOptions options, UserInterface* ui, QWidget* pa
     drawingParametersDialog_ = new DrawingParametersDialog(state_, *ui_, *help_, this);
     titleInfoDialog_ = new TitleInfoDialog(state_, *help_, this);
     currentCodeDialog_ = new CurrentCodeDialog(state_, *help_, this);
-    projectWindow_ = new ProjectWindow(this);
+    projectWindow_ = new ProjectWindow(this, help_.get());
     projectWindow_->askSaveFileName = [this](const QString& title, const QString& proposed, const QString& filter) {
         const QFileInfo info(proposed);
         return askSaveFileName(title, info.isAbsolute() ? info.absolutePath() : state_.lastDir, filter, info.fileName());
@@ -830,7 +830,7 @@ void MainWindow::AskSaveProjectIfModified() {
 
 void MainWindow::NewProject() {
     AskSaveProjectIfModified();
-    ImportDialog dialog(this);
+    ImportDialog dialog(this, help_.get());
     dialog.askOpenFileName = [this](const QString& title, const QString& filter) {
         return askOpenFileName(title, state_.lastDir, filter);
     };

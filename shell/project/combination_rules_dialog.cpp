@@ -18,7 +18,9 @@
 
 #include "model/file_io.h"
 #include "model/numbers.h"
+#include "shell/dialogs/dialog_kit.h"
 #include "shell/main/app_state.h"
+#include "shell/main/help_system.h"
 
 namespace fundo {
 
@@ -39,7 +41,7 @@ QComboBox* KindBox(CombinationKind kind) {
 
 CombinationRulesDialog::CombinationRulesDialog(const std::vector<CombinationRule>& rules,
                                                const std::vector<std::string>& caseNames, QString presetPath,
-                                               QWidget* parent)
+                                               QWidget* parent, HelpSystem* help)
     : QDialog(parent), presetPath_(std::move(presetPath)), original_(rules), rules_(rules) {
     setObjectName(QStringLiteral("CombinationRulesDialog"));
     setWindowTitle(QStringLiteral("Tổ hợp tải trọng"));
@@ -89,6 +91,13 @@ CombinationRulesDialog::CombinationRulesDialog(const std::vector<CombinationRule
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Bỏ qua"));
+    if (help != nullptr) {
+        SetHelpTopic(this, kProjectHelpTopic);
+        InstallHelpKey(this, *help);
+        QPushButton* helpButton = buttons->addButton(QStringLiteral("Trợ giúp"), QDialogButtonBox::HelpRole);
+        helpButton->setObjectName(QStringLiteral("help"));
+        connect(helpButton, &QPushButton::clicked, this, [help] { help->ShowTopic(kProjectHelpTopic); });
+    }
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, &CombinationRulesDialog::AddRule);

@@ -18,13 +18,19 @@ class QTableWidget;
 
 namespace fundo {
 
+class HelpSystem;
+
+// The project window's page; the rules are one of its commands.
+inline constexpr int kProjectHelpTopic = 65;
+
 class CombinationRulesDialog : public QDialog {
     Q_OBJECT
 public:
     // `caseNames`: the load cases the project's columns have, shown as
-    // columns even where no rule uses them yet.
+    // columns even where no rule uses them yet. With `help`, F1 and
+    // "Trợ giúp" open the project window's page.
     CombinationRulesDialog(const std::vector<CombinationRule>& rules, const std::vector<std::string>& caseNames,
-                           QString presetPath, QWidget* parent = nullptr);
+                           QString presetPath, QWidget* parent = nullptr, HelpSystem* help = nullptr);
 
     enum Field { kName = 0, kKind, kFirstCase };
 

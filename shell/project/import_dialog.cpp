@@ -23,7 +23,9 @@
 #include "model/numbers.h"
 #include "project/project_import.h"
 #include "project/project_run.h"
+#include "shell/dialogs/dialog_kit.h"
 #include "shell/main/app_state.h"
+#include "shell/main/help_system.h"
 
 namespace fundo {
 
@@ -62,7 +64,7 @@ QString BaseName(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
 
-ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
+ImportDialog::ImportDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Nhập phản lực chân cột"));
     askOpenFileName = [this](const QString& title, const QString& filter) {
@@ -154,6 +156,13 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
     ok_ = buttons->addButton(QStringLiteral("Tạo công trình"), QDialogButtonBox::AcceptRole);
     ok_->setObjectName(QStringLiteral("ok"));
     buttons->addButton(QStringLiteral("Hủy bỏ"), QDialogButtonBox::RejectRole);
+    if (help != nullptr) {
+        SetHelpTopic(this, kImportHelpTopic);
+        InstallHelpKey(this, *help);
+        QPushButton* helpButton = buttons->addButton(QStringLiteral("Trợ giúp"), QDialogButtonBox::HelpRole);
+        helpButton->setObjectName(QStringLiteral("help"));
+        connect(helpButton, &QPushButton::clicked, this, [help] { help->ShowTopic(kImportHelpTopic); });
+    }
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ImportDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ImportDialog::reject);

@@ -20,10 +20,15 @@ class QTableWidget;
 
 namespace fundo {
 
+class HelpSystem;
+
+inline constexpr int kImportHelpTopic = 66;
+
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ImportDialog(QWidget* parent = nullptr);
+    // With `help`, F1 and "Trợ giúp" open the dialog's page.
+    explicit ImportDialog(QWidget* parent = nullptr, HelpSystem* help = nullptr);
 
     // Reads the table; false, with the reason shown, when it cannot be read.
     bool LoadTableFile(const QString& path);

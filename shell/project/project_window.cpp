@@ -33,7 +33,9 @@
 #include "output/dossier.h"
 #include "output/project_dossier.h"
 #include "output/qt_canvas.h"
+#include "shell/dialogs/dialog_kit.h"
 #include "shell/main/app_state.h"
+#include "shell/main/help_system.h"
 #include "shell/project/combination_rules_dialog.h"
 #include "shell/project/project_filter.h"
 #include "shell/project/project_table_model.h"
@@ -95,7 +97,7 @@ void Sortable(QTableView* view) {
 
 }  // namespace
 
-ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
+ProjectWindow::ProjectWindow(QWidget* parent, HelpSystem* help) : QMainWindow(parent), help_(help) {
     setObjectName(QStringLiteral("ProjectWindow"));
     askSaveFileName = [this](const QString& title, const QString& proposed, const QString& filter) {
         return QFileDialog::getSaveFileName(this, title, proposed, filter);
@@ -182,6 +184,14 @@ ProjectWindow::ProjectWindow(QWidget* parent) : QMainWindow(parent) {
     dossier_->setObjectName(QStringLiteral("projectDossier"));
     dossier_->setEnabled(false);
     runRow->addWidget(dossier_);
+    if (help_ != nullptr) {
+        SetHelpTopic(this, kProjectHelpTopic);
+        InstallHelpKey(this, *help_);
+        auto* helpButton = new QPushButton(QStringLiteral("Trợ giúp"), resultsBox);
+        helpButton->setObjectName(QStringLiteral("help"));
+        runRow->addWidget(helpButton);
+        connect(helpButton, &QPushButton::clicked, this, [this] { help_->ShowTopic(kProjectHelpTopic); });
+    }
     resultsLayout->addLayout(runRow);
     results_ = new QStandardItemModel(0, kResFieldCount, this);
     resultsProxy_ = new ProjectFilterProxy({kResType, kResColumns}, this);
@@ -773,7 +783,7 @@ void ProjectWindow::EditCombinationRules() {
             }
         }
     }
-    CombinationRulesDialog dialog(project_.combinationRules, cases, presetPath, this);
+    CombinationRulesDialog dialog(project_.combinationRules, cases, presetPath, this, help_);
     if (!runRulesDialog(dialog) || dialog.rules() == project_.combinationRules) {
         return;
     }

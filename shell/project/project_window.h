@@ -27,6 +27,7 @@ class QThread;
 namespace fundo {
 
 class CombinationRulesDialog;
+class HelpSystem;
 class ProjectFilterProxy;
 class ProjectTableModel;
 
@@ -46,7 +47,8 @@ public:
         kChkCodeCombination, kChkUtilization, kChkCodeHolds, kChkFieldCount
     };
 
-    explicit ProjectWindow(QWidget* parent = nullptr);
+    // With `help`, F1 and "Trợ giúp" open the window's page (and the rules dialog's).
+    explicit ProjectWindow(QWidget* parent = nullptr, HelpSystem* help = nullptr);
     ~ProjectWindow() override;
 
     // A new project (not saved yet when `path` is empty).
@@ -148,6 +150,7 @@ private:
     std::shared_ptr<ProjectResult> pending_;
     std::optional<ProjectResult> result_;
     UnitSystem units_;
+    HelpSystem* help_ = nullptr;
 };
 
 }  // namespace fundo

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -727,6 +728,56 @@ private slots:
         };
         w.EditCombinationRules();
         QVERIFY(!w.modified());
+    }
+
+    // F1 anywhere in the project's windows and their "Trợ giúp" buttons ask
+    // for the window's page; the scratch program folder has none, so each
+    // request leaves the notice naming the page it looked for.
+    void helpOpensTheProjectPages() {
+        Fixture f;
+        const auto pressF1 = [](QWidget* w) { QTest::keyClick(w, Qt::Key_F1); };
+        const auto clickHelp = [](QWidget* w) {
+            QPushButton* button = w->window()->findChild<QPushButton*>(QStringLiteral("help"));
+            QVERIFY(button != nullptr);
+            QCOMPARE(button->text(), QStringLiteral("Trợ giúp"));
+            button->click();
+        };
+        const struct {
+            const char* what;
+            std::function<void(QWidget*)> ask;
+            int topic;
+        } cases[] = {{"F1", pressF1, 65}, {"button", clickHelp, 65}};
+        for (const auto& c : cases) {
+            // The project window, from one of its tables.
+            f.ui.notices.clear();
+            c.ask(f.project().table());
+            QCOMPARE(f.ui.notices.size(), std::size_t{1});
+            QVERIFY2(QString::fromStdString(f.ui.notices[0]).endsWith(QStringLiteral("/topic-%1.html").arg(c.topic)),
+                     c.what);
+            // The rules dialog shares the project window's page.
+            f.ui.notices.clear();
+            f.project().runRulesDialog = [&c](fundo::CombinationRulesDialog& d) {
+                c.ask(d.table());
+                return false;
+            };
+            f.project().EditCombinationRules();
+            QCOMPARE(f.ui.notices.size(), std::size_t{1});
+            QVERIFY2(QString::fromStdString(f.ui.notices[0]).endsWith(QStringLiteral("/topic-65.html")), c.what);
+            // The import dialog has its own.
+            f.ui.notices.clear();
+            f.window->runImportDialog = [&c](fundo::ImportDialog& d) {
+                c.ask(d.preview());
+                return false;
+            };
+            f.Action("mnuctmoi")->trigger();
+            QCOMPARE(f.ui.notices.size(), std::size_t{1});
+            QVERIFY2(QString::fromStdString(f.ui.notices[0]).endsWith(QStringLiteral("/topic-66.html")), c.what);
+        }
+        // Windows made without the help system have no button to offer.
+        fundo::ImportDialog bare;
+        QVERIFY(bare.findChild<QPushButton*>(QStringLiteral("help")) == nullptr);
+        fundo::ProjectWindow bareWindow;
+        QVERIFY(bareWindow.findChild<QPushButton*>(QStringLiteral("help")) == nullptr);
     }
 
     void importChoicesChangeThePreview() {
