@@ -190,6 +190,15 @@ int HelpTopicOf(const QWidget* widget) {
 
 void InstallHelpKey(QWidget* window, HelpSystem& help) { window->installEventFilter(new HelpKeyFilter(window, help)); }
 
+QPushButton* MakeHelpButton(QWidget* window, HelpSystem& help, int topic, QWidget* buttonParent) {
+    SetHelpTopic(window, topic);
+    InstallHelpKey(window, help);
+    auto* button = new QPushButton(QStringLiteral("Trợ giúp"), buttonParent);
+    button->setObjectName(QStringLiteral("help"));
+    QObject::connect(button, &QPushButton::clicked, window, [&help, topic] { help.ShowTopic(topic); });
+    return button;
+}
+
 void CentreOnScreen(QWidget* widget) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -106,6 +106,9 @@ int HelpTopicOf(const QWidget* widget);
 // F1 in `window` opens the help topic of the control that has the focus;
 // nothing when no control up to the window names one.
 void InstallHelpKey(QWidget* window, HelpSystem& help);
+// Both at once for a window of one topic, with its button "Trợ giúp"
+// (object name "help"), parented to `buttonParent`, for the caller to place.
+QPushButton* MakeHelpButton(QWidget* window, HelpSystem& help, int topic, QWidget* buttonParent);
 
 void CentreOnScreen(QWidget* widget);
 // Fits the dialog to its contents, centres it and runs it modally.

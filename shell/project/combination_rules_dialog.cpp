@@ -92,11 +92,7 @@ CombinationRulesDialog::CombinationRulesDialog(const std::vector<CombinationRule
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Bỏ qua"));
     if (help != nullptr) {
-        SetHelpTopic(this, kProjectHelpTopic);
-        InstallHelpKey(this, *help);
-        QPushButton* helpButton = buttons->addButton(QStringLiteral("Trợ giúp"), QDialogButtonBox::HelpRole);
-        helpButton->setObjectName(QStringLiteral("help"));
-        connect(helpButton, &QPushButton::clicked, this, [help] { help->ShowTopic(kProjectHelpTopic); });
+        buttons->addButton(MakeHelpButton(this, *help, kProjectHelpTopic, buttons), QDialogButtonBox::HelpRole);
     }
     layout->addWidget(buttons);
 

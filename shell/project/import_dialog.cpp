@@ -157,11 +157,7 @@ ImportDialog::ImportDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) 
     ok_->setObjectName(QStringLiteral("ok"));
     buttons->addButton(QStringLiteral("Hủy bỏ"), QDialogButtonBox::RejectRole);
     if (help != nullptr) {
-        SetHelpTopic(this, kImportHelpTopic);
-        InstallHelpKey(this, *help);
-        QPushButton* helpButton = buttons->addButton(QStringLiteral("Trợ giúp"), QDialogButtonBox::HelpRole);
-        helpButton->setObjectName(QStringLiteral("help"));
-        connect(helpButton, &QPushButton::clicked, this, [help] { help->ShowTopic(kImportHelpTopic); });
+        buttons->addButton(MakeHelpButton(this, *help, kImportHelpTopic, buttons), QDialogButtonBox::HelpRole);
     }
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ImportDialog::accept);

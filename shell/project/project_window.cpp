@@ -185,12 +185,7 @@ ProjectWindow::ProjectWindow(QWidget* parent, HelpSystem* help) : QMainWindow(pa
     dossier_->setEnabled(false);
     runRow->addWidget(dossier_);
     if (help_ != nullptr) {
-        SetHelpTopic(this, kProjectHelpTopic);
-        InstallHelpKey(this, *help_);
-        auto* helpButton = new QPushButton(QStringLiteral("Trợ giúp"), resultsBox);
-        helpButton->setObjectName(QStringLiteral("help"));
-        runRow->addWidget(helpButton);
-        connect(helpButton, &QPushButton::clicked, this, [this] { help_->ShowTopic(kProjectHelpTopic); });
+        runRow->addWidget(MakeHelpButton(this, *help_, kProjectHelpTopic, resultsBox));
     }
     resultsLayout->addLayout(runRow);
     results_ = new QStandardItemModel(0, kResFieldCount, this);
