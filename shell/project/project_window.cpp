@@ -149,6 +149,14 @@ ProjectWindow::ProjectWindow(QWidget* parent, HelpSystem* help) : QMainWindow(pa
     auto* group = new QPushButton(QStringLiteral("Nhóm lại"), typesBox);
     group->setObjectName(QStringLiteral("group"));
     groupRow->addWidget(group);
+    groupRow->addSpacing(24);
+    // The step the types' sizes are rounded up to; the file refuses 0.
+    groupRow->addWidget(new QLabel(QStringLiteral("Làm tròn kích thước lên (mm)"), typesBox));
+    rounding_ = new QDoubleSpinBox(typesBox);
+    rounding_->setObjectName(QStringLiteral("rounding"));
+    rounding_->setRange(1, 1000);
+    rounding_->setDecimals(0);
+    groupRow->addWidget(rounding_);
     groupRow->addStretch(1);
     typesLayout->addLayout(groupRow);
     types_ = new QTableWidget(0, 3, typesBox);
@@ -248,6 +256,12 @@ ProjectWindow::ProjectWindow(QWidget* parent, HelpSystem* help) : QMainWindow(pa
             SetModified(true);
         }
     });
+    connect(rounding_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (v != project_.roundingMm) {
+            project_.roundingMm = v;
+            SetModified(true);
+        }
+    });
     connect(group, &QPushButton::clicked, this, &ProjectWindow::Group);
     connect(run_, &QPushButton::clicked, this, &ProjectWindow::RunAll);
     connect(cancel_, &QPushButton::clicked, this, &ProjectWindow::CancelRun);
@@ -294,6 +308,12 @@ void ProjectWindow::SetProject(Project project, const QString& path) {
     percent_->blockSignals(true);
     percent_->setValue(project_.grouping.percent);
     percent_->blockSignals(false);
+    // A step the box cannot show (a fraction of a millimetre, beyond its
+    // range, written in the file by hand) is shown rounded and kept until
+    // the user changes it.
+    rounding_->blockSignals(true);
+    rounding_->setValue(project_.roundingMm);
+    rounding_->blockSignals(false);
     message_->clear();
     ShowTypes();
     ShowResults();

@@ -136,6 +136,7 @@ private:
     QTableWidget* checks_ = nullptr;
     QLabel* checksTitle_ = nullptr;
     QDoubleSpinBox* percent_ = nullptr;
+    QDoubleSpinBox* rounding_ = nullptr;
     QPushButton* run_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* openType_ = nullptr;

@@ -275,6 +275,36 @@ private slots:
         QCOMPARE(w.types()->item(1, 0)->text(), Q(w.project().types.at(1).name));
     }
 
+    // The rounding step goes into the project (saved with it) and a run
+    // rounds the types' sizes up to it; a step the box cannot show stays.
+    void roundingStepIsTheProjects() {
+        fundo::ProjectWindow w;
+        w.threads = 1;
+        fundo::Project p = MadeProject(2, 2);
+        p.roundingMm = 12.5;
+        w.SetProject(p, QStringLiteral("ct.json"));  // as read from a file: not modified
+        auto* box = w.findChild<QDoubleSpinBox*>(QStringLiteral("rounding"));
+        QVERIFY(box != nullptr);
+        QVERIFY(!w.modified());
+        QCOMPARE(w.project().roundingMm, 12.5);
+        box->setValue(100);
+        QCOMPARE(w.project().roundingMm, 100.0);
+        QVERIFY(w.modified());
+        w.RunAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 60000);
+        const auto& result = w.result();
+        QVERIFY(result.has_value());
+        for (const fundo::TypeResult& t : result->types) {
+            if (!t.sized) {
+                continue;
+            }
+            // Metres: a whole number of tenths.
+            for (const double size : {t.sizes.BXM, t.sizes.AYM, t.sizes.HZM}) {
+                QCOMPARE(std::round(size * 10.0) / 10.0, size);
+            }
+        }
+    }
+
     void runInTheWorkerWithCancel() {
         fundo::ProjectWindow w;
         w.threads = 1;
