@@ -1,5 +1,7 @@
 #include "shell/project/project_table_model.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <string>
 
@@ -13,7 +15,7 @@ namespace {
 
 constexpr std::size_t kNoCombination = static_cast<std::size_t>(-1);
 
-const char* const kHeaders[] = {"Cột", "Kiểu móng", "Tổ hợp", "Loại", "Nz", "Qx", "Qy", "Mx", "My"};
+const char* const kHeaders[] = {"Cột", "Kiểu móng", "Tiết diện", "Tổ hợp", "Loại", "Nz", "Qx", "Qy", "Mx", "My"};
 
 QString KindText(CombinationKind kind) {
     return kind == CombinationKind::Design ? QStringLiteral("tính toán") : QStringLiteral("tiêu chuẩn");
@@ -35,6 +37,47 @@ double& LoadOf(Loads& l, int field) {
 }
 
 }  // namespace
+
+QString ProjectTableModel::SectionText(const Section& section) {
+    if (section.circular) {
+        return QStringLiteral("Ø") + Q(FormatGeneral(section.DZC));
+    }
+    return Q(FormatGeneral(section.BXC)) + QStringLiteral(" × ") + Q(FormatGeneral(section.AYC));
+}
+
+std::optional<Section> ProjectTableModel::ReadSection(const QString& text) {
+    const QString t = text.trimmed();
+    auto size = [](const QString& part) -> std::optional<double> {
+        const auto v = ParseNumber(S(part.trimmed()));
+        if (!v || !std::isfinite(*v) || !(*v > 0)) {
+            return std::nullopt;
+        }
+        return v;
+    };
+    if (t.startsWith(QStringLiteral("Ø")) || t.startsWith(QLatin1Char('D'), Qt::CaseInsensitive)) {
+        const auto d = size(t.mid(1));
+        if (!d) {
+            return std::nullopt;
+        }
+        Section s;
+        s.circular = true;
+        s.DZC = *d;
+        return s;
+    }
+    const QStringList parts = t.split(QRegularExpression(QStringLiteral("[×xX*]")));
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    const auto b = size(parts[0]);
+    const auto a = size(parts[1]);
+    if (!b || !a) {
+        return std::nullopt;
+    }
+    Section s;
+    s.BXC = *b;
+    s.AYC = *a;
+    return s;
+}
 
 ProjectTableModel::ProjectTableModel(Project& project, QObject* parent) : QAbstractTableModel(parent), project_(project) {
     Reload();
@@ -77,7 +120,7 @@ Qt::ItemFlags ProjectTableModel::flags(const QModelIndex& index) const {
     }
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const bool own = rows_[static_cast<std::size_t>(index.row())].second != kNoCombination;
-    if (index.column() == kType || (own && index.column() >= kCombination)) {
+    if (index.column() == kType || index.column() == kSection || (own && index.column() >= kCombination)) {
         f |= Qt::ItemIsEditable;
     }
     return f;
@@ -108,6 +151,8 @@ QVariant ProjectTableModel::data(const QModelIndex& index, int role) const {
             return Q(column.label);
         case kType:
             return Q(column.type);
+        case kSection:
+            return SectionText(column.section);
         default:
             break;
     }
@@ -132,14 +177,26 @@ bool ProjectTableModel::setData(const QModelIndex& index, const QVariant& value,
     ProjectColumn& column = project_.columns[c];
     const QString text = value.toString().trimmed();
     const QString where = QStringLiteral("Cột %1").arg(Q(column.label));
-    if (index.column() == kType) {
-        if (text.isEmpty()) {
-            emit refused(where + QStringLiteral(": tên kiểu móng không được để trống"));
-            return false;
+    if (index.column() == kType || index.column() == kSection) {
+        if (index.column() == kSection) {
+            const std::optional<Section> section = ReadSection(text);
+            if (!section) {
+                emit refused(where + QStringLiteral(": tiết diện \"%1\" không đọc được (viết b × a, thí dụ 0.4 × 0.6, "
+                                                    "hoặc Ø và đường kính, thí dụ Ø0.5; kích thước lớn hơn 0)")
+                                         .arg(text));
+                return false;
+            }
+            // The types by the rule follow the sections once grouped again.
+            column.section = *section;
+        } else {
+            if (text.isEmpty()) {
+                emit refused(where + QStringLiteral(": tên kiểu móng không được để trống"));
+                return false;
+            }
+            // A type written by hand: the grouping is the engineer's from now on.
+            column.type = S(text);
+            project_.grouping.mode = GroupingMode::ByHand;
         }
-        // A type written by hand: the grouping is the engineer's from now on.
-        column.type = S(text);
-        project_.grouping.mode = GroupingMode::ByHand;
         const int first = static_cast<int>(index.row());
         int last = first;
         // Every row of the column shows its type.
@@ -150,7 +207,7 @@ bool ProjectTableModel::setData(const QModelIndex& index, const QVariant& value,
         while (top > 0 && rows_[static_cast<std::size_t>(top - 1)].first == c) {
             --top;
         }
-        emit dataChanged(this->index(top, kType), this->index(last, kType));
+        emit dataChanged(this->index(top, index.column()), this->index(last, index.column()));
         emit edited();
         return true;
     }

@@ -1,10 +1,11 @@
 // The columns of a project and their combinations as one editable table:
-// a row per combination, the column's label and type beside it.
+// a row per combination, the column's label, type and section beside it.
 #pragma once
 
 #include <QAbstractTableModel>
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace fundo {
 class ProjectTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Field { kColumn = 0, kType, kCombination, kKind, kNz, kQx, kQy, kMx, kMy, kFieldCount };
+    enum Field { kColumn = 0, kType, kSection, kCombination, kKind, kNz, kQx, kQy, kMx, kMy, kFieldCount };
 
     explicit ProjectTableModel(Project& project, QObject* parent = nullptr);
 
@@ -30,6 +31,13 @@ public:
     // A text that is not what the cell takes is refused: the project stays
     // as it was and `refused` says why.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // A section as the table shows it: "0.4 × 0.6" (BXC × AYC), "Ø0.5"
+    // (DZC), in the template's length unit; and back, from what the engineer
+    // types ("0.4x0.6", "0.4*0.6", "Ø0.5", "D0.5"; sizes above 0), nothing
+    // when it does not read.
+    static QString SectionText(const Section& section);
+    static std::optional<Section> ReadSection(const QString& text);
 
 signals:
     void refused(const QString& message);

@@ -220,6 +220,18 @@ private slots:
             {1, M::kKind, "tiêu chuẩn", true, "tiêu chuẩn"},
             {1, M::kKind, "Tính toán", true, "tính toán"},
             {1, M::kKind, "gió", false, "tính toán"},
+            // The section, for every row of the column; b × a or Ø and a diameter, above 0.
+            {0, M::kSection, "0.3 x 0.5", true, "0.3 × 0.5"},
+            {0, M::kSection, " 0.35*0.6 ", true, "0.35 × 0.6"},
+            {0, M::kSection, "0.4 × 0.4", true, "0.4 × 0.4"},
+            {0, M::kSection, "0 × 0.5", false, "0.4 × 0.4"},
+            {0, M::kSection, "0.4", false, "0.4 × 0.4"},
+            {0, M::kSection, "0.4 × 0.5 × 0.6", false, "0.4 × 0.4"},
+            {0, M::kSection, "0.4 × -0.5", false, "0.4 × 0.4"},
+            {0, M::kSection, "Ø", false, "0.4 × 0.4"},
+            {0, M::kSection, "d0.5", true, "Ø0.5"},
+            {0, M::kSection, "Ø0.45", true, "Ø0.45"},
+            {0, M::kSection, "Ø-1", false, "Ø0.45"},
         };
         for (const auto& c : cases) {
             QSignalSpy refused(&m, &M::refused);
@@ -235,6 +247,10 @@ private slots:
         QCOMPARE(w.messageLabel()->text(), refused.at(0).at(0).toString());
         QCOMPARE(w.project().columns[0].combinations[0].loads.Nz, -3.0);
         QCOMPARE(w.project().columns[0].combinations[1].kind, fundo::CombinationKind::Design);
+        QCOMPARE(Cell(m, 1, M::kSection), QStringLiteral("Ø0.45"));  // the column's other row
+        QVERIFY(w.project().columns[0].section == (fundo::Section{true, 0, 0, 0.45}));
+        QCOMPARE(Cell(m, 2, M::kSection), Q(fundo::FormatGeneral(w.project().columns[1].section.BXC)) + Q(" × ") +
+                                              Q(fundo::FormatGeneral(w.project().columns[1].section.AYC)));
         // The column's label is not edited here.
         QVERIFY(!(m.flags(m.index(0, M::kColumn)) & Qt::ItemIsEditable));
 
