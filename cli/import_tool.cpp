@@ -18,6 +18,9 @@ struct ImportSettings {
     ReactionSettings reactions;
     std::string templateFile, outFile;
     std::optional<double> percent;
+    bool cases = false;  // the rows are load cases
+    std::optional<CaseNameMap> caseNames;
+    std::string mapError;
 };
 
 std::vector<ToolOption> ImportOptions(ImportSettings& s) {
@@ -43,6 +46,14 @@ std::vector<ToolOption> ImportOptions(ImportSettings& s) {
                            return true;
                        },
                        "một số từ 0 đến 100"});
+    // --cases takes no value: RunImport takes it out before the others are read.
+    options.push_back({"--cases", "", [](const std::string&) { return false; }, ""});
+    options.push_back({"--map", "TÊN=TÊN,...",
+                       [&s](const std::string& v) {
+                           s.caseNames = ParseCaseNameMap(v, s.mapError);
+                           return s.caseNames.has_value();
+                       },
+                       "TÊNBẢNG=TÊNTỔHỢP, cách nhau bởi dấu phẩy"});
     return options;
 }
 
@@ -54,6 +65,29 @@ std::string Usage() {
 std::string BaseName(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Takes the flag --cases out of `args`, walking them as option and value
+// pairs so that a value spelled "--cases" stays a value. False, with the
+// reason on `err`, when it is given twice.
+bool TakeCasesFlag(std::vector<std::string>& args, bool& cases, const std::string& usage, std::ostream& err) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--cases") {
+            if (cases) {
+                err << "Tham số --cases được cho hai lần\n" << usage;
+                return false;
+            }
+            cases = true;
+            continue;
+        }
+        rest.push_back(args[i]);
+        if (i + 1 < args.size() && args[i + 1] != "--cases") {
+            rest.push_back(args[++i]);
+        }
+    }
+    args = std::move(rest);
+    return true;
 }
 
 }  // namespace
@@ -70,15 +104,20 @@ bool AsksImport(const std::vector<std::string>& args) {
     return false;
 }
 
-int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunImport(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
     ImportSettings settings;
     const std::vector<ToolOption> options = ImportOptions(settings);
     const std::string usage = Usage();
-    if (!ParseValueOptions(args, options, usage, err)) {
+    std::vector<std::string> args = given;
+    if (!TakeCasesFlag(args, settings.cases, usage, err) || !ParseValueOptions(args, options, usage, err)) {
         return 2;
     }
     if (settings.reactions.table.empty() || settings.templateFile.empty() || settings.outFile.empty()) {
         err << usage;
+        return 2;
+    }
+    if (settings.caseNames && !settings.cases) {
+        err << "Tham số --map chỉ dùng cùng --cases (các dòng của bảng là trường hợp tải)\n" << usage;
         return 2;
     }
 
@@ -121,7 +160,30 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (settings.percent) {
         project.grouping.percent = *settings.percent;
     }
-    project.columns = ColumnsFromReactions(rows, *section);
+    std::size_t taken = rows.size();
+    if (settings.cases) {
+        LoadCaseColumns read = LoadCaseColumnsFromReactions(rows, *section, settings.caseNames.value_or(CaseNameMap{}));
+        for (const reactions::RowProblem& p : read.refused) {
+            err << "Dòng " << p.line << ": " << p.reason << "\n";
+        }
+        taken -= read.refused.size();
+        if (taken == 0) {
+            err << "Không có dòng nào của bảng phản lực " << settings.reactions.table << " là một trường hợp tải\n";
+            return 2;
+        }
+        project.columns = std::move(read.columns);
+        project.combinationRules = PresetCombinationRules();
+        // What the rules cannot build, said now rather than at the first run.
+        for (const ProjectColumn& column : project.columns) {
+            std::vector<std::string> warnings;
+            BuildCombinations(column, project.combinationRules, warnings);
+            for (const std::string& w : warnings) {
+                err << w << "\n";
+            }
+        }
+    } else {
+        project.columns = ColumnsFromReactions(rows, *section);
+    }
     for (const std::string& problem : GroupColumns(project)) {
         err << problem << "\n";
     }
@@ -131,8 +193,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "Không ghi được tệp " << e.path() << ": " << e.reason() << "\n";
         return 2;
     }
-    out << "Đã ghi công trình " << settings.outFile << ": " << project.columns.size() << " cột, " << rows.size()
-        << " tổ hợp, " << project.types.size() << " kiểu móng\n";
+    out << "Đã ghi công trình " << settings.outFile << ": " << project.columns.size() << " cột, " << taken
+        << (settings.cases ? " trường hợp tải, " : " tổ hợp, ") << project.types.size() << " kiểu móng\n";
     return 0;
 }
 
