@@ -217,7 +217,7 @@ TEST(ImportTool, RefusalsWriteNothing) {
 TEST(ImportTool, UsageAndArguments) {
     const std::string usage =
         "Cách dùng: fundo-calc --import BẢNG --template TỆP.FDO --out CÔNGTRÌNH [--vertical TÊN] "
-        "[--moments TÊN,TÊN] [--sign +|-] [--units LỰC,DÀI] [--group PHẦNTRĂM]\n";
+        "[--moments TÊN,TÊN] [--sign +|-] [--units LỰC,DÀI] [--group PHẦNTRĂM] [--cases] [--map TÊN=TÊN,...]\n";
     const std::string t = kTemplate;
     const struct {
         std::vector<std::string> args;
