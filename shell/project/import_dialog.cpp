@@ -94,6 +94,10 @@ ImportDialog::ImportDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) 
 
     auto* mapping = new QGroupBox(QStringLiteral("Cách đọc bảng"), this);
     auto* form = new QFormLayout(mapping);
+    rowsAre_ = Choices(mapping, QStringLiteral("rowsAre"),
+                       {{QStringLiteral("tổ hợp tải trọng"), 0}, {QStringLiteral("trường hợp tải"), 1}});
+    rowsAre_->setToolTip(QStringLiteral("Trường hợp tải: mỗi dòng là một trường hợp tải của cột, các tổ hợp lập "
+                                        "từ chúng theo các quy tắc tổ hợp của công trình"));
     vertical_ = Choices(mapping, QStringLiteral("vertical"),
                         {{QStringLiteral("Theo bố cục của bảng"), -1},
                          {QStringLiteral("FX (F1)"), 0},
@@ -113,6 +117,7 @@ ImportDialog::ImportDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) 
     for (const char* unit : {"m", "cm", "mm"}) {
         lengthUnit_->addItem(QString::fromLatin1(unit), lengthUnit_->count());
     }
+    form->addRow(QStringLiteral("Các dòng của bảng là:"), rowsAre_);
     form->addRow(QStringLiteral("Lực đứng là cột"), vertical_);
     form->addRow(QStringLiteral("Trục X của móng"), footingX_);
     form->addRow(QStringLiteral("Trục Y của móng"), footingY_);
@@ -120,6 +125,42 @@ ImportDialog::ImportDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) 
     form->addRow(QStringLiteral("Đơn vị lực của bảng"), forceUnit_);
     form->addRow(QStringLiteral("Đơn vị dài của bảng"), lengthUnit_);
     layout->addWidget(mapping);
+
+    // The preset's rules: a new project of load cases runs with them at once.
+    try {
+        presetRules_ = PresetCombinationRules();
+    } catch (const ProjectError&) {
+        // Built in and tested: cannot fail; a project then starts without rules.
+    }
+    for (const CombinationRule& rule : presetRules_) {
+        for (const auto& factor : rule.factors) {
+            if (std::find(ruleCases_.begin(), ruleCases_.end(), factor.first) == ruleCases_.end()) {
+                ruleCases_.push_back(factor.first);
+            }
+        }
+    }
+    caseMapBox_ = new QGroupBox(QStringLiteral("Tên trường hợp tải trong các tổ hợp"), this);
+    auto* caseLayout = new QVBoxLayout(caseMapBox_);
+    auto* caseNote = new QLabel(QStringLiteral("Các tổ hợp mẫu dùng %1; để trống: giữ tên của bảng.")
+                                    .arg(Q([this] {
+                                        std::string names;
+                                        for (const std::string& n : ruleCases_) {
+                                            names += (names.empty() ? "" : ", ") + n;
+                                        }
+                                        return names;
+                                    }())),
+                                caseMapBox_);
+    caseNote->setWordWrap(true);
+    caseLayout->addWidget(caseNote);
+    caseMap_ = new QTableWidget(0, 2, caseMapBox_);
+    caseMap_->setObjectName(QStringLiteral("caseMap"));
+    caseMap_->setHorizontalHeaderLabels({QStringLiteral("Trường hợp tải của bảng"), QStringLiteral("Trong các tổ hợp")});
+    caseMap_->horizontalHeader()->setStretchLastSection(true);
+    caseMap_->verticalHeader()->hide();
+    caseMap_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    caseLayout->addWidget(caseMap_);
+    caseMapBox_->setVisible(false);
+    layout->addWidget(caseMapBox_, 1);
 
     preview_ = new QTableWidget(0, 8, this);
     preview_->setObjectName(QStringLiteral("preview"));
@@ -181,7 +222,7 @@ ImportDialog::ImportDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) 
         ReadTemplateUnits();
         Refresh();
     });
-    for (QComboBox* box : {vertical_, footingX_, footingY_, sign_, forceUnit_, lengthUnit_}) {
+    for (QComboBox* box : {rowsAre_, vertical_, footingX_, footingY_, sign_, forceUnit_, lengthUnit_}) {
         connect(box, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
     }
     resize(820, 760);
@@ -189,6 +230,54 @@ ImportDialog::ImportDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) 
 }
 
 void ImportDialog::Refuse(const QString& message) { message_->setText(message); }
+
+bool ImportDialog::RowsAreLoadCases() const { return rowsAre_->currentData().toInt() == 1; }
+
+QComboBox* ImportDialog::caseTargetBox(int row) const {
+    return qobject_cast<QComboBox*>(caseMap_->cellWidget(row, 1));
+}
+
+std::map<std::string, std::string> ImportDialog::CaseNames() const {
+    std::map<std::string, std::string> names;
+    for (const std::string& name : shownCases_) {
+        const auto it = caseTargets_.find(name);
+        const std::string target = it == caseTargets_.end() ? std::string() : S(Q(it->second).trimmed());
+        if (!target.empty() && target != name) {
+            names[name] = target;
+        }
+    }
+    return names;
+}
+
+void ImportDialog::ShowCaseNames() {
+    const std::vector<std::string> names = TableCaseNames(result_.rows);
+    if (names == shownCases_) {
+        return;
+    }
+    shownCases_ = names;
+    caseMap_->setRowCount(static_cast<int>(names.size()));
+    for (int r = 0; r < caseMap_->rowCount(); ++r) {
+        const std::string& name = names[static_cast<std::size_t>(r)];
+        caseMap_->setItem(r, 0, new QTableWidgetItem(Q(name)));
+        auto* box = new QComboBox(caseMap_);
+        box->setEditable(true);
+        box->addItem(QString());
+        for (const std::string& c : ruleCases_) {
+            box->addItem(Q(c));
+        }
+        // A name the rules use already needs no renaming.
+        const auto typed = caseTargets_.find(name);
+        box->setCurrentText(typed != caseTargets_.end() ? Q(typed->second)
+                            : std::find(ruleCases_.begin(), ruleCases_.end(), name) != ruleCases_.end()
+                                ? Q(name)
+                                : QString());
+        connect(box, &QComboBox::currentTextChanged, this, [this, name](const QString& text) {
+            caseTargets_[name] = S(text);
+            Refresh();
+        });
+        caseMap_->setCellWidget(r, 1, box);
+    }
+}
 
 void ImportDialog::TakeRead(reactions::TableRead read, const QString& source) {
     if (!read.table) {
@@ -280,9 +369,17 @@ void ImportDialog::Refresh() {
         return;
     }
     result_ = reactions::ImportReactions(*table_, CurrentMapping());
+    const bool cases = RowsAreLoadCases();
+    caseMapBox_->setVisible(cases);
+    preview_->horizontalHeaderItem(2)->setText(cases ? QStringLiteral("Trường hợp tải") : QStringLiteral("Tổ hợp"));
+    ShowCaseNames();
     // What the reader could not split and what the rows could not give, in line order.
     std::vector<reactions::RowProblem> unread = readerUnread_;
     unread.insert(unread.end(), result_.unread.begin(), result_.unread.end());
+    if (cases) {
+        const LoadCaseColumns read = LoadCaseColumnsFromReactions(result_.rows, Section{}, CaseNames());
+        unread.insert(unread.end(), read.refused.begin(), read.refused.end());
+    }
     std::stable_sort(unread.begin(), unread.end(),
                      [](const reactions::RowProblem& a, const reactions::RowProblem& b) { return a.line < b.line; });
     result_.unread = unread;
@@ -322,7 +419,7 @@ void ImportDialog::Refresh() {
         const reactions::Reaction& row = result_.rows[static_cast<std::size_t>(r)];
         const QString cells[] = {QString::number(row.line),
                                  Q(row.joint),
-                                 Q(row.combination),
+                                 Q(cases ? row.outputCase : row.combination),
                                  Q(FormatGeneral(row.loads.Nz)),
                                  Q(FormatGeneral(row.loads.Qx)),
                                  Q(FormatGeneral(row.loads.Qy)),
@@ -370,7 +467,17 @@ std::optional<Project> ImportDialog::MakeProject() {
     ReadTemplateUnits();
     Refresh();
     project.title = base.title;
-    project.columns = ColumnsFromReactions(result_.rows, *section);
+    if (RowsAreLoadCases()) {
+        LoadCaseColumns read = LoadCaseColumnsFromReactions(result_.rows, *section, CaseNames());
+        if (read.columns.empty() || read.refused.size() == result_.rows.size()) {
+            Refuse(QStringLiteral("Không có dòng nào của bảng là một trường hợp tải"));
+            return std::nullopt;
+        }
+        project.columns = std::move(read.columns);
+        project.combinationRules = presetRules_;
+    } else {
+        project.columns = ColumnsFromReactions(result_.rows, *section);
+    }
     const std::vector<std::string> problems = GroupColumns(project);
     if (!problems.empty()) {
         Refuse(Q(problems.front()));

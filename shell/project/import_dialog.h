@@ -6,7 +6,10 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "project/project.h"
 #include "reactions/reactions.h"
@@ -44,6 +47,16 @@ public:
     std::optional<Project> MakeProject();
     const std::optional<Project>& project() const { return project_; }
 
+    // The rows are load cases (else combinations), and each table case's
+    // name in the rules (the table's own when left blank).
+    bool RowsAreLoadCases() const;
+    std::map<std::string, std::string> CaseNames() const;
+
+    QComboBox* rowsAreBox() const { return rowsAre_; }
+    // One row per case name of the table: the name, and an editable box of
+    // the rules' case names.
+    QTableWidget* caseMapTable() const { return caseMap_; }
+    QComboBox* caseTargetBox(int row) const;
     QComboBox* verticalBox() const { return vertical_; }
     QComboBox* footingXBox() const { return footingX_; }
     QComboBox* footingYBox() const { return footingY_; }
@@ -66,11 +79,16 @@ private:
     void TakeRead(reactions::TableRead read, const QString& source);
     // The template's units, or nothing when it cannot be read.
     void ReadTemplateUnits();
+    // The map's rows for the table's case names, kept while they stay the same.
+    void ShowCaseNames();
 
     QLineEdit* tablePath_ = nullptr;
     QLineEdit* templatePath_ = nullptr;
     QLabel* layout_ = nullptr;
     QLabel* message_ = nullptr;
+    QComboBox* rowsAre_ = nullptr;
+    QWidget* caseMapBox_ = nullptr;
+    QTableWidget* caseMap_ = nullptr;
     QComboBox* vertical_ = nullptr;
     QComboBox* footingX_ = nullptr;
     QComboBox* footingY_ = nullptr;
@@ -87,6 +105,11 @@ private:
     std::optional<reactions::ForceUnit> intoForce_;
     std::optional<reactions::LengthUnit> intoLength_;
     std::optional<Project> project_;
+    // The rules a new project of load cases gets, and their case names.
+    std::vector<CombinationRule> presetRules_;
+    std::vector<std::string> ruleCases_;
+    std::vector<std::string> shownCases_;  // the table's names the map shows
+    std::map<std::string, std::string> caseTargets_;  // what the user typed
 };
 
 }  // namespace fundo

@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/data_file.h"
@@ -882,6 +884,67 @@ private slots:
         QVERIFY(!d.LoadTableFile(QStringLiteral("/nonexistent/khong_co.csv")));
         QVERIFY(!d.messageLabel()->text().isEmpty());
         QCOMPARE(d.preview()->rowCount(), rows);
+    }
+
+    // Rows as load cases: each table case named for the rules, the rows
+    // that are no load case listed, the project given the preset's rules.
+    void importRowsAsLoadCases() {
+        fundo::ImportDialog d;
+        QVERIFY(d.LoadTableFile(kFixtures + QStringLiteral("etabs_load_cases.csv")));
+        d.SetTemplateFile(kTemplate);
+        QVERIFY(!d.caseMapTable()->isVisibleTo(&d));
+        QCOMPARE(d.unreadList()->count(), 0);
+        d.rowsAreBox()->setCurrentIndex(d.rowsAreBox()->findData(1));
+        QVERIFY(d.caseMapTable()->isVisibleTo(&d));
+        QCOMPARE(d.preview()->horizontalHeaderItem(2)->text(), QStringLiteral("Trường hợp tải"));
+        QCOMPARE(d.preview()->item(0, 2)->text(), QStringLiteral("DEAD"));
+        QCOMPARE(d.unreadList()->count(), 3);
+        QCOMPARE(d.unreadList()->item(0)->text(),
+                 QStringLiteral("Dòng 7: dòng Max của ENV (bao hoặc một bước), không phải một trường hợp tải"));
+        QCOMPARE(d.unreadList()->item(2)->text(),
+                 QStringLiteral("Dòng 14: COMB1 là một tổ hợp (Case Type Combination), không phải trường hợp tải"));
+        QStringList tableNames;
+        for (int r = 0; r < d.caseMapTable()->rowCount(); ++r) {
+            tableNames << d.caseMapTable()->item(r, 0)->text();
+        }
+        QCOMPARE(tableNames, (QStringList{"DEAD", "LIVE", "WX", "WY", "ENV", "SDEAD", "COMB1"}));
+        // The rules' cases offered, free text taken.
+        QComboBox* dead = d.caseTargetBox(0);
+        QVERIFY(dead->isEditable());
+        for (const char* name : {"TT", "HT", "GX", "GY"}) {
+            QVERIFY(dead->findText(QString::fromLatin1(name)) >= 0);
+        }
+        const char* const targets[] = {"TT", "HT", "GX", "GY"};
+        for (int r = 0; r < 4; ++r) {
+            d.caseTargetBox(r)->setCurrentText(QString::fromLatin1(targets[r]));
+        }
+        // SDEAD into TT too: its row refused for column 2, said before the project is made.
+        d.caseTargetBox(5)->setCurrentText(QStringLiteral("TT"));
+        QCOMPARE(d.unreadList()->count(), 4);
+        QCOMPARE(d.unreadList()->item(2)->text(), QStringLiteral("Dòng 13: cột 2 đã có trường hợp tải TT (dòng 9)"));
+        d.caseTargetBox(5)->setCurrentText(QStringLiteral("Tĩnh tải phụ"));
+        QCOMPARE(d.unreadList()->count(), 3);
+        QCOMPARE(d.CaseNames(), (std::map<std::string, std::string>{
+                                    {"DEAD", "TT"}, {"LIVE", "HT"}, {"WX", "GX"}, {"WY", "GY"}, {"SDEAD", "Tĩnh tải phụ"}}));
+        // The table's units are kN: the template's tonnes need no choice here.
+        const std::optional<fundo::Project> made = d.MakeProject();
+        QVERIFY2(made.has_value(), qPrintable(d.messageLabel()->text()));
+        QVERIFY(made->combinationRules ==
+                fundo::ReadCombinationPreset(fundo::ReadWholeFile(S(kPreset)), S(kPreset)));
+        QCOMPARE(made->columns.size(), std::size_t{3});
+        QVERIFY(made->columns[1].combinations.empty());
+        QCOMPARE(made->columns[1].loadCases.size(), std::size_t{5});
+        QCOMPARE(made->columns[1].loadCases[4].name, std::string("Tĩnh tải phụ"));
+        std::vector<std::string> warnings;
+        QCOMPARE(fundo::ColumnCombinations(made->columns[0], made->combinationRules, warnings).size(), std::size_t{8});
+        QVERIFY(warnings.empty());
+        // Back to combinations: every row one, the map hidden.
+        d.rowsAreBox()->setCurrentIndex(d.rowsAreBox()->findData(0));
+        QVERIFY(!d.caseMapTable()->isVisibleTo(&d));
+        const std::optional<fundo::Project> combos = d.MakeProject();
+        QVERIFY(combos.has_value());
+        QVERIFY(combos->combinationRules.empty());
+        QCOMPARE(combos->columns[0].combinations.size(), std::size_t{6});
     }
 };
 
