@@ -13,8 +13,6 @@ namespace fundo {
 
 namespace {
 
-constexpr std::size_t kNoCombination = static_cast<std::size_t>(-1);
-
 const char* const kHeaders[] = {"Cột", "Kiểu móng", "Tiết diện", "Tổ hợp", "Loại", "Nz", "Qx", "Qy", "Mx", "My"};
 
 QString KindText(CombinationKind kind) {
@@ -87,12 +85,19 @@ void ProjectTableModel::Reload() {
     beginResetModel();
     rows_.clear();
     for (std::size_t c = 0; c < project_.columns.size(); ++c) {
-        const auto& combinations = project_.columns[c].combinations;
-        if (combinations.empty()) {
-            rows_.emplace_back(c, kNoCombination);
-        }
-        for (std::size_t k = 0; k < combinations.size(); ++k) {
-            rows_.emplace_back(c, k);
+        // As the run takes them: the column's own combinations when it has
+        // any, else its load cases.
+        const ProjectColumn& column = project_.columns[c];
+        if (!column.combinations.empty()) {
+            for (std::size_t k = 0; k < column.combinations.size(); ++k) {
+                rows_.push_back({c, k, RowOf::Combination});
+            }
+        } else if (!column.loadCases.empty()) {
+            for (std::size_t k = 0; k < column.loadCases.size(); ++k) {
+                rows_.push_back({c, k, RowOf::LoadCase});
+            }
+        } else {
+            rows_.push_back({c, 0, RowOf::Nothing});
         }
     }
     endResetModel();
@@ -119,8 +124,12 @@ Qt::ItemFlags ProjectTableModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     }
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const bool own = rows_[static_cast<std::size_t>(index.row())].second != kNoCombination;
-    if (index.column() == kType || index.column() == kSection || (own && index.column() >= kCombination)) {
+    const RowOf of = rows_[static_cast<std::size_t>(index.row())].of;
+    // A load case has a name and loads, no kind of its own.
+    const bool editable = of == RowOf::Combination ? index.column() >= kCombination
+                          : of == RowOf::LoadCase  ? index.column() == kCombination || index.column() >= kNz
+                                                   : false;
+    if (index.column() == kType || index.column() == kSection || editable) {
         f |= Qt::ItemIsEditable;
     }
     return f;
@@ -130,16 +139,22 @@ QVariant ProjectTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size()) {
         return {};
     }
-    const auto [c, k] = rows_[static_cast<std::size_t>(index.row())];
-    const ProjectColumn& column = project_.columns[c];
+    const Row row = rows_[static_cast<std::size_t>(index.row())];
+    const ProjectColumn& column = project_.columns[row.column];
+    // The loads of the row, when it has any.
+    std::optional<Loads> loads;
+    if (row.of == RowOf::Combination) {
+        loads = column.combinations[row.item].loads;
+    } else if (row.of == RowOf::LoadCase) {
+        loads = column.loadCases[row.item].loads;
+    }
     if (role == Qt::TextAlignmentRole && index.column() >= kNz) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (role == kSortRole) {
         // The loads sort as numbers, the rest by their text.
-        if (index.column() >= kNz && k != kNoCombination) {
-            Combination copy = column.combinations[k];
-            return LoadOf(copy.loads, index.column());
+        if (index.column() >= kNz && loads) {
+            return LoadOf(*loads, index.column());
         }
         return data(index, Qt::DisplayRole);
     }
@@ -156,24 +171,25 @@ QVariant ProjectTableModel::data(const QModelIndex& index, int role) const {
         default:
             break;
     }
-    if (k == kNoCombination) {
-        return index.column() == kCombination ? QStringLiteral("(từ các trường hợp tải)") : QVariant();
+    if (row.of == RowOf::Nothing) {
+        return index.column() == kCombination ? QStringLiteral("(chưa có tổ hợp)") : QVariant();
     }
-    Combination copy = column.combinations[k];
     if (index.column() == kCombination) {
-        return Q(copy.name);
+        return Q(row.of == RowOf::Combination ? column.combinations[row.item].name : column.loadCases[row.item].name);
     }
     if (index.column() == kKind) {
-        return KindText(copy.kind);
+        return row.of == RowOf::Combination ? KindText(column.combinations[row.item].kind)
+                                            : QStringLiteral("trường hợp tải");
     }
-    return Q(FormatGeneral(LoadOf(copy.loads, index.column())));
+    return Q(FormatGeneral(LoadOf(*loads, index.column())));
 }
 
 bool ProjectTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) {
         return false;
     }
-    const auto [c, k] = rows_[static_cast<std::size_t>(index.row())];
+    const Row row = rows_[static_cast<std::size_t>(index.row())];
+    const std::size_t c = row.column;
     ProjectColumn& column = project_.columns[c];
     const QString text = value.toString().trimmed();
     const QString where = QStringLiteral("Cột %1").arg(Q(column.label));
@@ -200,18 +216,46 @@ bool ProjectTableModel::setData(const QModelIndex& index, const QVariant& value,
         const int first = static_cast<int>(index.row());
         int last = first;
         // Every row of the column shows its type.
-        while (last + 1 < rowCount() && rows_[static_cast<std::size_t>(last + 1)].first == c) {
+        while (last + 1 < rowCount() && rows_[static_cast<std::size_t>(last + 1)].column == c) {
             ++last;
         }
         int top = first;
-        while (top > 0 && rows_[static_cast<std::size_t>(top - 1)].first == c) {
+        while (top > 0 && rows_[static_cast<std::size_t>(top - 1)].column == c) {
             --top;
         }
         emit dataChanged(this->index(top, index.column()), this->index(last, index.column()));
         emit edited();
         return true;
     }
-    Combination& combination = column.combinations[k];
+    if (row.of == RowOf::LoadCase) {
+        LoadCase& loadCase = column.loadCases[row.item];
+        if (index.column() == kCombination) {
+            if (text.isEmpty()) {
+                emit refused(where + QStringLiteral(": tên trường hợp tải không được để trống"));
+                return false;
+            }
+            // The rules find a case by its name: two of one name would be ambiguous.
+            for (std::size_t i = 0; i < column.loadCases.size(); ++i) {
+                if (i != row.item && column.loadCases[i].name == S(text)) {
+                    emit refused(where + QStringLiteral(": đã có trường hợp tải \"%1\"").arg(text));
+                    return false;
+                }
+            }
+            loadCase.name = S(text);
+        } else {
+            const auto number = ParseNumber(S(text));
+            if (!number || !std::isfinite(*number)) {
+                emit refused(where + QStringLiteral(", trường hợp tải %1: %2 = \"%3\" không phải là một số")
+                                         .arg(Q(loadCase.name), QString::fromUtf8(kHeaders[index.column()]), text));
+                return false;
+            }
+            LoadOf(loadCase.loads, index.column()) = *number;
+        }
+        emit dataChanged(index, index);
+        emit edited();
+        return true;
+    }
+    Combination& combination = column.combinations[row.item];
     if (index.column() == kCombination) {
         if (text.isEmpty()) {
             emit refused(where + QStringLiteral(": tên tổ hợp không được để trống"));

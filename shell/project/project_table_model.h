@@ -1,12 +1,12 @@
 // The columns of a project and their combinations as one editable table:
-// a row per combination, the column's label, type and section beside it.
+// a row per combination, the column's label, type and section beside it;
+// a column built from its load cases has a row per load case instead.
 #pragma once
 
 #include <QAbstractTableModel>
 
 #include <cstddef>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "project/project.h"
@@ -45,9 +45,14 @@ signals:
 
 private:
     Project& project_;
-    // (column, combination) of each row; a column with no combination of
-    // its own (built from its load cases) has one row with npos.
-    std::vector<std::pair<std::size_t, std::size_t>> rows_;
+    // What a row shows: a combination of the column, one of its load cases
+    // (a column with no combination of its own), or nothing (neither).
+    enum class RowOf { Combination, LoadCase, Nothing };
+    struct Row {
+        std::size_t column = 0, item = 0;
+        RowOf of = RowOf::Nothing;
+    };
+    std::vector<Row> rows_;
 };
 
 }  // namespace fundo

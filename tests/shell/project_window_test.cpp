@@ -619,6 +619,91 @@ private slots:
         QCOMPARE(Cell(view, 35, M::kColumn), QStringLiteral("C12"));
     }
 
+    // A column built from its load cases: a row per case, its name and
+    // loads edited into the project's load cases, through the sorted view too.
+    void loadCasesAreRowsOfTheTable() {
+        fundo::ProjectWindow w;
+        const fundo::Project p = LoadCaseProject();  // C1 and C2, TT HT GX GY each
+        w.SetProject(p, QString());
+        fundo::ProjectTableModel& m = *w.model();
+        using M = fundo::ProjectTableModel;
+        QCOMPARE(m.rowCount(), 8);
+        const char* const names[] = {"TT", "HT", "GX", "GY"};
+        for (int r = 0; r < 8; ++r) {
+            QCOMPARE(Cell(m, r, M::kColumn), r < 4 ? QStringLiteral("C1") : QStringLiteral("C2"));
+            QCOMPARE(Cell(m, r, M::kCombination), QString::fromLatin1(names[r % 4]));
+            QCOMPARE(Cell(m, r, M::kKind), QStringLiteral("trường hợp tải"));
+        }
+        QCOMPARE(Cell(m, 4, M::kNz), QStringLiteral("40"));
+        QVERIFY(!(m.flags(m.index(0, M::kKind)) & Qt::ItemIsEditable));
+        QVERIFY(m.flags(m.index(0, M::kCombination)) & Qt::ItemIsEditable);
+        const struct {
+            int row, field;
+            const char* text;
+            bool taken;
+            const char* shown;
+            const char* refusal;
+        } cases[] = {
+            {4, M::kNz, "45.5", true, "45.5", ""},
+            {4, M::kMy, "1e999", false, "0.5", "Cột C2, trường hợp tải TT: My = \"1e999\" không phải là một số"},
+            {5, M::kQx, "12,5x", false, "0.05", "Cột C2, trường hợp tải HT: Qx = \"12,5x\" không phải là một số"},
+            {1, M::kCombination, "  ", false, "HT", "Cột C1: tên trường hợp tải không được để trống"},
+            {1, M::kCombination, "GX", false, "HT", "Cột C1: đã có trường hợp tải \"GX\""},
+            {1, M::kCombination, "HT", true, "HT", ""},  // its own name again
+            // C2's TT renamed: a case of C1's name is another column's.
+            {4, M::kCombination, "TT2", true, "TT2", ""},
+            {0, M::kCombination, "TT2", true, "TT2", ""},
+        };
+        for (const auto& c : cases) {
+            QSignalSpy refused(&m, &M::refused);
+            QCOMPARE(m.setData(m.index(c.row, c.field), QString::fromUtf8(c.text), Qt::EditRole), c.taken);
+            QCOMPARE(Cell(m, c.row, c.field), QString::fromUtf8(c.shown));
+            QCOMPARE(refused.count(), c.taken ? 0 : 1);
+            if (!c.taken) {
+                QCOMPARE(refused.at(0).at(0).toString(), QString::fromUtf8(c.refusal));
+                QCOMPARE(w.messageLabel()->text(), QString::fromUtf8(c.refusal));
+            }
+        }
+        fundo::Project expected = p;
+        expected.columns[1].loadCases[0].loads.Nz = 45.5;
+        expected.columns[1].loadCases[0].name = "TT2";
+        expected.columns[0].loadCases[0].name = "TT2";
+        QVERIFY(w.project().columns == expected.columns);
+        QVERIFY(w.modified());
+        // The rules now miss TT in both columns: said when they are built.
+        std::vector<std::string> warnings;
+        fundo::ColumnCombinations(w.project().columns[0], w.project().combinationRules, warnings);
+        QVERIFY(!warnings.empty());
+
+        // Sorted by Nz and filtered to C2: an edit lands on the case shown.
+        QAbstractItemModel& view = *w.table()->model();
+        w.columnsFilter()->setText(QStringLiteral("c2"));
+        QCOMPARE(view.rowCount(), 4);
+        w.table()->sortByColumn(M::kNz, Qt::DescendingOrder);
+        QCOMPARE(Cell(view, 0, M::kCombination), QStringLiteral("TT2"));
+        QCOMPARE(Cell(view, 1, M::kCombination), QStringLiteral("HT"));  // 16
+        QVERIFY(view.setData(view.index(1, M::kNz), QStringLiteral("50"), Qt::EditRole));
+        QCOMPARE(w.project().columns[1].loadCases[1].loads.Nz, 50.0);
+        QCOMPARE(Cell(view, 0, M::kCombination), QStringLiteral("HT"));  // sorted again
+        w.table()->sortByColumn(-1, Qt::AscendingOrder);
+        w.columnsFilter()->clear();
+
+        // A column of its own combinations shows them, not its load cases.
+        fundo::Project mixed = LoadCaseProject();
+        mixed.columns[0].combinations.push_back({"TH riêng", fundo::CombinationKind::Design, {10, 0, 0, 0, 0}});
+        w.SetProject(mixed, QString());
+        QCOMPARE(m.rowCount(), 5);
+        QCOMPARE(Cell(m, 0, M::kCombination), QStringLiteral("TH riêng"));
+        QCOMPARE(Cell(m, 0, M::kKind), QStringLiteral("tính toán"));
+        QCOMPARE(Cell(m, 1, M::kKind), QStringLiteral("trường hợp tải"));
+        // A column with neither: one row that says so.
+        mixed.columns[1].loadCases.clear();
+        w.SetProject(mixed, QString());
+        QCOMPARE(m.rowCount(), 2);
+        QCOMPARE(Cell(m, 1, M::kCombination), QStringLiteral("(chưa có tổ hợp)"));
+        QVERIFY(!(m.flags(m.index(1, M::kNz)) & Qt::ItemIsEditable));
+    }
+
     // The rules' dialog: what it refuses, with the reason, and what it keeps.
     void combinationRulesAreValidated() {
         const std::vector<fundo::CombinationRule> preset =
