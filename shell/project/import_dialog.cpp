@@ -124,7 +124,10 @@ ImportDialog::ImportDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) 
     form->addRow(QStringLiteral("Dấu"), sign_);
     form->addRow(QStringLiteral("Đơn vị lực của bảng"), forceUnit_);
     form->addRow(QStringLiteral("Đơn vị dài của bảng"), lengthUnit_);
-    layout->addWidget(mapping);
+    // The map of case names beside the choices, so the preview keeps its rows.
+    auto* readRow = new QHBoxLayout;
+    readRow->addWidget(mapping, 1);
+    layout->addLayout(readRow);
 
     // The preset's rules: a new project of load cases runs with them at once.
     try {
@@ -155,12 +158,13 @@ ImportDialog::ImportDialog(QWidget* parent, HelpSystem* help) : QDialog(parent) 
     caseMap_ = new QTableWidget(0, 2, caseMapBox_);
     caseMap_->setObjectName(QStringLiteral("caseMap"));
     caseMap_->setHorizontalHeaderLabels({QStringLiteral("Trường hợp tải của bảng"), QStringLiteral("Trong các tổ hợp")});
+    caseMap_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     caseMap_->horizontalHeader()->setStretchLastSection(true);
     caseMap_->verticalHeader()->hide();
     caseMap_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     caseLayout->addWidget(caseMap_);
     caseMapBox_->setVisible(false);
-    layout->addWidget(caseMapBox_, 1);
+    readRow->addWidget(caseMapBox_, 1);
 
     preview_ = new QTableWidget(0, 8, this);
     preview_->setObjectName(QStringLiteral("preview"));

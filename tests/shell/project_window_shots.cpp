@@ -76,6 +76,31 @@ private slots:
         QTest::qWait(300);
         rules.grab().save(out + "/combination_rules_dialog.png");
     }
+
+    // The ETABS-style table of load cases read as cases, mapped, and the
+    // project window showing a row per case.
+    void loadCases() {
+        const QString out = qEnvironmentVariable("FUNDO_SHOTS_DIR");
+        QVERIFY2(!out.isEmpty(), "FUNDO_SHOTS_DIR names no folder for the pictures");
+        fundo::ImportDialog dialog;
+        dialog.SetTemplateFile(QStringLiteral(FUNDO_DATA_DIR "/vidu_thietke_cotchunhat.FDO"));
+        QVERIFY(dialog.LoadTableFile(QStringLiteral(FUNDO_SOURCE_TESTS "/reactions/fixtures/etabs_load_cases.csv")));
+        dialog.rowsAreBox()->setCurrentIndex(dialog.rowsAreBox()->findData(1));
+        const char* const targets[] = {"TT", "HT", "GX", "GY"};
+        for (int r = 0; r < 4; ++r) {
+            dialog.caseTargetBox(r)->setCurrentText(QString::fromLatin1(targets[r]));
+        }
+        dialog.show();
+        QTest::qWait(300);
+        dialog.grab().save(out + "/import_dialog_load_cases.png");
+        QVERIFY(dialog.MakeProject().has_value());
+        fundo::ProjectWindow window;
+        window.SetProject(*dialog.project(), QString());
+        window.resize(1200, 900);
+        window.show();
+        QTest::qWait(300);
+        window.grab().save(out + "/project_window_load_cases.png");
+    }
 };
 
 FUNDO_SHELL_TEST(ProjectWindowShots);
