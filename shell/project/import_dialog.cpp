@@ -24,6 +24,7 @@
 #include "project/project_import.h"
 #include "project/project_run.h"
 #include "shell/dialogs/dialog_kit.h"
+#include "shell/project/project_table_model.h"
 #include "shell/main/app_state.h"
 #include "shell/main/help_system.h"
 
@@ -424,11 +425,11 @@ void ImportDialog::Refresh() {
         const QString cells[] = {QString::number(row.line),
                                  Q(row.joint),
                                  Q(cases ? row.outputCase : row.combination),
-                                 Q(FormatGeneral(row.loads.Nz)),
-                                 Q(FormatGeneral(row.loads.Qx)),
-                                 Q(FormatGeneral(row.loads.Qy)),
-                                 Q(FormatGeneral(row.loads.Mx)),
-                                 Q(FormatGeneral(row.loads.My))};
+                                 ProjectTableModel::ShownLoad(row.loads.Nz),
+                                 ProjectTableModel::ShownLoad(row.loads.Qx),
+                                 ProjectTableModel::ShownLoad(row.loads.Qy),
+                                 ProjectTableModel::ShownLoad(row.loads.Mx),
+                                 ProjectTableModel::ShownLoad(row.loads.My)};
         for (int c = 0; c < 8; ++c) {
             preview_->setItem(r, c, new QTableWidgetItem(cells[c]));
         }

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -35,6 +36,24 @@ double& LoadOf(Loads& l, int field) {
 }
 
 }  // namespace
+
+QString ProjectTableModel::ShownLoad(double x) {
+    if (!std::isfinite(x) || x == 0) {
+        return Q(FormatGeneral(x));
+    }
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(x))));
+    const int decimals = std::clamp(5 - magnitude, 0, 12);
+    std::string t = FormatFixed(x, 0, decimals);
+    if (t.find('.') != std::string::npos) {
+        while (t.back() == '0') {
+            t.pop_back();
+        }
+        if (t.back() == '.') {
+            t.pop_back();
+        }
+    }
+    return t == "-0" ? QStringLiteral("0") : Q(t);
+}
 
 QString ProjectTableModel::SectionText(const Section& section) {
     if (section.circular) {
@@ -158,6 +177,9 @@ QVariant ProjectTableModel::data(const QModelIndex& index, int role) const {
         }
         return data(index, Qt::DisplayRole);
     }
+    if (role == Qt::ToolTipRole && index.column() >= kNz && loads) {
+        return Q(FormatGeneral(LoadOf(*loads, index.column())));
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole) {
         return {};
     }
@@ -181,7 +203,8 @@ QVariant ProjectTableModel::data(const QModelIndex& index, int role) const {
         return row.of == RowOf::Combination ? KindText(column.combinations[row.item].kind)
                                             : QStringLiteral("trường hợp tải");
     }
-    return Q(FormatGeneral(LoadOf(*loads, index.column())));
+    const double value = LoadOf(*loads, index.column());
+    return role == Qt::EditRole ? Q(FormatGeneral(value)) : ShownLoad(value);
 }
 
 bool ProjectTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -37,6 +37,10 @@ public:
     // types ("0.4x0.6", "0.4*0.6", "Ø0.5", "D0.5"; sizes above 0), nothing
     // when it does not read.
     static QString SectionText(const Section& section);
+    // A load as the tables show it: six significant digits at most (a table
+    // in kN read into tonnes gives 53.0762288855012), trailing zeros
+    // dropped; editing starts from the whole value, which the project keeps.
+    static QString ShownLoad(double x);
     static std::optional<Section> ReadSection(const QString& text);
 
 signals:

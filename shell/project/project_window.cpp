@@ -226,6 +226,7 @@ ProjectWindow::ProjectWindow(QWidget* parent, HelpSystem* help) : QMainWindow(pa
                                         QStringLiteral("Cột"), QStringLiteral("Tổ hợp"),
                                         QStringLiteral("Hệ số sử dụng"), QStringLiteral("Kết luận")});
     checks_->verticalHeader()->hide();
+    checks_->resizeColumnsToContents();  // the headers readable before a run
     checksLayout->addWidget(checks_);
     resultsSplitter->setStretchFactor(0, 1);
     resultsSplitter->setStretchFactor(1, 1);

@@ -209,6 +209,11 @@ private slots:
             const char* shown;  // what the cell shows after
         } cases[] = {
             {0, M::kNz, "120.5", true, "120.5"},
+            // Shown with six significant digits; the project keeps the whole value.
+            {0, M::kNz, "53.0762288855012", true, "53.0762"},
+            {0, M::kNz, "1234567.89", true, "1234568"},
+            {0, M::kNz, "0.000123456789", true, "0.000123457"},
+            {0, M::kNz, "-0.00000000000001", true, "0"},
             {0, M::kNz, " -3 ", true, "-3"},
             {0, M::kQx, "1e3", true, "1000"},
             {0, M::kQx, "abc", false, "1000"},
@@ -248,6 +253,10 @@ private slots:
         QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("Cột C2, tổ hợp TH1: Mx = \"x1\" không phải là một số"));
         QCOMPARE(w.messageLabel()->text(), refused.at(0).at(0).toString());
         QCOMPARE(w.project().columns[0].combinations[0].loads.Nz, -3.0);
+        QVERIFY(m.setData(m.index(1, M::kQy), QStringLiteral("53.0762288855012"), Qt::EditRole));
+        QCOMPARE(m.data(m.index(1, M::kQy), Qt::DisplayRole).toString(), QStringLiteral("53.0762"));
+        QCOMPARE(m.data(m.index(1, M::kQy), Qt::EditRole).toString(), QStringLiteral("53.0762288855012"));
+        QCOMPARE(w.project().columns[0].combinations[1].loads.Qy, 53.0762288855012);
         QCOMPARE(w.project().columns[0].combinations[1].kind, fundo::CombinationKind::Design);
         QCOMPARE(Cell(m, 1, M::kSection), QStringLiteral("Ø0.45"));  // the column's other row
         QVERIFY(w.project().columns[0].section == (fundo::Section{true, 0, 0, 0.45}));
