@@ -117,6 +117,42 @@ std::string Column(const RecordValue& v) {
 
 }  // namespace
 
+void RecordCheckMembers(JsonLines& j, int depth, const RecordCheck& c, bool more) {
+    j.Line(depth, "\"id\": " + JsonQuoted(c.id) + ",");
+    j.Line(depth, "\"step\": " + JsonQuoted(c.step) + ",");
+    j.Line(depth, "\"name\": " + JsonQuoted(c.name) + ",");
+    j.Line(depth, "\"formula\": " + JsonQuoted(c.formula) + ",");
+    j.Line(depth, "\"values\": [");
+    for (std::size_t k = 0; k < c.values.size(); ++k) {
+        j.Line(depth + 1, Value(c.values[k]) + JsonComma(k, c.values.size()));
+    }
+    j.Line(depth, "],");
+    j.Line(depth, "\"result\": " + Value(c.result) + ",");
+    j.Line(depth, "\"limit\": " + Value(c.limit) + ",");
+    j.Line(depth, "\"comparison\": " + JsonQuoted(c.comparison) + ",");
+    j.Line(depth, "\"ratio\": " + JsonNumberOrNull(c.ratio) + ",");
+    j.Line(depth, std::string("\"holds\": ") + (c.holds ? "true" : "false") + (more ? "," : ""));
+}
+
+void RecordTableMembers(JsonLines& j, int depth, const RecordTable& t, bool more) {
+    j.Line(depth, "\"id\": " + JsonQuoted(t.id) + ",");
+    j.Line(depth, "\"name\": " + JsonQuoted(t.name) + ",");
+    j.Line(depth, "\"columns\": [");
+    for (std::size_t k = 0; k < t.columns.size(); ++k) {
+        j.Line(depth + 1, Column(t.columns[k]) + JsonComma(k, t.columns.size()));
+    }
+    j.Line(depth, "],");
+    j.Line(depth, "\"rows\": [");
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        std::string row = "[";
+        for (std::size_t k = 0; k < t.rows[r].size(); ++k) {
+            row += (k ? ", " : "") + JsonNumberOrNull(t.rows[r][k]);
+        }
+        j.Line(depth + 1, row + "]" + JsonComma(r, t.rows.size()));
+    }
+    j.Line(depth, std::string("]") + (more ? "," : ""));
+}
+
 std::string RecordJson(const CalculationRecord& record, int indent) {
     JsonLines j(indent);
     j.Line(0, "{");
@@ -125,20 +161,7 @@ std::string RecordJson(const CalculationRecord& record, int indent) {
     for (std::size_t i = 0; i < record.checks.size(); ++i) {
         const RecordCheck& c = record.checks[i];
         j.Line(2, "{");
-        j.Line(3, "\"id\": " + JsonQuoted(c.id) + ",");
-        j.Line(3, "\"step\": " + JsonQuoted(c.step) + ",");
-        j.Line(3, "\"name\": " + JsonQuoted(c.name) + ",");
-        j.Line(3, "\"formula\": " + JsonQuoted(c.formula) + ",");
-        j.Line(3, "\"values\": [");
-        for (std::size_t k = 0; k < c.values.size(); ++k) {
-            j.Line(4, Value(c.values[k]) + JsonComma(k, c.values.size()));
-        }
-        j.Line(3, "],");
-        j.Line(3, "\"result\": " + Value(c.result) + ",");
-        j.Line(3, "\"limit\": " + Value(c.limit) + ",");
-        j.Line(3, "\"comparison\": " + JsonQuoted(c.comparison) + ",");
-        j.Line(3, "\"ratio\": " + JsonNumberOrNull(c.ratio) + ",");
-        j.Line(3, std::string("\"holds\": ") + (c.holds ? "true" : "false"));
+        RecordCheckMembers(j, 3, c, false);
         j.Line(2, "}" + JsonComma(i, record.checks.size()));
     }
     j.Line(1, "],");
@@ -154,22 +177,7 @@ std::string RecordJson(const CalculationRecord& record, int indent) {
     for (std::size_t i = 0; i < record.tables.size(); ++i) {
         const RecordTable& t = record.tables[i];
         j.Line(2, "{");
-        j.Line(3, "\"id\": " + JsonQuoted(t.id) + ",");
-        j.Line(3, "\"name\": " + JsonQuoted(t.name) + ",");
-        j.Line(3, "\"columns\": [");
-        for (std::size_t k = 0; k < t.columns.size(); ++k) {
-            j.Line(4, Column(t.columns[k]) + JsonComma(k, t.columns.size()));
-        }
-        j.Line(3, "],");
-        j.Line(3, "\"rows\": [");
-        for (std::size_t r = 0; r < t.rows.size(); ++r) {
-            std::string row = "[";
-            for (std::size_t k = 0; k < t.rows[r].size(); ++k) {
-                row += (k ? ", " : "") + JsonNumberOrNull(t.rows[r][k]);
-            }
-            j.Line(4, row + "]" + JsonComma(r, t.rows.size()));
-        }
-        j.Line(3, "]");
+        RecordTableMembers(j, 3, t, false);
         j.Line(2, "}" + JsonComma(i, record.tables.size()));
     }
     j.Line(1, "],");

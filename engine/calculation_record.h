@@ -104,6 +104,12 @@ private:
 // "," after every item of n but the last.
 inline std::string JsonComma(std::size_t i, std::size_t n) { return i + 1 < n ? "," : ""; }
 
+// The members of a check ("id" … "holds") and of a table ("id", "name",
+// "columns", "rows"), one a line at `depth`, as the record writes them;
+// `more` ends the last with a comma, for members the caller adds.
+void RecordCheckMembers(JsonLines& j, int depth, const RecordCheck& c, bool more);
+void RecordTableMembers(JsonLines& j, int depth, const RecordTable& t, bool more);
+
 // The classic side of a current-code check: the last classic check of
 // `id`, or for "reinforcement.x" and "reinforcement.y" the steel area of
 // that row of the classic reinforcement table (no check, no limit). None

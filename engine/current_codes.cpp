@@ -1122,20 +1122,7 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
         const CurrentCodeCheck& cc = run.checks[i];
         const RecordCheck& c = cc.check;
         j.Line(2, "{");
-        j.Line(3, "\"id\": " + Q(c.id) + ",");
-        j.Line(3, "\"step\": " + Q(c.step) + ",");
-        j.Line(3, "\"name\": " + Q(c.name) + ",");
-        j.Line(3, "\"formula\": " + Q(c.formula) + ",");
-        j.Line(3, "\"values\": [");
-        for (std::size_t k = 0; k < c.values.size(); ++k) {
-            j.Line(4, RecordValueJson(c.values[k]) + JsonComma(k, c.values.size()));
-        }
-        j.Line(3, "],");
-        j.Line(3, "\"result\": " + RecordValueJson(c.result) + ",");
-        j.Line(3, "\"limit\": " + RecordValueJson(c.limit) + ",");
-        j.Line(3, "\"comparison\": " + Q(c.comparison) + ",");
-        j.Line(3, "\"ratio\": " + Num(c.ratio) + ",");
-        j.Line(3, "\"holds\": " + Bool(c.holds) + ",");
+        RecordCheckMembers(j, 3, c, true);
         j.Line(3, "\"utilization\": " + Num(cc.utilization) + ",");
         j.Line(3, "\"clause\": " + Q(cc.clause) + ",");
         j.Line(3, "\"mark\": " + Q(SourceMarkText(cc.mark)) + ",");
@@ -1156,25 +1143,7 @@ std::string CurrentCodeJson(const CurrentCodeRun& run, const CalculationRecord& 
     for (std::size_t i = 0; i < run.tables.size(); ++i) {
         const RecordTable& t = run.tables[i];
         j.Line(2, "{");
-        j.Line(3, "\"id\": " + Q(t.id) + ",");
-        j.Line(3, "\"name\": " + Q(t.name) + ",");
-        j.Line(3, "\"columns\": [");
-        for (std::size_t k = 0; k < t.columns.size(); ++k) {
-            const RecordValue& col = t.columns[k];
-            j.Line(4, "{\"name\": " + Q(col.name) + ", \"unit\": " + Q(col.unit) +
-                          ", \"decimals\": " + (col.decimals >= 0 ? std::to_string(col.decimals) : "null") + "}" +
-                          JsonComma(k, t.columns.size()));
-        }
-        j.Line(3, "],");
-        j.Line(3, "\"rows\": [");
-        for (std::size_t r = 0; r < t.rows.size(); ++r) {
-            std::string row = "[";
-            for (std::size_t k = 0; k < t.rows[r].size(); ++k) {
-                row += (k ? ", " : "") + Num(t.rows[r][k]);
-            }
-            j.Line(4, row + "]" + JsonComma(r, t.rows.size()));
-        }
-        j.Line(3, "]");
+        RecordTableMembers(j, 3, t, false);
         j.Line(2, "}" + JsonComma(i, run.tables.size()));
     }
     j.Line(1, "],");
