@@ -10,33 +10,19 @@
 #include "project/project_run.h"
 #include "project/project_schedule.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/project/project_test_kit.h"
 
 namespace fundo {
 namespace {
 
 using testing::ScratchDir;
+using testing::Calc;
+using testing::Read;
+using testing::ToolRun;
 
 const std::string kTemplate = std::string(FUNDO_DATA_DIR) + "/vidu_thietke_cotchunhat.FDO";
 const std::string kEtabs = std::string(FUNDO_REACTIONS_FIXTURES) + "/etabs_reactions.xlsx";
 constexpr double kTonne = 9.80665;  // kN
-
-struct ToolRun {
-    int code;
-    std::string out, err;
-};
-ToolRun Calc(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCalcTool(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-Project Read(const std::string& path) {
-    Project p;
-    std::vector<std::string> warnings;
-    ReadProjectFile(path, p, warnings);
-    EXPECT_TRUE(warnings.empty());
-    return p;
-}
 
 const ProjectColumn& ColumnNamed(const Project& p, const std::string& label) {
     for (const auto& c : p.columns) {

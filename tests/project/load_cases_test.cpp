@@ -12,11 +12,15 @@
 #include "project/project_run.h"
 #include "reactions/reactions.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/project/project_test_kit.h"
 
 namespace fundo {
 namespace {
 
 using testing::ScratchDir;
+using testing::Calc;
+using testing::Read;
+using testing::ToolRun;
 
 const std::string kTemplate = std::string(FUNDO_DATA_DIR) + "/vidu_thietke_cotchunhat.FDO";
 const std::string kPreset = std::string(FUNDO_DATA_DIR) + "/tohop_co_ban.json";
@@ -24,24 +28,6 @@ const std::string kPreset = std::string(FUNDO_DATA_DIR) + "/tohop_co_ban.json";
 // SDEAD and a combination COMB1) and C12 (no WY), in kN and kN·m.
 const std::string kCases = std::string(FUNDO_REACTIONS_FIXTURES) + "/etabs_load_cases.csv";
 const std::string kMap = "DEAD=TT,LIVE=HT,WX=GX,WY=GY";
-
-struct ToolRun {
-    int code;
-    std::string out, err;
-};
-ToolRun Calc(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCalcTool(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-Project Read(const std::string& path) {
-    Project p;
-    std::vector<std::string> warnings;
-    ReadProjectFile(path, p, warnings);
-    EXPECT_TRUE(warnings.empty());
-    return p;
-}
 
 std::vector<reactions::Reaction> TableRows(const reactions::Mapping& mapping = {}) {
     reactions::TableRead read = reactions::ReadTableFile(kCases);

@@ -19,26 +19,16 @@
 #include "project/project_run.h"
 #include "project/project_schedule.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/project/project_test_kit.h"
 
 namespace fundo {
 namespace {
 
 using testing::ScratchDir;
+using testing::Design;
+using testing::Column;
 
 std::string Template() { return ReadWholeFile(std::string(FUNDO_DATA_DIR) + "/vidu_thietke_cotchunhat.FDO"); }
-
-Combination Design(std::string name, double Nz, double Qx, double Qy, double Mx, double My) {
-    return {std::move(name), CombinationKind::Design, {Nz, Qx, Qy, Mx, My}};
-}
-
-ProjectColumn Column(std::string label, double bx, double ay, std::vector<Combination> combos) {
-    ProjectColumn c;
-    c.label = std::move(label);
-    c.section.BXC = bx;
-    c.section.AYC = ay;
-    c.combinations = std::move(combos);
-    return c;
-}
 
 // Four columns of one section (two types at 10 %), one of another section.
 Project SmallProject() {

@@ -18,24 +18,14 @@
 #include "project/project_schedule.h"
 #include "reactions/reactions.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/project/project_test_kit.h"
 
 namespace fundo {
 namespace {
 
 using testing::ScratchDir;
-
-Combination Design(std::string name, double Nz, double Qx, double Qy, double Mx, double My) {
-    return {std::move(name), CombinationKind::Design, {Nz, Qx, Qy, Mx, My}};
-}
-
-ProjectColumn Column(std::string label, double bx, double ay, std::vector<Combination> combos) {
-    ProjectColumn c;
-    c.label = std::move(label);
-    c.section.BXC = bx;
-    c.section.AYC = ay;
-    c.combinations = std::move(combos);
-    return c;
-}
+using testing::Design;
+using testing::Column;
 
 // Three columns of one section close in force (one type of three footings)
 // and one of another section (a type of its own). The template is in metres.
