@@ -20,7 +20,7 @@ inline constexpr int kSteelGradeCount = 4;
 // The corner pressure's limit: 1.2·R (one reading, the stricter) or 1.5·R.
 enum class CornerLimit { TwelveTenthsR = 0, FifteenTenthsR = 1 };
 // Punching with moments: reading A takes the full column moments, the
-// moment part capped at F/Fb,ult; reading B half of them, capped at
+// sum of M/Mb,ult capped at F/Fb,ult; reading B half of them, capped at
 // 0.5·F/Fb,ult. A is never below B.
 enum class PunchingMoments { Full = 0, Halved = 1 };
 // The minimum steel ratio: 0.1 % or 0.05 %.
