@@ -31,6 +31,25 @@ struct CalcSettings {
     bool json = false;
 };
 
+// The notices, a line each, to `noticesFile` when one is named; false
+// (said on `err`) when it cannot be written.
+bool WriteNoticesFile(const std::string& noticesFile, const std::vector<std::string>& notices, std::ostream& err) {
+    if (noticesFile.empty()) {
+        return true;
+    }
+    std::string text;
+    for (const auto& n : notices) {
+        text += n + "\n";
+    }
+    try {
+        WriteFileAtomically(noticesFile, text);
+    } catch (const FileError& e) {
+        err << "Không ghi được tệp " << e.path() << ": " << e.reason() << "\n";
+        return false;
+    }
+    return true;
+}
+
 std::vector<ToolOption> CalcOptions(CalcSettings& c) {
     auto file = [](std::string& field) {
         return [&field](const std::string& v) {
@@ -121,17 +140,8 @@ int RunProjectTool(const std::string& path, bool json, const std::string& notice
     for (const auto& n : notices) {
         err << n << "\n";
     }
-    if (!noticesFile.empty()) {
-        std::string text;
-        for (const auto& n : notices) {
-            text += n + "\n";
-        }
-        try {
-            WriteFileAtomically(noticesFile, text);
-        } catch (const FileError& e) {
-            err << "Không ghi được tệp " << e.path() << ": " << e.reason() << "\n";
-            return 2;
-        }
+    if (!WriteNoticesFile(noticesFile, notices, err)) {
+        return 2;
     }
     if (!result.problems.empty()) {
         return 2;
@@ -271,22 +281,7 @@ int RunCalcTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!LoadAnswers(answersFile, ui, err)) {
         return 2;
     }
-    auto writeNotices = [&]() -> bool {
-        if (noticesFile.empty()) {
-            return true;
-        }
-        std::string text;
-        for (const auto& n : notices) {
-            text += n + "\n";
-        }
-        try {
-            WriteFileAtomically(noticesFile, text);
-        } catch (const FileError& e) {
-            err << "Không ghi được tệp " << e.path() << ": " << e.reason() << "\n";
-            return false;
-        }
-        return true;
-    };
+    auto writeNotices = [&] { return WriteNoticesFile(noticesFile, notices, err); };
 
     Problem problem;
     if (!LoadProblem(dataFile, problem, ui, err)) {
